@@ -1,0 +1,40 @@
+# The newcomer's commands. `make run` and `make test` set up what is missing first.
+PRESET ?= dev
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD   = build/$(PRESET)
+
+.PHONY: all setup configure build run test bench asan screenshot clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/filterdemo
+
+test: build
+	@QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
+
+asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
+
+bench: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+# Opens the window on a virtual screen and saves a picture of it.
+screenshot:
+	@WITH_XVFB=1 scripts/setup.sh
+	@$(MAKE) --no-print-directory build
+	@scripts/screenshot.sh $(BUILD)/app/filterdemo build/screenshot.png
+
+clean:
+	rm -rf build

@@ -1,0 +1,114 @@
+#pragma once
+
+// The dynamically typed value that every late-bound call carries.
+//
+//   Variant width = std::int32_t{250};          // 32-bit integer
+//   Variant flag = Boolean::True;               // 16-bit boolean, -1
+//   Variant caption = QStringLiteral("Name");   // string
+//   width.toInt16();                            // 250, or error 6 when it does not fit
+//
+// Only the exact kinds below construct a Variant: a `bool`, a `double` or a
+// `long` does not compile, so a value never changes kind by accident.
+
+#include "automation/ref_ptr.h"
+
+#include <QString>
+
+#include <concepts>
+#include <cstdint>
+#include <variant>
+
+namespace automation {
+
+class Dispatch;
+
+/// A 16-bit boolean: True is -1 and False is 0.
+enum class Boolean : std::int16_t { False = 0, True = -1 };
+
+[[nodiscard]] constexpr Boolean toBoolean(bool value) { return value ? Boolean::True : Boolean::False; }
+[[nodiscard]] constexpr bool isTrue(Boolean value) { return value != Boolean::False; }
+
+enum class VariantKind { Empty, Null, Int16, Int32, Single, String, Boolean, Object };
+
+/// The name of a kind, for messages and test output ("Int32").
+[[nodiscard]] QString kindName(VariantKind kind);
+
+class Variant {
+public:
+    /// An empty variant: the result of a routine that never assigns its result.
+    Variant();
+    /// A null variant.
+    [[nodiscard]] static Variant null();
+
+    template <std::same_as<std::int16_t> T>
+    Variant(T value) : Variant(Exact{}, value) {}
+    template <std::same_as<std::int32_t> T>
+    Variant(T value) : Variant(Exact{}, value) {}
+    template <std::same_as<float> T>
+    Variant(T value) : Variant(Exact{}, value) {}
+    Variant(Boolean value);
+    Variant(QString value);
+    Variant(const char16_t* value);
+    /// Holds a new reference to `object`; a null pointer gives an empty variant.
+    Variant(RefPtr<Dispatch> object);
+    template <std::derived_from<Dispatch> T>
+    Variant(RefPtr<T> object) : Variant(RefPtr<Dispatch>(std::move(object))) {}
+
+    Variant(const Variant&);
+    Variant(Variant&&) noexcept;
+    Variant& operator=(const Variant&);
+    Variant& operator=(Variant&&) noexcept;
+    ~Variant();
+
+    [[nodiscard]] VariantKind kind() const;
+    [[nodiscard]] bool isEmpty() const { return kind() == VariantKind::Empty; }
+    [[nodiscard]] bool isNull() const { return kind() == VariantKind::Null; }
+    [[nodiscard]] bool isString() const { return kind() == VariantKind::String; }
+    [[nodiscard]] bool isObject() const { return kind() == VariantKind::Object; }
+
+    /// Converts to a 32-bit integer. Raises 6 on overflow, 94 for null and
+    /// 13 for an object or a string that is not a number. Rounds half to even.
+    [[nodiscard]] std::int32_t toInt32() const;
+    /// As toInt32, but raises 6 when the value does not fit in 16 bits.
+    [[nodiscard]] std::int16_t toInt16() const;
+    /// Converts to text: 40 becomes "40", empty becomes "", a boolean
+    /// "True" or "False". Raises 94 for null and 13 for an object.
+    [[nodiscard]] QString toString() const;
+    /// Converts to a boolean: numbers are True when non-zero, strings may
+    /// read "True", "False" or a number. Raises 94 for null, 13 otherwise.
+    [[nodiscard]] Boolean toBoolean() const;
+    /// The object held, as a new reference. Raises 13 for any other kind.
+    [[nodiscard]] RefPtr<Dispatch> toObject() const;
+
+    /// The string held, without copying; only for a string variant.
+    [[nodiscard]] const QString& stringRef() const;
+
+    /// A readable form for messages and test output: `Int32(250)`.
+    [[nodiscard]] QString debugString() const;
+
+    /// Same kind and same value; objects compare by identity.
+    friend bool operator==(const Variant& a, const Variant& b);
+
+private:
+    struct Empty {
+        bool operator==(const Empty&) const = default;
+    };
+    struct Null {
+        bool operator==(const Null&) const = default;
+    };
+    using Storage = std::variant<Empty, Null, std::int16_t, std::int32_t, float, QString, Boolean,
+                                 RefPtr<Dispatch>>;
+
+    // The exact-kind constructors forward here, so that only this file
+    // instantiates the storage.
+    struct Exact {};
+    Variant(Exact, std::int16_t value);
+    Variant(Exact, std::int32_t value);
+    Variant(Exact, float value);
+    explicit Variant(Null);
+    [[nodiscard]] double toNumber() const;
+
+    Storage m_value;
+};
+
+} // namespace automation
