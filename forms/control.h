@@ -1,0 +1,66 @@
+#pragma once
+
+// The interface of one control on a form, as the window module uses it.
+//
+//   form.control(u"ComboCols").addItem(u"Name"_s);
+//   form.control(u"ComboCols").setListIndex(0);
+//   QString text = form.control(u"Text1").text();
+//
+// Every call checks its status and raises the platform's error when it fails:
+// a member the control's kind lacks raises 438, a bad value raises 380.
+
+#include "automation/dispatch.h"
+#include "forms/design.h"
+#include "forms/twips.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace forms {
+
+class Control {
+public:
+    Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
+            const Twips& twips);
+
+    [[nodiscard]] const QString& name() const { return m_name; }
+    [[nodiscard]] int index() const { return m_index; }
+    [[nodiscard]] ControlKind kind() const { return m_kind; }
+    [[nodiscard]] QWidget* widget() const { return m_widget; }
+
+    /// The text of a text box, the caption of a label or button, the
+    /// selected entry's text of a list.
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+
+    /// Appends an entry to a list.
+    void addItem(const QString& item);
+    /// The selected entry of a list, -1 for none.
+    [[nodiscard]] std::int16_t listIndex() const;
+    /// Selects entry `index` of a list, -1 for none. Raises 380 outside -1..count-1.
+    void setListIndex(std::int16_t index);
+
+    /// Gives the keyboard focus to the control. Raises 5 "Invalid procedure
+    /// call or argument" when it cannot take the focus (hidden or disabled).
+    void setFocus();
+
+    /// Places the control, in twips. Raises 380 for a negative width or height.
+    void move(float left, float top, float width, float height);
+
+    /// The late-bound object of an Object control: a new reference. Raises 438
+    /// for a standard control.
+    [[nodiscard]] automation::RefPtr<automation::Dispatch> object() const;
+
+private:
+    QString m_name;
+    int m_index;
+    ControlKind m_kind;
+    QWidget* m_widget;
+    automation::RefPtr<automation::Dispatch> m_object;
+    const Twips& m_twips;
+};
+
+} // namespace forms

@@ -1,0 +1,96 @@
+#pragma once
+
+// A window built from design data, with its events bound to handlers by name.
+//
+//   Form form(design, registry);
+//   form.onLoad([&] { form.control(u"ComboCols").addItem(u"Name"_s); });
+//   form.onClick(u"Option1", [&](int index) { ... });
+//   form.onKeyUp(u"Text1", [&](int keyCode, int shift) { ... });
+//   form.show();   // Load, then the first Resize
+//
+// Events reach the handlers one at a time on the GUI thread. The event
+// dispatcher is the one place that catches: an unhandled error is shown as
+// "Run-time error 'N': description" in a strip below the client area and on
+// standard error, and the program goes on.
+
+#include "forms/class_registry.h"
+#include "forms/control.h"
+#include "forms/design.h"
+#include "forms/twips.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QMainWindow;
+class QWidget;
+
+namespace forms {
+
+class Form {
+public:
+    using LoadHandler = std::function<void()>;
+    using ResizeHandler = std::function<void(float scaleWidth, float scaleHeight)>;
+    using ClickHandler = std::function<void(int index)>;
+    using KeyUpHandler = std::function<void(int keyCode, int shift)>;
+
+    /// Builds the window and every control of `design`. Raises what a class
+    /// factory raises.
+    Form(const FormDesign& design, const ClassRegistry& registry);
+    ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    /// The control named `name`, with `index` within a control array.
+    /// Asserts that it exists: a missing control is a fault of the design data.
+    [[nodiscard]] Control& control(QStringView name, int index = -1);
+
+    void onLoad(LoadHandler handler);
+    void onResize(ResizeHandler handler);
+    /// Click on the controls named `name`; `index` is -1 for a lone control.
+    void onClick(QStringView name, ClickHandler handler);
+    /// Every key release in the text box `name`, with the key code and the
+    /// shift state (1 Shift, 2 Ctrl, 4 Alt).
+    void onKeyUp(QStringView name, KeyUpHandler handler);
+
+    /// Raises Load the first time, then shows the window; the first Resize
+    /// follows when it is laid out.
+    void show();
+
+    /// The client area's size in twips.
+    [[nodiscard]] float scaleWidth() const;
+    [[nodiscard]] float scaleHeight() const;
+
+    [[nodiscard]] const Twips& twips() const { return m_twips; }
+    [[nodiscard]] QMainWindow* window() const { return m_window.get(); }
+    [[nodiscard]] QWidget* clientArea() const { return m_client; }
+    /// The error strip's text: the last unhandled error, or empty.
+    [[nodiscard]] QString errorText() const;
+
+    /// Runs `handler` as an event: the one try/catch of the runtime.
+    void dispatchEvent(const std::function<void()>& handler);
+
+private:
+    class EventFilter;
+
+    void build(const FormDesign& design, const ClassRegistry& registry);
+    void raiseResize();
+
+    Twips m_twips;
+    std::unique_ptr<QMainWindow> m_window;
+    QWidget* m_client = nullptr;
+    QLabel* m_errorStrip = nullptr;
+    std::vector<std::unique_ptr<Control>> m_controls;
+    std::unique_ptr<EventFilter> m_eventFilter;
+    LoadHandler m_load;
+    ResizeHandler m_resize;
+    std::vector<std::pair<QString, ClickHandler>> m_clicks;
+    std::vector<std::pair<QString, KeyUpHandler>> m_keyUps;
+    bool m_loaded = false;
+};
+
+} // namespace forms
