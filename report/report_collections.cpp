@@ -1,0 +1,179 @@
+// The grid's collections: Columns, Records, Rows, and the Appearance object.
+
+#include "automation/automation_error.h"
+#include "automation/enumerator.h"
+#include "report/contract.h"
+#include "report/report_handles.h"
+
+namespace report {
+namespace {
+
+using automation::AutomationError;
+using automation::ErrorCode;
+
+Variant enumerate(InvokeKind kind, Arguments args, std::size_t count, std::function<Variant(std::size_t)> element)
+{
+    automation::expectGet(kind, args);
+    return automation::makeIndexedEnumerator(count, std::move(element));
+}
+
+class ColumnsObject final : public ModelHandle {
+public:
+    explicit ColumnsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidColumns) {}
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::columns::kCount: return count(kind, args);
+        case contract::columns::kAdd: return add(kind, args);
+        case automation::kDispIdNewEnum: return newEnum(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Count", contract::columns::kCount},
+                                                {u"Add", contract::columns::kAdd}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant count(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return static_cast<std::int32_t>(model().columnCount());
+    }
+
+    Variant add(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 4);
+        ColumnData column;
+        column.itemIndex = args[0].toInt32();
+        column.caption = args[1].toString();
+        column.width = args[2].toInt32();
+        column.visible = automation::isTrue(args[3].toBoolean());
+        if (column.itemIndex < 0 || column.width < 0)
+            throw AutomationError(ErrorCode::InvalidPropertyValue);
+        return makeColumnObject(modelRef(), model().addColumn(std::move(column)));
+    }
+
+    Variant newEnum(InvokeKind kind, Arguments args)
+    {
+        // Columns are only ever appended, so every index below today's count stays valid.
+        return enumerate(kind, args, model().columnCount(),
+                         [model = modelRef()](std::size_t i) { return Variant(makeColumnObject(model, i)); });
+    }
+};
+
+class RecordsObject final : public ModelHandle {
+public:
+    explicit RecordsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidRecords) {}
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::records::kAdd: return add(kind, args);
+        case automation::kDispIdNewEnum: return newEnum(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Add", contract::records::kAdd}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant add(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return makeRecordObject(modelRef(), model().addRecord());
+    }
+
+    Variant newEnum(InvokeKind kind, Arguments args)
+    {
+        // Records are never removed; records added during the walk are not visited.
+        return enumerate(kind, args, model().recordCount(),
+                         [model = modelRef()](std::size_t i) { return Variant(makeRecordObject(model, i)); });
+    }
+};
+
+class RowsObject final : public ModelHandle {
+public:
+    explicit RowsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidRows) {}
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        if (id == automation::kDispIdNewEnum)
+            return newEnum(kind, args);
+        return Dispatch::invoke(id, kind, args);
+    }
+
+private:
+    Variant newEnum(InvokeKind kind, Arguments args)
+    {
+        // The walk sees the rows as they were when it began, even if the
+        // rows are rebuilt meanwhile: the list copy is a shared snapshot.
+        const QList<std::int32_t> rows = model().rows();
+        return enumerate(kind, args, static_cast<std::size_t>(rows.size()),
+                         [model = modelRef(), rows](std::size_t i) {
+                             return Variant(makeRowObject(model, static_cast<std::size_t>(rows[qsizetype(i)])));
+                         });
+    }
+};
+
+class AppearanceObject final : public ModelHandle {
+public:
+    explicit AppearanceObject(RefPtr<ReportModel> model)
+        : ModelHandle(std::move(model), contract::kIidAppearance)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        namespace ids = contract::appearance;
+        switch (id) {
+        case ids::kSetting7: return setting(&AppearanceSettings::cellPaddingX, kind, args);
+        case ids::kSetting18: return setting(&AppearanceSettings::backgroundColor, kind, args);
+        case ids::kSetting38: return setting(&AppearanceSettings::alternateRowShading, kind, args);
+        case ids::kSetting51: return setting(&AppearanceSettings::showGridLines, kind, args);
+        case ids::kSetting53: return setting(&AppearanceSettings::cellPaddingY, kind, args);
+        case ids::kSetting54: return setting(&AppearanceSettings::gridLineColor, kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+private:
+    template <typename Field>
+    Variant setting(Field AppearanceSettings::*field, InvokeKind kind, Arguments args)
+    {
+        return accessSetting(model().appearance(), field, kind, args,
+                             [this](const AppearanceSettings& next) { model().setAppearance(next); });
+    }
+};
+
+} // namespace
+
+RefPtr<automation::Dispatch> makeColumnsObject(RefPtr<ReportModel> model)
+{
+    return automation::makeRef<ColumnsObject>(std::move(model));
+}
+
+RefPtr<automation::Dispatch> makeRecordsObject(RefPtr<ReportModel> model)
+{
+    return automation::makeRef<RecordsObject>(std::move(model));
+}
+
+RefPtr<automation::Dispatch> makeRowsObject(RefPtr<ReportModel> model)
+{
+    return automation::makeRef<RowsObject>(std::move(model));
+}
+
+RefPtr<automation::Dispatch> makeAppearanceObject(RefPtr<ReportModel> model)
+{
+    return automation::makeRef<AppearanceObject>(std::move(model));
+}
+
+} // namespace report

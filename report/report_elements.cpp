@@ -1,0 +1,209 @@
+// The grid's single objects: column, record, record item and row.
+
+#include "automation/automation_error.h"
+#include "report/contract.h"
+#include "report/report_grid.h"
+#include "report/report_handles.h"
+
+namespace report {
+namespace {
+
+using automation::AutomationError;
+using automation::ErrorCode;
+
+class ColumnObject final : public ModelHandle {
+public:
+    ColumnObject(RefPtr<ReportModel> model, std::size_t column)
+        : ModelHandle(std::move(model), contract::kIidColumn), m_column(column)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        if (id == contract::column::kCaption)
+            return caption(kind, args);
+        return Dispatch::invoke(id, kind, args);
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Caption", contract::column::kCaption}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant caption(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return model().column(m_column).caption;
+    }
+
+    std::size_t m_column;
+};
+
+class RecordObject final : public ModelHandle {
+public:
+    RecordObject(RefPtr<ReportModel> model, std::size_t record)
+        : ModelHandle(std::move(model), contract::kIidRecord), m_record(record)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::record::kItem: return item(kind, args);
+        case contract::record::kVisible: return visible(kind, args);
+        case kAddItem: return addItem(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Item", contract::record::kItem},
+                                                {u"Visible", contract::record::kVisible},
+                                                {contract::record::kAddItem, kAddItem}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant item(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t index = args[0].toInt32();
+        if (!model().findItemValue(m_record, index))
+            throw AutomationError(ErrorCode::SubscriptOutOfRange);
+        return makeRecordItemObject(modelRef(), m_record, static_cast<std::size_t>(index));
+    }
+
+    Variant visible(InvokeKind kind, Arguments args)
+    {
+        if (kind != InvokeKind::Put) {
+            automation::expectGet(kind, args);
+            return automation::toBoolean(model().isRecordVisible(m_record));
+        }
+        automation::expectPut(kind, args);
+        model().setRecordVisible(m_record, automation::isTrue(args[0].toBoolean()));
+        return {};
+    }
+
+    Variant addItem(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        // An item holding an object could keep the grid alive through itself.
+        if (args[0].isObject())
+            throw AutomationError(ErrorCode::TypeMismatch);
+        return makeRecordItemObject(modelRef(), m_record, model().addItem(m_record, args[0]));
+    }
+
+    std::size_t m_record;
+};
+
+class RecordItemObject final : public ModelHandle {
+public:
+    RecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
+        : ModelHandle(std::move(model), contract::kIidRecordItem), m_record(record), m_item(item)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::item::kValue: return value(kind, args);
+        case contract::item::kMark: return mark(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Value", contract::item::kValue},
+                                                {u"Mark", contract::item::kMark}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant value(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return *model().findItemValue(m_record, static_cast<std::int64_t>(m_item));
+    }
+
+    Variant mark(InvokeKind kind, Arguments args)
+    {
+        if (kind != InvokeKind::Put) {
+            automation::expectGet(kind, args);
+            return model().itemMark(m_record, m_item);
+        }
+        automation::expectPut(kind, args);
+        model().setItemMark(m_record, m_item, args[0].toInt16());
+        return {};
+    }
+
+    std::size_t m_record;
+    std::size_t m_item;
+};
+
+class RowObject final : public ModelHandle {
+public:
+    RowObject(RefPtr<ReportModel> model, std::size_t record)
+        : ModelHandle(std::move(model), contract::kIidRow), m_record(record)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::row::kRecord: return record(kind, args);
+        case contract::row::kIsGroupRow: return isGroupRow(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = {{u"Record", contract::row::kRecord},
+                                                {u"IsGroupRow", contract::row::kIsGroupRow}};
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant record(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return makeRecordObject(modelRef(), m_record);
+    }
+
+    // The grid does not group, so no row is a group row.
+    static Variant isGroupRow(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args);
+        return automation::Boolean::False;
+    }
+
+    std::size_t m_record;
+};
+
+} // namespace
+
+RefPtr<automation::Dispatch> makeColumnObject(RefPtr<ReportModel> model, std::size_t column)
+{
+    return automation::makeRef<ColumnObject>(std::move(model), column);
+}
+
+RefPtr<automation::Dispatch> makeRecordObject(RefPtr<ReportModel> model, std::size_t record)
+{
+    return automation::makeRef<RecordObject>(std::move(model), record);
+}
+
+RefPtr<automation::Dispatch> makeRecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
+{
+    return automation::makeRef<RecordItemObject>(std::move(model), record, item);
+}
+
+RefPtr<automation::Dispatch> makeRowObject(RefPtr<ReportModel> model, std::size_t record)
+{
+    return automation::makeRef<RowObject>(std::move(model), record);
+}
+
+} // namespace report

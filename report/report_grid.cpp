@@ -1,0 +1,81 @@
+#include "report/report_grid.h"
+
+#include "report/contract.h"
+#include "report/report_handles.h"
+
+namespace report {
+namespace ids = contract::grid;
+
+namespace {
+
+constexpr MemberName kGridNames[] = {
+    {u"Columns", ids::kColumns},       {u"Records", ids::kRecords}, {u"RebuildRows", ids::kRebuildRows},
+    {u"Appearance", ids::kAppearance}, {u"Rows", ids::kRows},       {u"FilterText", ids::kFilterText},
+};
+
+} // namespace
+
+ReportGrid::ReportGrid() : m_model(automation::makeRef<ReportModel>()) {}
+
+Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
+{
+    switch (id) {
+    case ids::kColumns: return getObject(kind, args, &makeColumnsObject);
+    case ids::kRecords: return getObject(kind, args, &makeRecordsObject);
+    case ids::kRebuildRows: return rebuildRows(kind, args);
+    case ids::kAppearance: return getObject(kind, args, &makeAppearanceObject);
+    case ids::kLoaded: return finishLoading(kind, args);
+    case ids::kRows: return getObject(kind, args, &makeRowsObject);
+    case ids::kFilterText: return filterText(kind, args);
+    case ids::kSetting11: return setting(&GridSettings::headerVisible, kind, args);
+    case ids::kSetting27: return setting(&GridSettings::columnsMovable, kind, args);
+    case ids::kSetting29: return setting(&GridSettings::fullRowSelection, kind, args);
+    case ids::kSetting70: return setting(&GridSettings::rowNumbersVisible, kind, args);
+    case ids::kSetting71: return setting(&GridSettings::multipleSelection, kind, args);
+    default: return Dispatch::invoke(id, kind, args);
+    }
+}
+
+DispId ReportGrid::idOfName(QStringView name) const { return lookUpMember(kGridNames, name); }
+
+Variant ReportGrid::getObject(InvokeKind kind, Arguments args,
+                              RefPtr<automation::Dispatch> (*make)(RefPtr<ReportModel>))
+{
+    automation::expectGet(kind, args);
+    return make(m_model);
+}
+
+Variant ReportGrid::rebuildRows(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args);
+    m_model->rebuildRows();
+    return {};
+}
+
+Variant ReportGrid::finishLoading(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args);
+    m_model->finishLoading();
+    return {};
+}
+
+Variant ReportGrid::filterText(InvokeKind kind, Arguments args)
+{
+    if (kind != InvokeKind::Put) {
+        automation::expectGet(kind, args);
+        return m_model->filterText();
+    }
+    automation::expectPut(kind, args);
+    m_model->setFilterText(args[0].toString());
+    return {};
+}
+
+Variant ReportGrid::setting(bool GridSettings::*field, InvokeKind kind, Arguments args)
+{
+    return accessSetting(m_model->gridSettings(), field, kind, args,
+                         [this](const GridSettings& next) { m_model->setGridSettings(next); });
+}
+
+RefPtr<ReportGrid> makeReportGrid() { return RefPtr<ReportGrid>::adopt(new ReportGrid); }
+
+} // namespace report

@@ -1,0 +1,86 @@
+#pragma once
+
+// The grid's dispatch objects other than the grid itself. Each is a light
+// handle made on demand: a reference to the shared model plus an index, so a
+// handle keeps the model alive and nothing is allocated per item at rest.
+// Internal to the grid; callers see only the dispatch interface.
+
+#include "automation/dispatch.h"
+#include "report/report_model.h"
+
+#include <QStringView>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <type_traits>
+
+namespace report {
+
+using automation::Arguments;
+using automation::DispId;
+using automation::InvokeKind;
+using automation::RefPtr;
+using automation::Variant;
+
+/// A member name that idOfName answers, compared without case.
+struct MemberName {
+    const char16_t* name;
+    DispId id;
+};
+
+/// The id of `name` in `names`. Raises 438 when it is not there.
+[[nodiscard]] DispId lookUpMember(std::span<const MemberName> names, QStringView name);
+
+/// Base of the handles: holds the model and answers one interface id.
+class ModelHandle : public automation::Dispatch {
+public:
+    [[nodiscard]] bool implements(const automation::InterfaceId& iid) const override;
+
+protected:
+    ModelHandle(RefPtr<ReportModel> model, const automation::InterfaceId& iid);
+
+    [[nodiscard]] ReportModel& model() const { return *m_model; }
+    [[nodiscard]] const RefPtr<ReportModel>& modelRef() const { return m_model; }
+
+private:
+    RefPtr<ReportModel> m_model;
+    automation::InterfaceId m_iid;
+};
+
+/// Each returns a new reference.
+[[nodiscard]] RefPtr<automation::Dispatch> makeColumnsObject(RefPtr<ReportModel> model);
+[[nodiscard]] RefPtr<automation::Dispatch> makeColumnObject(RefPtr<ReportModel> model, std::size_t column);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRecordsObject(RefPtr<ReportModel> model);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRecordObject(RefPtr<ReportModel> model, std::size_t record);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRecordItemObject(RefPtr<ReportModel> model, std::size_t record,
+                                                                std::size_t item);
+[[nodiscard]] RefPtr<automation::Dispatch> makeAppearanceObject(RefPtr<ReportModel> model);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRowsObject(RefPtr<ReportModel> model);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRowObject(RefPtr<ReportModel> model, std::size_t record);
+
+/// Reads or writes one setting field, a boolean or a 32-bit integer: a get
+/// returns it, a put converts its one value and hands the new settings to `store`.
+template <typename Settings, typename Field, typename Store>
+Variant accessSetting(const Settings& current, Field Settings::*field, InvokeKind kind, Arguments args,
+                      Store store)
+{
+    static_assert(std::is_same_v<Field, bool> || std::is_same_v<Field, std::int32_t>);
+    if (kind != InvokeKind::Put) {
+        automation::expectGet(kind, args);
+        if constexpr (std::is_same_v<Field, bool>)
+            return automation::toBoolean(current.*field);
+        else
+            return current.*field;
+    }
+    automation::expectPut(kind, args);
+    Settings next = current;
+    if constexpr (std::is_same_v<Field, bool>)
+        next.*field = automation::isTrue(args[0].toBoolean());
+    else
+        next.*field = args[0].toInt32();
+    store(next);
+    return {};
+}
+
+} // namespace report

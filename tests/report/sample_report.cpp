@@ -1,0 +1,132 @@
+#include "tests/report/sample_report.h"
+
+#include "automation/automation_error.h"
+#include "automation/enumerator.h"
+#include "automation/late_bound.h"
+#include "report/contract.h"
+
+#include <array>
+
+namespace report::test {
+
+using namespace automation;
+namespace contract = report::contract;
+
+namespace {
+
+struct Person {
+    const char16_t* name;
+    const char16_t* age;
+    const char16_t* birth;
+};
+
+constexpr std::array<Person, 6> kPeople = {{
+    {u"Hollick, Brandt", u"40", u"19-10-1968"},
+    {u"Pendry, Tobin", u"40", u"18-10-1968"},
+    {u"Marwick, Ulysses", u"39", u"18-10-1969"},
+    {u"Dazoza, ?", u"25", u"18-11-1983"},
+    {u"Teun, van Hemmelen", u"39", u"18-11-1969"},
+    {u"Some, Member", u"40", u"19-10-1968"},
+}};
+
+void addColumns(Dispatch& grid)
+{
+    const RefPtr<Dispatch> columns = getObject(grid, contract::grid::kColumns, contract::kIidColumns);
+    const std::array<const char16_t*, 3> captions = {u"Name", u"Age", u"Birth"};
+    for (std::int32_t i = 0; i < 3; ++i)
+        call(*columns, contract::columns::kAdd, {i, QString::fromUtf16(captions[i]), std::int32_t{250}, Boolean::True});
+}
+
+void addRecords(Dispatch& grid)
+{
+    const RefPtr<Dispatch> records = getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    for (const Person& person : kPeople) {
+        const Variant record = call(*records, contract::records::kAdd);
+        for (const char16_t* value : {person.name, person.age, person.birth})
+            callByName(record, contract::record::kAddItem, {QString::fromUtf16(value)});
+    }
+}
+
+void writeSettings(Dispatch& grid)
+{
+    namespace ids = contract::appearance;
+    const RefPtr<Dispatch> appearance = getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
+    put(*appearance, ids::kSetting7, std::int32_t{4});
+    put(*appearance, ids::kSetting18, std::int32_t{16777215});
+    put(*appearance, ids::kSetting51, Boolean::True);
+    put(*appearance, ids::kSetting54, std::int32_t{1349270});
+    put(*appearance, ids::kSetting53, std::int32_t{2});
+    put(*appearance, ids::kSetting38, Boolean::False);
+    put(grid, contract::grid::kSetting27, Boolean::False);
+    put(grid, contract::grid::kSetting29, Boolean::True);
+    put(grid, contract::grid::kSetting71, Boolean::False);
+    put(grid, contract::grid::kSetting11, Boolean::True);
+    put(grid, contract::grid::kSetting70, Boolean::False);
+    put(grid, contract::grid::kSetting11, Boolean::True);
+}
+
+QString nameOf(Dispatch& record)
+{
+    const RefPtr<Dispatch> item = getObject(record, contract::record::kItem, contract::kIidRecordItem, {std::int32_t{0}});
+    return get(*item, contract::item::kValue).toString();
+}
+
+} // namespace
+
+const QStringList kSampleNames = [] {
+    QStringList names;
+    for (const Person& person : kPeople)
+        names << QString::fromUtf16(person.name);
+    return names;
+}();
+
+void loadSampleReport(Dispatch& grid)
+{
+    addColumns(grid);
+    addRecords(grid);
+    writeSettings(grid);
+    call(grid, contract::grid::kLoaded);
+    call(grid, contract::grid::kRebuildRows);
+}
+
+QStringList columnCaptions(Dispatch& grid)
+{
+    QStringList captions;
+    const RefPtr<Dispatch> columns = getObject(grid, contract::grid::kColumns, contract::kIidColumns);
+    for (const Variant& column : each(*columns))
+        captions << get(*column.toObject()->queryInterface(contract::kIidColumn), contract::column::kCaption).toString();
+    return captions;
+}
+
+QStringList recordNames(Dispatch& grid)
+{
+    QStringList names;
+    const RefPtr<Dispatch> records = getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    for (const Variant& record : each(*records))
+        names << nameOf(*record.toObject()->queryInterface(contract::kIidRecord));
+    return names;
+}
+
+QStringList rowNames(Dispatch& grid)
+{
+    QStringList names;
+    const RefPtr<Dispatch> rows = getObject(grid, contract::grid::kRows, contract::kIidRows);
+    for (const Variant& row : each(*rows)) {
+        const RefPtr<Dispatch> rowObject = row.toObject()->queryInterface(contract::kIidRow);
+        names << nameOf(*getObject(*rowObject, contract::row::kRecord, contract::kIidRecord));
+    }
+    return names;
+}
+
+RefPtr<Dispatch> recordAt(Dispatch& grid, int index)
+{
+    const RefPtr<Dispatch> records = getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    int i = 0;
+    for (const Variant& record : each(*records)) {
+        if (i++ == index)
+            return record.toObject()->queryInterface(contract::kIidRecord);
+    }
+    throw AutomationError(ErrorCode::SubscriptOutOfRange);
+}
+
+} // namespace report::test
