@@ -11,7 +11,8 @@ namespace {
 using automation::AutomationError;
 using automation::ErrorCode;
 
-Variant enumerate(InvokeKind kind, Arguments args, std::size_t count, std::function<Variant(std::size_t)> element)
+Variant enumerate(
+    InvokeKind kind, Arguments args, std::size_t count, std::function<Variant(std::size_t)> element)
 {
     automation::expectGet(kind, args);
     return automation::makeIndexedEnumerator(count, std::move(element));
@@ -19,7 +20,10 @@ Variant enumerate(InvokeKind kind, Arguments args, std::size_t count, std::funct
 
 class ColumnsObject final : public ModelHandle {
 public:
-    explicit ColumnsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidColumns) {}
+    explicit ColumnsObject(RefPtr<ReportModel> model)
+        : ModelHandle(std::move(model), contract::kIidColumns)
+    {
+    }
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
@@ -33,8 +37,8 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Count", contract::columns::kCount},
-                                                {u"Add", contract::columns::kAdd}};
+        static constexpr MemberName kNames[]
+            = { { u"Count", contract::columns::kCount }, { u"Add", contract::columns::kAdd } };
         return lookUpMember(kNames, name);
     }
 
@@ -62,13 +66,16 @@ private:
     {
         // Columns are only ever appended, so every index below today's count stays valid.
         return enumerate(kind, args, model().columnCount(),
-                         [model = modelRef()](std::size_t i) { return Variant(makeColumnObject(model, i)); });
+            [model = modelRef()](std::size_t i) { return Variant(makeColumnObject(model, i)); });
     }
 };
 
 class RecordsObject final : public ModelHandle {
 public:
-    explicit RecordsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidRecords) {}
+    explicit RecordsObject(RefPtr<ReportModel> model)
+        : ModelHandle(std::move(model), contract::kIidRecords)
+    {
+    }
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
@@ -81,7 +88,7 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Add", contract::records::kAdd}};
+        static constexpr MemberName kNames[] = { { u"Add", contract::records::kAdd } };
         return lookUpMember(kNames, name);
     }
 
@@ -96,13 +103,16 @@ private:
     {
         // Records are never removed; records added during the walk are not visited.
         return enumerate(kind, args, model().recordCount(),
-                         [model = modelRef()](std::size_t i) { return Variant(makeRecordObject(model, i)); });
+            [model = modelRef()](std::size_t i) { return Variant(makeRecordObject(model, i)); });
     }
 };
 
 class RowsObject final : public ModelHandle {
 public:
-    explicit RowsObject(RefPtr<ReportModel> model) : ModelHandle(std::move(model), contract::kIidRows) {}
+    explicit RowsObject(RefPtr<ReportModel> model)
+        : ModelHandle(std::move(model), contract::kIidRows)
+    {
+    }
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
@@ -117,10 +127,10 @@ private:
         // The walk sees the rows as they were when it began, even if the
         // rows are rebuilt meanwhile: the list copy is a shared snapshot.
         const QList<std::int32_t> rows = model().rows();
-        return enumerate(kind, args, static_cast<std::size_t>(rows.size()),
-                         [model = modelRef(), rows](std::size_t i) {
-                             return Variant(makeRowObject(model, static_cast<std::size_t>(rows[qsizetype(i)])));
-                         });
+        return enumerate(
+            kind, args, static_cast<std::size_t>(rows.size()), [model = modelRef(), rows](std::size_t i) {
+                return Variant(makeRowObject(model, static_cast<std::size_t>(rows[qsizetype(i)])));
+            });
     }
 };
 
@@ -150,7 +160,7 @@ private:
     Variant setting(Field AppearanceSettings::*field, InvokeKind kind, Arguments args)
     {
         return accessSetting(model().appearance(), field, kind, args,
-                             [this](const AppearanceSettings& next) { model().setAppearance(next); });
+            [this](const AppearanceSettings& next) { model().setAppearance(next); });
     }
 };
 

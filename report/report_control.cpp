@@ -9,7 +9,7 @@ std::pair<QWidget*, automation::RefPtr<automation::Dispatch>> createReportContro
 {
     automation::RefPtr<ReportGrid> grid = makeReportGrid();
     auto* view = new ReportView(grid, parent);
-    return {view, std::move(grid)};
+    return { view, std::move(grid) };
 }
 
 } // namespace report

@@ -18,6 +18,7 @@ namespace report {
 /// Makes a new, empty grid and its view under `parent`. The widget is owned
 /// by `parent`; the returned object is a new reference to the grid. The view
 /// holds its own reference to what it shows, so the two may go in either order.
-[[nodiscard]] std::pair<QWidget*, automation::RefPtr<automation::Dispatch>> createReportControl(QWidget* parent);
+[[nodiscard]] std::pair<QWidget*, automation::RefPtr<automation::Dispatch>> createReportControl(
+    QWidget* parent);
 
 } // namespace report

@@ -14,7 +14,8 @@ using automation::ErrorCode;
 class ColumnObject final : public ModelHandle {
 public:
     ColumnObject(RefPtr<ReportModel> model, std::size_t column)
-        : ModelHandle(std::move(model), contract::kIidColumn), m_column(column)
+        : ModelHandle(std::move(model), contract::kIidColumn)
+        , m_column(column)
     {
     }
 
@@ -27,7 +28,7 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Caption", contract::column::kCaption}};
+        static constexpr MemberName kNames[] = { { u"Caption", contract::column::kCaption } };
         return lookUpMember(kNames, name);
     }
 
@@ -44,7 +45,8 @@ private:
 class RecordObject final : public ModelHandle {
 public:
     RecordObject(RefPtr<ReportModel> model, std::size_t record)
-        : ModelHandle(std::move(model), contract::kIidRecord), m_record(record)
+        : ModelHandle(std::move(model), contract::kIidRecord)
+        , m_record(record)
     {
     }
 
@@ -60,9 +62,8 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Item", contract::record::kItem},
-                                                {u"Visible", contract::record::kVisible},
-                                                {contract::record::kAddItem, kAddItem}};
+        static constexpr MemberName kNames[] = { { u"Item", contract::record::kItem },
+            { u"Visible", contract::record::kVisible }, { contract::record::kAddItem, kAddItem } };
         return lookUpMember(kNames, name);
     }
 
@@ -102,7 +103,9 @@ private:
 class RecordItemObject final : public ModelHandle {
 public:
     RecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
-        : ModelHandle(std::move(model), contract::kIidRecordItem), m_record(record), m_item(item)
+        : ModelHandle(std::move(model), contract::kIidRecordItem)
+        , m_record(record)
+        , m_item(item)
     {
     }
 
@@ -117,8 +120,8 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Value", contract::item::kValue},
-                                                {u"Mark", contract::item::kMark}};
+        static constexpr MemberName kNames[]
+            = { { u"Value", contract::item::kValue }, { u"Mark", contract::item::kMark } };
         return lookUpMember(kNames, name);
     }
 
@@ -147,7 +150,8 @@ private:
 class RowObject final : public ModelHandle {
 public:
     RowObject(RefPtr<ReportModel> model, std::size_t record)
-        : ModelHandle(std::move(model), contract::kIidRow), m_record(record)
+        : ModelHandle(std::move(model), contract::kIidRow)
+        , m_record(record)
     {
     }
 
@@ -162,8 +166,8 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = {{u"Record", contract::row::kRecord},
-                                                {u"IsGroupRow", contract::row::kIsGroupRow}};
+        static constexpr MemberName kNames[]
+            = { { u"Record", contract::row::kRecord }, { u"IsGroupRow", contract::row::kIsGroupRow } };
         return lookUpMember(kNames, name);
     }
 
@@ -196,7 +200,8 @@ RefPtr<automation::Dispatch> makeRecordObject(RefPtr<ReportModel> model, std::si
     return automation::makeRef<RecordObject>(std::move(model), record);
 }
 
-RefPtr<automation::Dispatch> makeRecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
+RefPtr<automation::Dispatch> makeRecordItemObject(
+    RefPtr<ReportModel> model, std::size_t record, std::size_t item)
 {
     return automation::makeRef<RecordItemObject>(std::move(model), record, item);
 }

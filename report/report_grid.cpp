@@ -9,13 +9,20 @@ namespace ids = contract::grid;
 namespace {
 
 constexpr MemberName kGridNames[] = {
-    {u"Columns", ids::kColumns},       {u"Records", ids::kRecords}, {u"RebuildRows", ids::kRebuildRows},
-    {u"Appearance", ids::kAppearance}, {u"Rows", ids::kRows},       {u"FilterText", ids::kFilterText},
+    { u"Columns", ids::kColumns },
+    { u"Records", ids::kRecords },
+    { u"RebuildRows", ids::kRebuildRows },
+    { u"Appearance", ids::kAppearance },
+    { u"Rows", ids::kRows },
+    { u"FilterText", ids::kFilterText },
 };
 
 } // namespace
 
-ReportGrid::ReportGrid() : m_model(automation::makeRef<ReportModel>()) {}
+ReportGrid::ReportGrid()
+    : m_model(automation::makeRef<ReportModel>())
+{
+}
 
 Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
 {
@@ -36,10 +43,13 @@ Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
     }
 }
 
-DispId ReportGrid::idOfName(QStringView name) const { return lookUpMember(kGridNames, name); }
+DispId ReportGrid::idOfName(QStringView name) const
+{
+    return lookUpMember(kGridNames, name);
+}
 
-Variant ReportGrid::getObject(InvokeKind kind, Arguments args,
-                              RefPtr<automation::Dispatch> (*make)(RefPtr<ReportModel>))
+Variant ReportGrid::getObject(
+    InvokeKind kind, Arguments args, RefPtr<automation::Dispatch> (*make)(RefPtr<ReportModel>))
 {
     automation::expectGet(kind, args);
     return make(m_model);
@@ -73,9 +83,12 @@ Variant ReportGrid::filterText(InvokeKind kind, Arguments args)
 Variant ReportGrid::setting(bool GridSettings::*field, InvokeKind kind, Arguments args)
 {
     return accessSetting(m_model->gridSettings(), field, kind, args,
-                         [this](const GridSettings& next) { m_model->setGridSettings(next); });
+        [this](const GridSettings& next) { m_model->setGridSettings(next); });
 }
 
-RefPtr<ReportGrid> makeReportGrid() { return RefPtr<ReportGrid>::adopt(new ReportGrid); }
+RefPtr<ReportGrid> makeReportGrid()
+{
+    return RefPtr<ReportGrid>::adopt(new ReportGrid);
+}
 
 } // namespace report

@@ -65,8 +65,8 @@ inline constexpr automation::DispId kAddItem = 12;
 
 class ReportGrid final : public automation::Dispatch {
 public:
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Arguments args) override;
+    automation::Variant invoke(
+        automation::DispId id, automation::InvokeKind kind, automation::Arguments args) override;
     [[nodiscard]] automation::DispId idOfName(QStringView name) const override;
 
     /// The shared model the grid's handles and its view read.
@@ -78,12 +78,12 @@ private:
     ~ReportGrid() override = default;
 
     automation::Variant getObject(automation::InvokeKind kind, automation::Arguments args,
-                                  automation::RefPtr<automation::Dispatch> (*make)(automation::RefPtr<ReportModel>));
+        automation::RefPtr<automation::Dispatch> (*make)(automation::RefPtr<ReportModel>));
     automation::Variant rebuildRows(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant finishLoading(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant filterText(automation::InvokeKind kind, automation::Arguments args);
-    automation::Variant setting(bool GridSettings::*field, automation::InvokeKind kind,
-                                automation::Arguments args);
+    automation::Variant setting(
+        bool GridSettings::*field, automation::InvokeKind kind, automation::Arguments args);
 
     automation::RefPtr<ReportModel> m_model;
 };

@@ -14,7 +14,8 @@ DispId lookUpMember(std::span<const MemberName> names, QStringView name)
 }
 
 ModelHandle::ModelHandle(RefPtr<ReportModel> model, const automation::InterfaceId& iid)
-    : m_model(std::move(model)), m_iid(iid)
+    : m_model(std::move(model))
+    , m_iid(iid)
 {
 }
 

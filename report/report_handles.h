@@ -53,8 +53,8 @@ private:
 [[nodiscard]] RefPtr<automation::Dispatch> makeColumnObject(RefPtr<ReportModel> model, std::size_t column);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRecordsObject(RefPtr<ReportModel> model);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRecordObject(RefPtr<ReportModel> model, std::size_t record);
-[[nodiscard]] RefPtr<automation::Dispatch> makeRecordItemObject(RefPtr<ReportModel> model, std::size_t record,
-                                                                std::size_t item);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRecordItemObject(
+    RefPtr<ReportModel> model, std::size_t record, std::size_t item);
 [[nodiscard]] RefPtr<automation::Dispatch> makeAppearanceObject(RefPtr<ReportModel> model);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRowsObject(RefPtr<ReportModel> model);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRowObject(RefPtr<ReportModel> model, std::size_t record);
@@ -62,8 +62,8 @@ private:
 /// Reads or writes one setting field, a boolean or a 32-bit integer: a get
 /// returns it, a put converts its one value and hands the new settings to `store`.
 template <typename Settings, typename Field, typename Store>
-Variant accessSetting(const Settings& current, Field Settings::*field, InvokeKind kind, Arguments args,
-                      Store store)
+Variant accessSetting(
+    const Settings& current, Field Settings::*field, InvokeKind kind, Arguments args, Store store)
 {
     static_assert(std::is_same_v<Field, bool> || std::is_same_v<Field, std::int32_t>);
     if (kind != InvokeKind::Put) {

@@ -30,7 +30,7 @@ std::size_t ReportModel::addColumn(ColumnData column)
 std::size_t ReportModel::addRecord()
 {
     // Rows hold record indices as 32-bit integers.
-    assert(m_records.size() < std::size_t{std::numeric_limits<std::int32_t>::max()} && "too many records");
+    assert(m_records.size() < std::size_t { std::numeric_limits<std::int32_t>::max() } && "too many records");
     m_records.emplace_back();
     return m_records.size() - 1;
 }
@@ -45,7 +45,7 @@ std::size_t ReportModel::addItem(std::size_t record, automation::Variant value)
 {
     assert(record < m_records.size() && "record index out of range");
     std::vector<Item>& items = m_records[record].items;
-    items.push_back(Item{std::move(value)});
+    items.push_back(Item { std::move(value) });
     return items.size() - 1;
 }
 
@@ -144,8 +144,7 @@ void ReportModel::removeListener(ReportModelListener* listener)
     std::erase(m_listeners, listener);
 }
 
-template <typename Event>
-void ReportModel::notify(Event event)
+template <typename Event> void ReportModel::notify(Event event)
 {
     // Indexing rather than iterating keeps this sound should a listener
     // remove itself while it is told.

@@ -30,7 +30,7 @@ inline constexpr std::int16_t kNoMark = -1;
 struct ColumnData {
     QString caption;
     std::int32_t itemIndex = 0; // the record item the column shows
-    std::int32_t width = 0;     // a relative weight, see report_grid.h
+    std::int32_t width = 0; // a relative weight, see report_grid.h
     bool visible = true;
 };
 
@@ -38,9 +38,9 @@ struct ColumnData {
 /// before it goes; the model never outlives a call into a removed listener.
 class ReportModelListener {
 public:
-    virtual void columnsChanged() {}
-    virtual void rowsRebuilt() {}
-    virtual void settingsChanged() {}
+    virtual void columnsChanged() { }
+    virtual void rowsRebuilt() { }
+    virtual void settingsChanged() { }
 
 protected:
     ~ReportModelListener() = default;
@@ -108,8 +108,7 @@ private:
 
     ~ReportModel() override;
 
-    template <typename Event>
-    void notify(Event event);
+    template <typename Event> void notify(Event event);
 
     std::vector<ColumnData> m_columns;
     std::vector<Record> m_records;

@@ -12,11 +12,11 @@ using PackedColor = std::int32_t;
 
 /// The settings of the grid's Appearance object, by member id.
 struct AppearanceSettings {
-    std::int32_t cellPaddingX = 4;       // 7
+    std::int32_t cellPaddingX = 4; // 7
     PackedColor backgroundColor = 0xFFFFFF; // 18
-    bool alternateRowShading = false;    // 38
-    bool showGridLines = true;           // 51
-    std::int32_t cellPaddingY = 1;       // 53
+    bool alternateRowShading = false; // 38
+    bool showGridLines = true; // 51
+    std::int32_t cellPaddingY = 1; // 53
     PackedColor gridLineColor = 0xC0C0C0; // 54
 
     bool operator==(const AppearanceSettings&) const = default;
@@ -24,9 +24,9 @@ struct AppearanceSettings {
 
 /// The boolean settings of the grid itself, by member id.
 struct GridSettings {
-    bool headerVisible = true;      // 11
-    bool columnsMovable = false;    // 27
-    bool fullRowSelection = false;  // 29
+    bool headerVisible = true; // 11
+    bool columnsMovable = false; // 27
+    bool fullRowSelection = false; // 29
     bool rowNumbersVisible = false; // 70
     bool multipleSelection = false; // 71
 

@@ -10,8 +10,14 @@ namespace {
 
 // The tints of item marks 0 to 7, light enough to keep black text readable.
 const std::array<QColor, 8> kMarkTints = {
-    QColor(255, 245, 157), QColor(200, 230, 201), QColor(187, 222, 251), QColor(248, 187, 208),
-    QColor(255, 224, 178), QColor(225, 190, 231), QColor(178, 223, 219), QColor(224, 224, 224),
+    QColor(255, 245, 157),
+    QColor(200, 230, 201),
+    QColor(187, 222, 251),
+    QColor(248, 187, 208),
+    QColor(255, 224, 178),
+    QColor(225, 190, 231),
+    QColor(178, 223, 219),
+    QColor(224, 224, 224),
 };
 
 int clampedCount(std::size_t count)
@@ -22,13 +28,18 @@ int clampedCount(std::size_t count)
 } // namespace
 
 ReportTableModel::ReportTableModel(automation::RefPtr<ReportModel> model, QObject* parent)
-    : QAbstractTableModel(parent), m_model(std::move(model)), m_rows(m_model->rows()),
-      m_columnCount(clampedCount(m_model->columnCount()))
+    : QAbstractTableModel(parent)
+    , m_model(std::move(model))
+    , m_rows(m_model->rows())
+    , m_columnCount(clampedCount(m_model->columnCount()))
 {
     m_model->addListener(this);
 }
 
-ReportTableModel::~ReportTableModel() { m_model->removeListener(this); }
+ReportTableModel::~ReportTableModel()
+{
+    m_model->removeListener(this);
+}
 
 int ReportTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -72,8 +83,8 @@ void ReportTableModel::refresh()
 
 bool ReportTableModel::isCell(const QModelIndex& index) const
 {
-    return index.isValid() && index.model() == this && !index.parent().isValid() && index.row() < m_rows.size()
-        && index.column() < m_columnCount;
+    return index.isValid() && index.model() == this && !index.parent().isValid()
+        && index.row() < m_rows.size() && index.column() < m_columnCount;
 }
 
 std::optional<ReportTableModel::ItemRef> ReportTableModel::itemAt(const QModelIndex& index) const
@@ -83,7 +94,7 @@ std::optional<ReportTableModel::ItemRef> ReportTableModel::itemAt(const QModelIn
     const automation::Variant* value = m_model->findItemValue(record, column.itemIndex);
     if (!value)
         return std::nullopt;
-    return ItemRef{value, record, static_cast<std::size_t>(column.itemIndex)};
+    return ItemRef { value, record, static_cast<std::size_t>(column.itemIndex) };
 }
 
 QString ReportTableModel::displayText(const QModelIndex& index) const

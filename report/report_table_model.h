@@ -32,8 +32,8 @@ public:
     /// record lacks it or it is null; BackgroundRole is the item's mark tint.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     /// The column captions across the top, row numbers from 1 down the side.
-    [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
-                                      int role = Qt::DisplayRole) const override;
+    [[nodiscard]] QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     void columnsChanged() override { refresh(); }

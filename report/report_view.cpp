@@ -7,6 +7,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <vector>
 
 namespace report {
 namespace {
@@ -20,7 +21,9 @@ QString colorName(PackedColor packed)
 } // namespace
 
 ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* parent)
-    : QTableView(parent), m_model(grid->model()), m_tableModel(new ReportTableModel(m_model, this))
+    : QTableView(parent)
+    , m_model(grid->model())
+    , m_tableModel(new ReportTableModel(m_model, this))
 {
     setObjectName(QString::fromLatin1(kObjectName));
     setModel(m_tableModel);
@@ -34,7 +37,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     layOutColumns();
 }
 
-ReportView::~ReportView() { m_model->removeListener(this); }
+ReportView::~ReportView()
+{
+    m_model->removeListener(this);
+}
 
 bool ReportView::viewportEvent(QEvent* event)
 {
@@ -79,29 +85,37 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
 
 void ReportView::layOutColumns()
 {
-    const int count = m_tableModel->columnCount();
+    struct Share {
+        int column;
+        std::int64_t weight;
+    };
+    std::vector<Share> shares;
     std::int64_t total = 0;
-    int shown = 0;
-    for (int c = 0; c < count; ++c) {
+    for (int c = 0; c < m_tableModel->columnCount(); ++c) {
         const ColumnData& column = m_model->column(static_cast<std::size_t>(c));
         setColumnHidden(c, !column.visible);
         if (column.visible) {
+            shares.push_back({c, column.width});
             total += column.width;
-            ++shown;
         }
     }
-    // Cumulative shares keep the rounding from drifting: the sections always
-    // add up to the viewport's width. With no weight at all, shares are equal.
+    if (shares.empty())
+        return;
+    if (total == 0) {
+        // No column has any weight: share the width equally.
+        for (Share& share : shares)
+            share.weight = 1;
+        total = static_cast<std::int64_t>(shares.size());
+    }
+    // Cumulative edges keep the rounding from drifting: the sections always
+    // add up to the viewport's width.
     const std::int64_t width = viewport()->width();
     std::int64_t done = 0;
     std::int64_t edge = 0;
-    for (int c = 0; c < count; ++c) {
-        const ColumnData& column = m_model->column(static_cast<std::size_t>(c));
-        if (!column.visible)
-            continue;
-        done += total > 0 ? column.width : 1;
-        const std::int64_t next = width * done / (total > 0 ? total : shown);
-        horizontalHeader()->resizeSection(c, static_cast<int>(next - edge));
+    for (const Share& share : shares) {
+        done += share.weight;
+        const std::int64_t next = width * done / total;
+        horizontalHeader()->resizeSection(share.column, static_cast<int>(next - edge));
         edge = next;
     }
 }

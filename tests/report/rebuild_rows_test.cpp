@@ -18,28 +18,28 @@ using namespace automation;
 struct FilterCase {
     const char* name;
     const char16_t* filterText;
-    std::vector<int> hidden;   // record numbers, from 1
+    std::vector<int> hidden; // record numbers, from 1
     std::vector<int> expected; // record numbers of the rows, from 1
 };
 
 const FilterCase kCases[] = {
-    {"EmptyTextSelectsEveryRecord", u"", {}, {1, 2, 3, 4, 5, 6}},
-    {"LowerCaseTextMatchesCapitals", u"hol", {}, {1}},
-    {"UpperCaseTextMatchesLowerCase", u"VAN H", {}, {5}},
-    {"AnyItemMayMatch", u"1968", {}, {1, 2, 6}},
-    {"AgeMatchesAsText", u"40", {}, {1, 2, 6}},
-    {"TextAcrossCommaAndSpace", u"k, b", {}, {1}},
-    {"QuestionMarkIsLiteral", u"?", {}, {4}},
-    {"QuestionMarkIsNoWildcard", u"1?-1", {}, {}},
-    {"StarIsLiteral", u"*", {}, {}},
-    {"NothingMatches", u"zz", {}, {}},
-    {"HiddenRecordsGetNoRow", u"", {2, 4}, {1, 3, 5, 6}},
-    {"HiddenAndFiltered", u"40", {6}, {1, 2}},
-    {"HiddenRecordThatWouldMatch", u"?", {4}, {}},
-    {"EveryRecordHidden", u"", {1, 2, 3, 4, 5, 6}, {}},
+    { "EmptyTextSelectsEveryRecord", u"", {}, { 1, 2, 3, 4, 5, 6 } },
+    { "LowerCaseTextMatchesCapitals", u"hol", {}, { 1 } },
+    { "UpperCaseTextMatchesLowerCase", u"VAN H", {}, { 5 } },
+    { "AnyItemMayMatch", u"1968", {}, { 1, 2, 6 } },
+    { "AgeMatchesAsText", u"40", {}, { 1, 2, 6 } },
+    { "TextAcrossCommaAndSpace", u"k, b", {}, { 1 } },
+    { "QuestionMarkIsLiteral", u"?", {}, { 4 } },
+    { "QuestionMarkIsNoWildcard", u"1?-1", {}, {} },
+    { "StarIsLiteral", u"*", {}, {} },
+    { "NothingMatches", u"zz", {}, {} },
+    { "HiddenRecordsGetNoRow", u"", { 2, 4 }, { 1, 3, 5, 6 } },
+    { "HiddenAndFiltered", u"40", { 6 }, { 1, 2 } },
+    { "HiddenRecordThatWouldMatch", u"?", { 4 }, {} },
+    { "EveryRecordHidden", u"", { 1, 2, 3, 4, 5, 6 }, {} },
 };
 
-class RebuildRowsTest : public ::testing::TestWithParam<FilterCase> {};
+class RebuildRowsTest : public ::testing::TestWithParam<FilterCase> { };
 
 TEST_P(RebuildRowsTest, KeepsVisibleRecordsContainingTheText)
 {
@@ -58,7 +58,7 @@ TEST_P(RebuildRowsTest, KeepsVisibleRecordsContainingTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, RebuildRowsTest, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace report

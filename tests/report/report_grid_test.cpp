@@ -29,7 +29,8 @@ protected:
     Dispatch& grid() { return *m_grid; }
     RefPtr<Dispatch> item(int record, std::int32_t index)
     {
-        return getObject(*test::recordAt(grid(), record), contract::record::kItem, contract::kIidRecordItem, {index});
+        return getObject(
+            *test::recordAt(grid(), record), contract::record::kItem, contract::kIidRecordItem, { index });
     }
 
     std::int64_t m_baseline = RefCounted::liveObjects();
@@ -40,9 +41,10 @@ TEST_F(ReportGridTest, SampleLoadGivesColumnsRecordsAndRowsInOrder)
 {
     test::loadSampleReport(grid());
 
-    EXPECT_EQ(get(*getObject(grid(), contract::grid::kColumns, contract::kIidColumns), contract::columns::kCount),
-              Variant(std::int32_t{3}));
-    EXPECT_EQ(test::columnCaptions(grid()), QStringList({"Name", "Age", "Birth"}));
+    EXPECT_EQ(
+        get(*getObject(grid(), contract::grid::kColumns, contract::kIidColumns), contract::columns::kCount),
+        Variant(std::int32_t { 3 }));
+    EXPECT_EQ(test::columnCaptions(grid()), QStringList({ "Name", "Age", "Birth" }));
     EXPECT_EQ(test::recordNames(grid()), test::kSampleNames);
     EXPECT_EQ(test::rowNames(grid()), test::kSampleNames);
     for (int record = 0; record < 6; ++record) {
@@ -57,7 +59,7 @@ TEST_F(ReportGridTest, SecondLoadAppendsColumnsAndRecords)
     test::loadSampleReport(grid());
     test::loadSampleReport(grid());
 
-    EXPECT_EQ(test::columnCaptions(grid()), QStringList({"Name", "Age", "Birth", "Name", "Age", "Birth"}));
+    EXPECT_EQ(test::columnCaptions(grid()), QStringList({ "Name", "Age", "Birth", "Name", "Age", "Birth" }));
     EXPECT_EQ(test::recordNames(grid()), test::kSampleNames + test::kSampleNames);
     EXPECT_EQ(test::rowNames(grid()), test::kSampleNames + test::kSampleNames);
 }
@@ -70,7 +72,7 @@ TEST_F(ReportGridTest, RowsChangeOnlyAtRebuildRows)
     EXPECT_EQ(test::rowNames(grid()), test::kSampleNames);
 
     call(grid(), contract::grid::kRebuildRows);
-    EXPECT_EQ(test::rowNames(grid()), QStringList({"Pendry, Tobin", "Some, Member"}));
+    EXPECT_EQ(test::rowNames(grid()), QStringList({ "Pendry, Tobin", "Some, Member" }));
 
     put(*test::recordAt(grid(), 0), contract::record::kVisible, Boolean::True);
     put(grid(), contract::grid::kFilterText, u"");
@@ -97,8 +99,9 @@ TEST_F(ReportGridTest, RowsEnumerationKeepsTheRowsItStartedWith)
 
 TEST_F(ReportGridTest, AddItemIsFoundByNameInAnyCase)
 {
-    const Variant record = call(*getObject(grid(), contract::grid::kRecords, contract::kIidRecords), contract::records::kAdd);
-    const Variant added = callByName(record, u"aDDiTEM", {u"x"});
+    const Variant record
+        = call(*getObject(grid(), contract::grid::kRecords, contract::kIidRecords), contract::records::kAdd);
+    const Variant added = callByName(record, u"aDDiTEM", { u"x" });
     EXPECT_TRUE(added.toObject()->implements(contract::kIidRecordItem));
     EXPECT_EQ(get(*item(0, 0), contract::item::kValue), Variant(u"x"));
 }
@@ -107,9 +110,9 @@ TEST_F(ReportGridTest, ItemMarkIsStoredAsGiven)
 {
     test::loadSampleReport(grid());
     const RefPtr<Dispatch> first = item(0, 0);
-    EXPECT_EQ(get(*first, contract::item::kMark), Variant(std::int16_t{-1}));
-    put(*first, contract::item::kMark, std::int16_t{3});
-    EXPECT_EQ(get(*item(0, 0), contract::item::kMark), Variant(std::int16_t{3}));
+    EXPECT_EQ(get(*first, contract::item::kMark), Variant(std::int16_t { -1 }));
+    put(*first, contract::item::kMark, std::int16_t { 3 });
+    EXPECT_EQ(get(*item(0, 0), contract::item::kMark), Variant(std::int16_t { 3 }));
 }
 
 // Each object the grid hands out answers its own interface id and no other.
@@ -120,14 +123,15 @@ TEST_F(ReportGridTest, EveryObjectAnswersItsOwnInterfaceOnly)
     const RefPtr<Dispatch> rows = getObject(grid(), contract::grid::kRows, contract::kIidRows);
     const RefPtr<Dispatch> row = newEnum(*rows)->next()->toObject();
     const std::vector<std::pair<RefPtr<Dispatch>, InterfaceId>> objects = {
-        {columns, contract::kIidColumns},
-        {newEnum(*columns)->next()->toObject(), contract::kIidColumn},
-        {getObject(grid(), contract::grid::kRecords, contract::kIidRecords), contract::kIidRecords},
-        {getObject(*row, contract::row::kRecord, contract::kIidRecord), contract::kIidRecord},
-        {item(0, 0), contract::kIidRecordItem},
-        {getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance), contract::kIidAppearance},
-        {rows, contract::kIidRows},
-        {row, contract::kIidRow},
+        { columns, contract::kIidColumns },
+        { newEnum(*columns)->next()->toObject(), contract::kIidColumn },
+        { getObject(grid(), contract::grid::kRecords, contract::kIidRecords), contract::kIidRecords },
+        { getObject(*row, contract::row::kRecord, contract::kIidRecord), contract::kIidRecord },
+        { item(0, 0), contract::kIidRecordItem },
+        { getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
+            contract::kIidAppearance },
+        { rows, contract::kIidRows },
+        { row, contract::kIidRow },
     };
     for (const auto& [object, iid] : objects) {
         EXPECT_TRUE(object->implements(iid)) << iid.toString().toStdString();
@@ -146,57 +150,75 @@ struct ErrorCase {
     ErrorCode code;
 };
 
-RefPtr<Dispatch> columnsOf(Dispatch& grid) { return getObject(grid, contract::grid::kColumns, contract::kIidColumns); }
-RefPtr<Dispatch> firstRecord(Dispatch& grid) { return test::recordAt(grid, 0); }
+RefPtr<Dispatch> columnsOf(Dispatch& grid)
+{
+    return getObject(grid, contract::grid::kColumns, contract::kIidColumns);
+}
+RefPtr<Dispatch> firstRecord(Dispatch& grid)
+{
+    return test::recordAt(grid, 0);
+}
 RefPtr<Dispatch> firstItem(Dispatch& grid)
 {
-    return getObject(*firstRecord(grid), contract::record::kItem, contract::kIidRecordItem, {std::int32_t{0}});
+    return getObject(
+        *firstRecord(grid), contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 0 } });
 }
 
 const ErrorCase kErrorCases[] = {
-    {"UnknownGridMember", [](Dispatch& g) { (void)get(g, 99); }, ErrorCode::NotSupported},
-    {"UnknownRecordMember", [](Dispatch& g) { (void)get(*firstRecord(g), 3); }, ErrorCode::NotSupported},
-    {"UnknownName", [](Dispatch& g) { (void)callByName(Variant(firstRecord(g)), u"AddItems", {u"x"}); },
-     ErrorCode::NotSupported},
-    {"RebuildRowsWithArgument", [](Dispatch& g) { call(g, contract::grid::kRebuildRows, {std::int32_t{1}}); },
-     ErrorCode::WrongArguments},
-    {"ColumnsAddThreeArguments",
-     [](Dispatch& g) { call(*columnsOf(g), contract::columns::kAdd, {std::int32_t{0}, u"A", std::int32_t{1}}); },
-     ErrorCode::WrongArguments},
-    {"PutColumnsCount", [](Dispatch& g) { put(*columnsOf(g), contract::columns::kCount, std::int32_t{1}); },
-     ErrorCode::WrongArguments},
-    {"PutItemValue", [](Dispatch& g) { put(*firstItem(g), contract::item::kValue, u"y"); }, ErrorCode::WrongArguments},
-    {"GetRecordItemWithoutIndex", [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem); },
-     ErrorCode::WrongArguments},
-    {"FilterTextObject", [](Dispatch& g) { put(g, contract::grid::kFilterText, Variant(columnsOf(g))); },
-     ErrorCode::TypeMismatch},
-    {"ColumnsAddTextIndex",
-     [](Dispatch& g) {
-         call(*columnsOf(g), contract::columns::kAdd, {u"first", u"A", std::int32_t{1}, Boolean::True});
-     },
-     ErrorCode::TypeMismatch},
-    {"ColumnsAddNegativeWidth",
-     [](Dispatch& g) {
-         call(*columnsOf(g), contract::columns::kAdd, {std::int32_t{0}, u"A", std::int32_t{-1}, Boolean::True});
-     },
-     ErrorCode::InvalidPropertyValue},
-    {"AddItemObject", [](Dispatch& g) { (void)callByName(Variant(firstRecord(g)), u"AddItem", {Variant(columnsOf(g))}); },
-     ErrorCode::TypeMismatch},
-    {"ItemMinusOne", [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem, {std::int32_t{-1}}); },
-     ErrorCode::SubscriptOutOfRange},
-    {"ItemPastEnd", [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem, {std::int32_t{3}}); },
-     ErrorCode::SubscriptOutOfRange},
-    {"MarkOutOfRange", [](Dispatch& g) { put(*firstItem(g), contract::item::kMark, std::int32_t{40000}); },
-     ErrorCode::Overflow},
-    {"AppearanceSettingText",
-     [](Dispatch& g) {
-         put(*getObject(g, contract::grid::kAppearance, contract::kIidAppearance), contract::appearance::kSetting18,
-             u"white");
-     },
-     ErrorCode::TypeMismatch},
+    { "UnknownGridMember", [](Dispatch& g) { (void)get(g, 99); }, ErrorCode::NotSupported },
+    { "UnknownRecordMember", [](Dispatch& g) { (void)get(*firstRecord(g), 3); }, ErrorCode::NotSupported },
+    { "UnknownName", [](Dispatch& g) { (void)callByName(Variant(firstRecord(g)), u"AddItems", { u"x" }); },
+        ErrorCode::NotSupported },
+    { "RebuildRowsWithArgument",
+        [](Dispatch& g) { call(g, contract::grid::kRebuildRows, { std::int32_t { 1 } }); },
+        ErrorCode::WrongArguments },
+    { "ColumnsAddThreeArguments",
+        [](Dispatch& g) {
+            call(*columnsOf(g), contract::columns::kAdd, { std::int32_t { 0 }, u"A", std::int32_t { 1 } });
+        },
+        ErrorCode::WrongArguments },
+    { "PutColumnsCount",
+        [](Dispatch& g) { put(*columnsOf(g), contract::columns::kCount, std::int32_t { 1 }); },
+        ErrorCode::WrongArguments },
+    { "PutItemValue", [](Dispatch& g) { put(*firstItem(g), contract::item::kValue, u"y"); },
+        ErrorCode::WrongArguments },
+    { "GetRecordItemWithoutIndex", [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem); },
+        ErrorCode::WrongArguments },
+    { "FilterTextObject", [](Dispatch& g) { put(g, contract::grid::kFilterText, Variant(columnsOf(g))); },
+        ErrorCode::TypeMismatch },
+    { "ColumnsAddTextIndex",
+        [](Dispatch& g) {
+            call(*columnsOf(g), contract::columns::kAdd,
+                { u"first", u"A", std::int32_t { 1 }, Boolean::True });
+        },
+        ErrorCode::TypeMismatch },
+    { "ColumnsAddNegativeWidth",
+        [](Dispatch& g) {
+            call(*columnsOf(g), contract::columns::kAdd,
+                { std::int32_t { 0 }, u"A", std::int32_t { -1 }, Boolean::True });
+        },
+        ErrorCode::InvalidPropertyValue },
+    { "AddItemObject",
+        [](Dispatch& g) { (void)callByName(Variant(firstRecord(g)), u"AddItem", { Variant(columnsOf(g)) }); },
+        ErrorCode::TypeMismatch },
+    { "ItemMinusOne",
+        [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem, { std::int32_t { -1 } }); },
+        ErrorCode::SubscriptOutOfRange },
+    { "ItemPastEnd",
+        [](Dispatch& g) { (void)get(*firstRecord(g), contract::record::kItem, { std::int32_t { 3 } }); },
+        ErrorCode::SubscriptOutOfRange },
+    { "MarkOutOfRange",
+        [](Dispatch& g) { put(*firstItem(g), contract::item::kMark, std::int32_t { 40000 }); },
+        ErrorCode::Overflow },
+    { "AppearanceSettingText",
+        [](Dispatch& g) {
+            put(*getObject(g, contract::grid::kAppearance, contract::kIidAppearance),
+                contract::appearance::kSetting18, u"white");
+        },
+        ErrorCode::TypeMismatch },
 };
 
-class ReportGridErrorTest : public ReportGridTest, public ::testing::WithParamInterface<ErrorCase> {};
+class ReportGridErrorTest : public ReportGridTest, public ::testing::WithParamInterface<ErrorCase> { };
 
 TEST_P(ReportGridErrorTest, RaisesTheLayersError)
 {
@@ -208,7 +230,7 @@ TEST_P(ReportGridErrorTest, RaisesTheLayersError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, ReportGridErrorTest, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace report

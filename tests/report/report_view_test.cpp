@@ -36,7 +36,10 @@ protected:
         const ReportTableModel& model = *view().reportModel();
         return model.data(model.index(row, column)).toString();
     }
-    ReportView& view() const { return *m_window->findChild<ReportView*>(QString::fromLatin1(ReportView::kObjectName)); }
+    ReportView& view() const
+    {
+        return *m_window->findChild<ReportView*>(QString::fromLatin1(ReportView::kObjectName));
+    }
     RefPtr<Dispatch> columns() { return getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns); }
 
     std::int64_t m_baseline = RefCounted::liveObjects();
@@ -46,11 +49,13 @@ protected:
 
 TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuildsAndNewColumns)
 {
-    QAbstractItemModelTester tester(view().reportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester tester(
+        view().reportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     test::loadSampleReport(*m_grid);
     put(*m_grid, contract::grid::kFilterText, u"40");
     call(*m_grid, contract::grid::kRebuildRows);
-    call(*columns(), contract::columns::kAdd, {std::int32_t{7}, u"Extra", std::int32_t{250}, Boolean::True});
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 7 }, u"Extra", std::int32_t { 250 }, Boolean::True });
     put(*m_grid, contract::grid::kFilterText, u"");
     call(*m_grid, contract::grid::kRebuildRows);
     EXPECT_EQ(view().reportModel()->rowCount(), 6);
@@ -59,7 +64,8 @@ TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuildsAndNewColumns)
 TEST_F(ReportViewTest, ShowsItemTextUnderCaptionsAndEmptyForMissingItems)
 {
     test::loadSampleReport(*m_grid);
-    call(*columns(), contract::columns::kAdd, {std::int32_t{5}, u"Later", std::int32_t{250}, Boolean::True});
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 5 }, u"Later", std::int32_t { 250 }, Boolean::True });
     const ReportTableModel& model = *view().reportModel();
 
     ASSERT_EQ(model.columnCount(), 4);
@@ -67,7 +73,7 @@ TEST_F(ReportViewTest, ShowsItemTextUnderCaptionsAndEmptyForMissingItems)
     EXPECT_EQ(cell(3, 0), "Dazoza, ?");
     EXPECT_EQ(cell(5, 2), "19-10-1968");
     EXPECT_EQ(cell(0, 3), "");
-    EXPECT_EQ(get(*columns(), contract::columns::kCount), Variant(std::int32_t{4}));
+    EXPECT_EQ(get(*columns(), contract::columns::kCount), Variant(std::int32_t { 4 }));
 }
 
 TEST_F(ReportViewTest, ModelResetsOnlyAtRebuildRows)
@@ -84,23 +90,24 @@ TEST_F(ReportViewTest, ModelResetsOnlyAtRebuildRows)
 TEST_F(ReportViewTest, MarkTintsTheCellFromTheNextRebuild)
 {
     test::loadSampleReport(*m_grid);
-    const RefPtr<Dispatch> item =
-        getObject(*test::recordAt(*m_grid, 0), contract::record::kItem, contract::kIidRecordItem, {std::int32_t{0}});
+    const RefPtr<Dispatch> item = getObject(*test::recordAt(*m_grid, 0), contract::record::kItem,
+        contract::kIidRecordItem, { std::int32_t { 0 } });
     const ReportTableModel& model = *view().reportModel();
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
 
-    put(*item, contract::item::kMark, std::int16_t{2});
+    put(*item, contract::item::kMark, std::int16_t { 2 });
     call(*m_grid, contract::grid::kRebuildRows);
     EXPECT_TRUE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
 
-    put(*item, contract::item::kMark, std::int16_t{-1});
+    put(*item, contract::item::kMark, std::int16_t { -1 });
     call(*m_grid, contract::grid::kRebuildRows);
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
 }
 
 TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
 {
-    const RefPtr<Dispatch> appearance = getObject(*m_grid, contract::grid::kAppearance, contract::kIidAppearance);
+    const RefPtr<Dispatch> appearance
+        = getObject(*m_grid, contract::grid::kAppearance, contract::kIidAppearance);
     put(*appearance, contract::appearance::kSetting51, Boolean::False);
     put(*m_grid, contract::grid::kSetting70, Boolean::True);
     EXPECT_TRUE(view().showGrid());
@@ -127,17 +134,19 @@ TEST_F(ReportViewTest, ColumnWidthsAreSharesOfTheViewWidth)
     m_window->show();
     QHeaderView& header = *view().horizontalHeader();
     const int width = view().viewport()->width();
-    EXPECT_NEAR(header.sectionSize(0), width / 3, 1);
-    EXPECT_NEAR(header.sectionSize(2), width / 3, 1);
+    EXPECT_NEAR(header.sectionSize(0), width / 3.0, 1);
+    EXPECT_NEAR(header.sectionSize(2), width / 3.0, 1);
 
-    call(*columns(), contract::columns::kAdd, {std::int32_t{0}, u"Wide", std::int32_t{750}, Boolean::True});
-    call(*columns(), contract::columns::kAdd, {std::int32_t{0}, u"Hidden", std::int32_t{750}, Boolean::False});
-    EXPECT_NEAR(header.sectionSize(3), width / 2, 1);
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 0 }, u"Wide", std::int32_t { 750 }, Boolean::True });
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 0 }, u"Hidden", std::int32_t { 750 }, Boolean::False });
+    EXPECT_NEAR(header.sectionSize(3), width / 2.0, 1);
     EXPECT_TRUE(view().isColumnHidden(4));
     EXPECT_EQ(header.length(), width);
 
     view().resize(340, 300);
-    EXPECT_NEAR(header.sectionSize(0), view().viewport()->width() / 6, 1);
+    EXPECT_NEAR(header.sectionSize(0), view().viewport()->width() / 6.0, 1);
 }
 
 TEST_F(ReportViewTest, GridOutlivesItsViewAndViewOutlivesItsGrid)

@@ -20,21 +20,22 @@ struct Person {
     const char16_t* birth;
 };
 
-constexpr std::array<Person, 6> kPeople = {{
-    {u"Hollick, Brandt", u"40", u"19-10-1968"},
-    {u"Pendry, Tobin", u"40", u"18-10-1968"},
-    {u"Marwick, Ulysses", u"39", u"18-10-1969"},
-    {u"Dazoza, ?", u"25", u"18-11-1983"},
-    {u"Teun, van Hemmelen", u"39", u"18-11-1969"},
-    {u"Some, Member", u"40", u"19-10-1968"},
-}};
+constexpr std::array<Person, 6> kPeople = { {
+    { u"Hollick, Brandt", u"40", u"19-10-1968" },
+    { u"Pendry, Tobin", u"40", u"18-10-1968" },
+    { u"Marwick, Ulysses", u"39", u"18-10-1969" },
+    { u"Dazoza, ?", u"25", u"18-11-1983" },
+    { u"Teun, van Hemmelen", u"39", u"18-11-1969" },
+    { u"Some, Member", u"40", u"19-10-1968" },
+} };
 
 void addColumns(Dispatch& grid)
 {
     const RefPtr<Dispatch> columns = getObject(grid, contract::grid::kColumns, contract::kIidColumns);
-    const std::array<const char16_t*, 3> captions = {u"Name", u"Age", u"Birth"};
+    const std::array<const char16_t*, 3> captions = { u"Name", u"Age", u"Birth" };
     for (std::int32_t i = 0; i < 3; ++i)
-        call(*columns, contract::columns::kAdd, {i, QString::fromUtf16(captions[i]), std::int32_t{250}, Boolean::True});
+        call(*columns, contract::columns::kAdd,
+            { i, QString::fromUtf16(captions[i]), std::int32_t { 250 }, Boolean::True });
 }
 
 void addRecords(Dispatch& grid)
@@ -42,20 +43,21 @@ void addRecords(Dispatch& grid)
     const RefPtr<Dispatch> records = getObject(grid, contract::grid::kRecords, contract::kIidRecords);
     for (const Person& person : kPeople) {
         const Variant record = call(*records, contract::records::kAdd);
-        for (const char16_t* value : {person.name, person.age, person.birth})
-            callByName(record, contract::record::kAddItem, {QString::fromUtf16(value)});
+        for (const char16_t* value : { person.name, person.age, person.birth })
+            callByName(record, contract::record::kAddItem, { QString::fromUtf16(value) });
     }
 }
 
 void writeSettings(Dispatch& grid)
 {
     namespace ids = contract::appearance;
-    const RefPtr<Dispatch> appearance = getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, ids::kSetting7, std::int32_t{4});
-    put(*appearance, ids::kSetting18, std::int32_t{16777215});
+    const RefPtr<Dispatch> appearance
+        = getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
+    put(*appearance, ids::kSetting7, std::int32_t { 4 });
+    put(*appearance, ids::kSetting18, std::int32_t { 16777215 });
     put(*appearance, ids::kSetting51, Boolean::True);
-    put(*appearance, ids::kSetting54, std::int32_t{1349270});
-    put(*appearance, ids::kSetting53, std::int32_t{2});
+    put(*appearance, ids::kSetting54, std::int32_t { 1349270 });
+    put(*appearance, ids::kSetting53, std::int32_t { 2 });
     put(*appearance, ids::kSetting38, Boolean::False);
     put(grid, contract::grid::kSetting27, Boolean::False);
     put(grid, contract::grid::kSetting29, Boolean::True);
@@ -67,7 +69,8 @@ void writeSettings(Dispatch& grid)
 
 QString nameOf(Dispatch& record)
 {
-    const RefPtr<Dispatch> item = getObject(record, contract::record::kItem, contract::kIidRecordItem, {std::int32_t{0}});
+    const RefPtr<Dispatch> item
+        = getObject(record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 0 } });
     return get(*item, contract::item::kValue).toString();
 }
 
@@ -94,7 +97,8 @@ QStringList columnCaptions(Dispatch& grid)
     QStringList captions;
     const RefPtr<Dispatch> columns = getObject(grid, contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& column : each(*columns))
-        captions << get(*column.toObject()->queryInterface(contract::kIidColumn), contract::column::kCaption).toString();
+        captions << get(*column.toObject()->queryInterface(contract::kIidColumn), contract::column::kCaption)
+                        .toString();
     return captions;
 }
 
