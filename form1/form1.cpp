@@ -1,0 +1,98 @@
+#include "form1/form1.h"
+
+#include "automation/enumerator.h"
+#include "automation/late_bound.h"
+#include "form1/form1_design.h"
+#include "report/contract.h"
+
+#include <algorithm>
+
+namespace form1 {
+
+using automation::Boolean;
+using automation::Dispatch;
+using automation::RefPtr;
+using automation::Variant;
+namespace contract = report::contract;
+
+namespace {
+// The band of controls along the top; the grid fills the client area below it.
+constexpr float kBandHeight = 500.0f;
+} // namespace
+
+Form1::Form1(const forms::ClassRegistry& registry)
+    : m_form(std::make_unique<forms::Form>(form1Design(), registry))
+{
+    m_form->onLoad([this] { formLoad(); });
+    m_form->onResize([this](float width, float height) { formResize(width, height); });
+    m_form->onClick(u"Option1", [this](int index) { option1Click(index); });
+    m_form->onKeyUp(u"Text1", [this](int keyCode, int shift) { text1KeyUp(keyCode, shift); });
+    m_form->onClick(u"Command1", [this](int) { command1Click(); });
+}
+
+Form1::~Form1() = default;
+
+void Form1::show() { m_form->show(); }
+
+RefPtr<Dispatch> Form1::wndReportControlFiles() const
+{
+    return m_form->control(u"wndReportControlFiles").object();
+}
+
+void Form1::formLoad()
+{
+    LoadReport();
+
+    forms::Control& comboCols = m_form->control(u"ComboCols");
+    const RefPtr<Dispatch> columns =
+        automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
+    for (const Variant& element : automation::each(*columns)) {
+        const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
+        comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());
+    }
+    comboCols.setListIndex(0);
+}
+
+void Form1::formResize(float scaleWidth, float scaleHeight)
+{
+    // A client area shorter than the band (a minimised window, say) leaves
+    // the grid no room: it gets a height of 0, never a negative one.
+    const float gridHeight = std::max(0.0f, scaleHeight - kBandHeight);
+    m_form->control(u"wndReportControlFiles").move(0.0f, kBandHeight, scaleWidth, gridHeight);
+}
+
+void Form1::option1Click(int index)
+{
+    UseFilterText = automation::toBoolean(index == 0);
+    m_form->control(u"Text1").setFocus();
+}
+
+void Form1::text1KeyUp(int /*keyCode*/, int /*shift*/)
+{
+    // Every release counts, also of keys that leave the text as it was.
+    const QString text = m_form->control(u"Text1").text();
+    if (automation::isTrue(UseFilterText)) {
+        const RefPtr<Dispatch> grid = wndReportControlFiles();
+        automation::put(*grid, contract::grid::kFilterText, text);
+        automation::call(*grid, contract::grid::kRebuildRows);
+        return;
+    }
+    const std::int16_t columnIndex = m_form->control(u"ComboCols").listIndex();
+    FilterReport(wndReportControlFiles(), columnIndex, text);
+}
+
+void Form1::command1Click()
+{
+    const RefPtr<Dispatch> grid = wndReportControlFiles();
+    const RefPtr<Dispatch> records = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+    for (const Variant& element : automation::each(*records)) {
+        const RefPtr<Dispatch> record = element.toObject()->queryInterface(contract::kIidRecord);
+        automation::put(*record, contract::record::kVisible, Boolean::True);
+        const RefPtr<Dispatch> item = automation::getObject(*record, contract::record::kItem,
+                                                            contract::kIidRecordItem, {std::int32_t{0}});
+        automation::put(*item, contract::item::kMark, std::int16_t{-1});
+    }
+    automation::call(*grid, contract::grid::kRebuildRows);
+}
+
+} // namespace form1
