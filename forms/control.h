@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class QComboBox;
 class QWidget;
 
 namespace forms {
@@ -55,6 +56,10 @@ public:
     [[nodiscard]] automation::RefPtr<automation::Dispatch> object() const;
 
 private:
+    /// The list widget; raises 438 for any other kind.
+    [[nodiscard]] QComboBox* comboBox() const;
+    void selectEntry(const QString& text);
+
     QString m_name;
     int m_index;
     ControlKind m_kind;

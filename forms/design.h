@@ -24,7 +24,7 @@ enum class ControlKind {
 };
 
 struct FontDesign {
-    QString family;
+    QString family{};
     double pointSize = 8.25;
     bool bold = false;
     bool underline = false;
@@ -33,9 +33,9 @@ struct FontDesign {
 enum class Selected { No, Yes };
 
 struct ControlDesign {
-    QString name;
+    QString name{};
     ControlKind kind = ControlKind::Label;
-    QString caption;
+    QString caption{};
     // Position and size in twips, from the client area's top-left corner.
     int left = 0;
     int top = 0;
@@ -45,20 +45,20 @@ struct ControlDesign {
     // The index within a control array, or -1 for a lone control.
     int index = -1;
     // The class an Object control is made of.
-    QString className;
+    QString className{};
     // Unset: the platform's default font.
-    std::optional<FontDesign> font;
+    std::optional<FontDesign> font{};
     // For an option button: drawn selected at start.
     Selected selected = Selected::No;
 };
 
 struct FormDesign {
-    QString name;
-    QString caption;
+    QString name{};
+    QString caption{};
     // The client area at creation, in twips.
     int clientWidth = 0;
     int clientHeight = 0;
-    std::vector<ControlDesign> controls;
+    std::vector<ControlDesign> controls{};
 };
 
 } // namespace forms

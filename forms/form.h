@@ -18,6 +18,7 @@
 #include "forms/design.h"
 #include "forms/twips.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringView>
 
@@ -25,11 +26,15 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QLabel;
 class QMainWindow;
+class QObject;
 class QWidget;
 
 namespace forms {
+
+struct PlacedControl;
 
 class Form {
 public:
@@ -78,7 +83,18 @@ private:
     class EventFilter;
 
     void build(const FormDesign& design, const ClassRegistry& registry);
+    void buildErrorStrip();
+    std::vector<PlacedControl> buildControls(const FormDesign& design, const ClassRegistry& registry);
+    void connectEvents(Control& control);
+    void orderTabs(const std::vector<PlacedControl>& placed);
+    void sizeWindow(QSize client);
+    /// Shows `message` in the error strip and on standard error; empty clears the strip.
+    void reportError(const QString& message);
+
+    /// Raises Resize when the client area's size differs from the last one reported.
     void raiseResize();
+    void raiseClick(const Control& control);
+    void raiseKeyUp(QObject* watched, const QKeyEvent& event);
 
     Twips m_twips;
     std::unique_ptr<QMainWindow> m_window;
@@ -91,6 +107,12 @@ private:
     std::vector<std::pair<QString, ClickHandler>> m_clicks;
     std::vector<std::pair<QString, KeyUpHandler>> m_keyUps;
     bool m_loaded = false;
+    // The first control in tab order that can take the focus.
+    QWidget* m_initialFocus = nullptr;
+    // The client area's size at the last Resize; invalid before the first.
+    QSize m_reportedSize;
+    // Set while a successful handler must leave the error strip as it is.
+    bool m_keepError = false;
 };
 
 } // namespace forms

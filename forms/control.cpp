@@ -1,0 +1,132 @@
+#include "forms/control.h"
+
+#include "automation/automation_error.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+
+namespace forms {
+
+using automation::AutomationError;
+using automation::ErrorCode;
+
+namespace {
+
+constexpr std::int32_t kInvalidProcedureCall = 5;
+constexpr std::int32_t kTextReadOnly = 383;
+
+// Qt's own limit on a widget's size; anything beyond it cannot be shown.
+constexpr double kMaxPixels = QWIDGETSIZE_MAX;
+
+bool isPlaceable(float twips, const Twips& scale)
+{
+    return std::isfinite(twips) && std::abs(twips * scale.layoutScale() / kTwipsPerPixel) <= kMaxPixels;
+}
+
+} // namespace
+
+Control::Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
+                 const Twips& twips)
+    : m_name(design.name), m_index(design.index), m_kind(design.kind), m_widget(widget),
+      m_object(std::move(object)), m_twips(twips)
+{
+}
+
+QString Control::text() const
+{
+    switch (m_kind) {
+    case ControlKind::TextBox: return static_cast<QLineEdit*>(m_widget)->text();
+    case ControlKind::Label: return static_cast<QLabel*>(m_widget)->text();
+    case ControlKind::OptionButton:
+    case ControlKind::CommandButton: return static_cast<QAbstractButton*>(m_widget)->text();
+    case ControlKind::DropDownList: return static_cast<QComboBox*>(m_widget)->currentText();
+    case ControlKind::Object: break;
+    }
+    throw AutomationError(ErrorCode::NotSupported, m_name);
+}
+
+void Control::setText(const QString& text)
+{
+    switch (m_kind) {
+    case ControlKind::TextBox: return static_cast<QLineEdit*>(m_widget)->setText(text);
+    case ControlKind::Label: return static_cast<QLabel*>(m_widget)->setText(text);
+    case ControlKind::OptionButton:
+    case ControlKind::CommandButton: return static_cast<QAbstractButton*>(m_widget)->setText(text);
+    case ControlKind::DropDownList: return selectEntry(text);
+    case ControlKind::Object: break;
+    }
+    throw AutomationError(ErrorCode::NotSupported, m_name);
+}
+
+void Control::addItem(const QString& item)
+{
+    auto* list = comboBox();
+    const int selected = list->currentIndex();
+    list->addItem(item);
+    // A combo box selects its first entry by itself; a list keeps "no
+    // selection" until the program sets ListIndex.
+    list->setCurrentIndex(selected);
+}
+
+std::int16_t Control::listIndex() const
+{
+    return static_cast<std::int16_t>(comboBox()->currentIndex());
+}
+
+void Control::setListIndex(std::int16_t index)
+{
+    auto* list = comboBox();
+    if (index < -1 || index >= list->count())
+        throw AutomationError(ErrorCode::InvalidPropertyValue, m_name);
+    list->setCurrentIndex(index);
+}
+
+void Control::setFocus()
+{
+    if (m_kind == ControlKind::Label)
+        throw AutomationError(ErrorCode::NotSupported, m_name);
+    if (!m_widget->isVisible() || !m_widget->isEnabled() || m_widget->focusPolicy() == Qt::NoFocus)
+        throw AutomationError(kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"), m_name);
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::move(float left, float top, float width, float height)
+{
+    const bool placeable = isPlaceable(left, m_twips) && isPlaceable(top, m_twips) &&
+                           isPlaceable(width, m_twips) && isPlaceable(height, m_twips);
+    if (!placeable || width < 0 || height < 0)
+        throw AutomationError(ErrorCode::InvalidPropertyValue, m_name);
+    m_widget->setGeometry(m_twips.toPixels(left, top, width, height));
+}
+
+automation::RefPtr<automation::Dispatch> Control::object() const
+{
+    if (m_kind != ControlKind::Object)
+        throw AutomationError(ErrorCode::NotSupported, m_name);
+    return m_object;
+}
+
+QComboBox* Control::comboBox() const
+{
+    if (m_kind != ControlKind::DropDownList)
+        throw AutomationError(ErrorCode::NotSupported, m_name);
+    return static_cast<QComboBox*>(m_widget);
+}
+
+void Control::selectEntry(const QString& text)
+{
+    // A list that cannot be typed into takes only the text of one of its entries.
+    auto* list = comboBox();
+    const int entry = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (entry < 0)
+        throw AutomationError(kTextReadOnly, QStringLiteral("'Text' property is read-only"), m_name);
+    list->setCurrentIndex(entry);
+}
+
+} // namespace forms
