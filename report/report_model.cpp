@@ -1,6 +1,6 @@
 #include "report/report_model.h"
 
-#include <QStringView>
+#include "report/text_filter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -85,10 +85,11 @@ void ReportModel::setRecordVisible(std::size_t record, bool visible)
 
 void ReportModel::rebuildRows()
 {
+    const TextFilter filter(m_filterText);
     QList<std::int32_t> rows;
     rows.reserve(static_cast<qsizetype>(m_records.size()));
     for (std::size_t r = 0; r < m_records.size(); ++r) {
-        if (m_records[r].visible && matchesFilter(r))
+        if (m_records[r].visible && matches(m_records[r], filter))
             rows.append(static_cast<std::int32_t>(r));
     }
     // Whoever still holds the old list (an enumeration of Rows, the view)
@@ -97,18 +98,18 @@ void ReportModel::rebuildRows()
     notify(&ReportModelListener::rowsRebuilt);
 }
 
-bool ReportModel::matchesFilter(std::size_t record) const
+bool ReportModel::matches(const Record& record, const TextFilter& filter)
 {
-    if (m_filterText.isEmpty())
+    if (filter.isEmpty())
         return true;
-    for (const Item& item : m_records[record].items) {
+    for (const Item& item : record.items) {
         // Strings are read in place; only the rare item of another kind is
         // converted. Null and empty items hold no text.
         if (item.value.isString()) {
-            if (QStringView(item.value.stringRef()).contains(m_filterText, Qt::CaseInsensitive))
+            if (filter.matches(item.value.stringRef()))
                 return true;
         } else if (!item.value.isNull() && !item.value.isEmpty()) {
-            if (item.value.toString().contains(m_filterText, Qt::CaseInsensitive))
+            if (filter.matches(item.value.toString()))
                 return true;
         }
     }

@@ -24,6 +24,8 @@
 
 namespace report {
 
+class TextFilter;
+
 /// The value an item's mark has until something else is put: no mark.
 inline constexpr std::int16_t kNoMark = -1;
 
@@ -78,10 +80,9 @@ public:
     /// The displayed rows as record indices, in record order. The list is
     /// implicitly shared: a copy is a cheap snapshot that rebuildRows() leaves alone.
     [[nodiscard]] const QList<std::int32_t>& rows() const { return m_rows; }
-    /// Recomputes rows(): every visible record that passes the filter text.
+    /// Recomputes rows(): every visible record that passes the filter text,
+    /// by the rule documented in report_grid.h.
     void rebuildRows();
-    /// Whether `record` passes the filter text, see report_grid.h for the rule.
-    [[nodiscard]] bool matchesFilter(std::size_t record) const;
 
     [[nodiscard]] const AppearanceSettings& appearance() const { return m_appearance; }
     void setAppearance(const AppearanceSettings& settings);
@@ -107,6 +108,8 @@ private:
     };
 
     ~ReportModel() override;
+
+    [[nodiscard]] static bool matches(const Record& record, const TextFilter& filter);
 
     template <typename Event> void notify(Event event);
 
