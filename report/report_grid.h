@@ -14,7 +14,8 @@
 //
 // Filter rule. At RebuildRows a record gets a row when its Visible is True
 // and the text of any one of its items contains FilterText as a plain
-// substring, ignoring case (Unicode case folding); no character is a
+// substring, ignoring case by simple Unicode case folding (as Qt's
+// Qt::CaseInsensitive search does; see text_filter.h); no character is a
 // wildcard, so "?" matches only a question mark. An empty FilterText selects
 // every visible record. Items that are not strings are compared by their text;
 // null and empty items hold no text. Rows keep record order.
@@ -35,7 +36,8 @@
 // initial value) is no mark; 0 and above tint the item's cell with one of
 // eight background colours, mark modulo 8 (0 yellow, 1 green, 2 blue, 3 rose,
 // 4 orange, 5 violet, 6 teal, 7 grey). Like Visible, a change shows from the
-// next RebuildRows. Putting -1 on every record, as Reset does, clears the tints.
+// next RebuildRows. Putting -1 on item 0 of every record, as the window's
+// Reset does, clears the tints of the first column.
 //
 // Member 17 ends loading. Until it is called the settings are only stored;
 // it applies them all to the view at once, and every setting put after it is

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace report {
@@ -16,6 +17,29 @@ QString colorName(PackedColor packed)
 {
     const auto bits = static_cast<std::uint32_t>(packed);
     return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)).name();
+}
+
+// Splits `width` in proportion to `weights`; with no weight at all, equally.
+// Cumulative edges keep the rounding from drifting, so the parts always add
+// up to `width`.
+std::vector<int> shareOut(int width, std::vector<std::int64_t> weights)
+{
+    std::int64_t total = std::accumulate(weights.begin(), weights.end(), std::int64_t { 0 });
+    if (total == 0) {
+        std::fill(weights.begin(), weights.end(), 1);
+        total = static_cast<std::int64_t>(weights.size());
+    }
+    std::vector<int> parts;
+    parts.reserve(weights.size());
+    std::int64_t done = 0;
+    std::int64_t edge = 0;
+    for (const std::int64_t weight : weights) {
+        done += weight;
+        const std::int64_t next = width * done / total;
+        parts.push_back(static_cast<int>(next - edge));
+        edge = next;
+    }
+    return parts;
 }
 
 } // namespace
@@ -85,39 +109,19 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
 
 void ReportView::layOutColumns()
 {
-    struct Share {
-        int column;
-        std::int64_t weight;
-    };
-    std::vector<Share> shares;
-    std::int64_t total = 0;
+    std::vector<int> shown;
+    std::vector<std::int64_t> weights;
     for (int c = 0; c < m_tableModel->columnCount(); ++c) {
         const ColumnData& column = m_model->column(static_cast<std::size_t>(c));
         setColumnHidden(c, !column.visible);
         if (column.visible) {
-            shares.push_back({c, column.width});
-            total += column.width;
+            shown.push_back(c);
+            weights.push_back(column.width);
         }
     }
-    if (shares.empty())
-        return;
-    if (total == 0) {
-        // No column has any weight: share the width equally.
-        for (Share& share : shares)
-            share.weight = 1;
-        total = static_cast<std::int64_t>(shares.size());
-    }
-    // Cumulative edges keep the rounding from drifting: the sections always
-    // add up to the viewport's width.
-    const std::int64_t width = viewport()->width();
-    std::int64_t done = 0;
-    std::int64_t edge = 0;
-    for (const Share& share : shares) {
-        done += share.weight;
-        const std::int64_t next = width * done / total;
-        horizontalHeader()->resizeSection(share.column, static_cast<int>(next - edge));
-        edge = next;
-    }
+    const std::vector<int> sizes = shareOut(viewport()->width(), weights);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        horizontalHeader()->resizeSection(shown[i], sizes[i]);
 }
 
 } // namespace report
