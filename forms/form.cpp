@@ -147,6 +147,8 @@ void Form::dispatchEvent(const std::function<void()>& handler)
 
 void Form::reportError(const QString& message)
 {
+    if (message.isEmpty() && m_errorStrip->text().isEmpty())
+        return;
     m_errorStrip->setText(message);
     m_errorStrip->setToolTip(message);
     if (!message.isEmpty()) {

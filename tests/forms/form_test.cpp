@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -25,6 +26,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -144,6 +146,8 @@ protected:
 // Building
 
 struct WidgetRow {
+    friend void PrintTo(const WidgetRow& row, std::ostream* os) { *os << row.rowName; }
+
     const char* rowName;
     const char16_t* name;
     int index;
@@ -182,6 +186,16 @@ TEST_F(FormTest, WindowHasTheDesignsCaptionAndCannotBeTypedIntoItsList)
     EXPECT_EQ(form().window()->windowTitle(), u"Form1"_s);
     EXPECT_EQ(form().window()->centralWidget(), form().clientArea());
     EXPECT_FALSE(static_cast<QComboBox*>(widget(u"ComboCols"))->isEditable());
+}
+
+TEST_F(FormTest, DesignersFontBecomesTheSystemFontAtItsSize)
+{
+    const QFont font = widget(u"Label1")->font();
+    EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.underline());
+    EXPECT_EQ(widget(u"Text1")->font(), QApplication::font(widget(u"Text1")));
 }
 
 TEST_F(FormTest, OptionButtonsOfOneNameAreOneExclusiveGroup)
@@ -304,6 +318,9 @@ TEST(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_SCALE_FACTOR"_s, u"2"_s);
     environment.insert(u"FORMS_TEST_DEVICE_PIXEL_RATIO"_s, u"2"_s);
+    // The child runs the one test named below, whatever this run was asked for.
+    for (const QString& name : {u"GTEST_FILTER"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_TOTAL_SHARDS"_s})
+        environment.remove(name);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=FormTest.CaptionsFitOnScreen"_s});
@@ -386,6 +403,12 @@ TEST_F(FormEventTest, ResizeComesWithTheNewClientSize)
     EXPECT_EQ(form().clientArea()->size(), before + QSize(60, 30));
     EXPECT_EQ(m_sizes[1], expectedScale());
     EXPECT_FLOAT_EQ(float(m_sizes[1].width()), form().scaleWidth());
+
+    // Nothing holds the frame at the design's size.
+    window->resize(200, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sizes.size() == 3; }));
+    EXPECT_LT(form().clientArea()->width(), before.width() / 2);
+    EXPECT_EQ(m_sizes[2], expectedScale());
 }
 
 TEST_F(FormEventTest, ClickCarriesTheIndexOfTheArrayMember)
@@ -412,6 +435,8 @@ TEST_F(FormEventTest, SelectingAnOptionWithTheKeyboardClicksIt)
 }
 
 struct KeyRow {
+    friend void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.rowName; }
+
     const char* rowName;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
@@ -466,6 +491,8 @@ TEST_F(FormTest, HeldKeyIsOneKeyUp)
 // Standard controls
 
 struct MemberRow {
+    friend void PrintTo(const MemberRow& row, std::ostream* os) { *os << row.rowName; }
+
     const char* rowName;
     std::function<void(Form&)> call;
     ErrorCode code;
