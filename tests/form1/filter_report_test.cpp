@@ -1,0 +1,153 @@
+#include "tests/form1/form1_probe.h"
+#include "tests/form1/recording_grid.h"
+#include "tests/form1/window_fixture.h"
+#include "tests/support/printers.h"
+
+#include "automation/late_bound.h"
+#include "automation/ref_counted.h"
+#include "report/contract.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace form1 {
+namespace {
+
+using automation::Dispatch;
+using automation::RefPtr;
+using testing::WindowFixture;
+namespace contract = report::contract;
+
+using Records = std::vector<int>;
+const Records kAll{1, 2, 3, 4, 5, 6};
+
+// The loaded sample report, all records visible.
+class FilterReportTest : public ::testing::Test {
+protected:
+    RefPtr<Dispatch> grid() { return m_fixture.window().form().control(u"wndReportControlFiles").object(); }
+    void filter(std::int16_t column, const QString& text) { Form1Probe::FilterReport(grid(), column, text); }
+    // A FilterText that takes effect only at the next rebuild, to see whether one happened.
+    void putFilterText(const QString& text) { automation::put(*grid(), contract::grid::kFilterText, text); }
+
+    WindowFixture m_fixture;
+};
+
+struct FilterCase {
+    const char* name;
+    std::int16_t column;
+    const char16_t* text;
+    Records left;
+};
+
+// Expected records follow the wildcard rule: V upper-cased must match
+// "*" + text upper-cased + "*".
+const FilterCase kFilterCases[] = {
+    {"name_an", 0, u"an", {1, 5}},
+    {"name_a_includes_record_4", 0, u"a", {1, 3, 4, 5}},
+    {"name_VAN_upper", 0, u"VAN", {5}},
+    {"name_van_lower", 0, u"van", {5}},
+    {"age_4", 1, u"4", {1, 2, 6}},
+    {"age_digit_wildcard", 1, u"#5", {4}},
+    {"birth_month_11", 2, u"-11-", {4, 5}},
+    {"birth_19_two_digits", 2, u"19##", kAll},
+    {"name_any_character", 0, u"?", kAll},
+    {"name_literal_question_mark", 0, u"[?]", {4}},
+    {"name_comma_space_any", 0, u", ?", kAll},
+    {"name_empty_text", 0, u"", kAll},
+    {"name_no_match", 0, u"zz", {}},
+    {"name_not_a_letter_list", 0, u"[!A-Z, ]", {4}},
+    {"column_at_count_hides_nothing", 3, u"zz", kAll},
+    {"column_far_beyond_count", 32767, u"zz", kAll},
+};
+
+TEST_F(FilterReportTest, LeavesTheRecordsThatContainTheText)
+{
+    for (const FilterCase& c : kFilterCases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture fixture;
+        const RefPtr<Dispatch> grid = fixture.window().form().control(u"wndReportControlFiles").object();
+        EXPECT_TRUE(Form1Probe::FilterReport(grid, c.column, QString::fromUtf16(c.text)).isEmpty());
+        EXPECT_EQ(fixture.shownRecords(), c.left);
+    }
+}
+
+TEST_F(FilterReportTest, OnlyEverNarrows)
+{
+    filter(0, u"a"_qs);
+    EXPECT_EQ(m_fixture.shownRecords(), (Records{1, 3, 4, 5}));
+    filter(0, u"an"_qs);
+    EXPECT_EQ(m_fixture.shownRecords(), (Records{1, 5}));
+    filter(0, u"a"_qs);
+    EXPECT_EQ(m_fixture.shownRecords(), (Records{1, 5})) << "record 3 has an A but stays hidden";
+}
+
+TEST_F(FilterReportTest, WithNoRowsShownItOnlyRebuilds)
+{
+    filter(0, u"zz"_qs);
+    ASSERT_TRUE(m_fixture.shownRecords().empty());
+    // Nothing is matched, so even an invalid pattern raises nothing.
+    QSignalSpy rebuilds(m_fixture.grid()->model(), &QAbstractItemModel::modelReset);
+    filter(0, u"["_qs);
+    EXPECT_EQ(rebuilds.count(), 1);
+    EXPECT_TRUE(m_fixture.shownRecords().empty());
+}
+
+TEST_F(FilterReportTest, InvalidPatternHidesNothingAndSkipsTheRebuild)
+{
+    const std::int64_t baseline = automation::RefCounted::liveObjects();
+    putFilterText(u"an"_qs);
+    EXPECT_RUNTIME_ERROR(filter(0, u"["_qs), automation::ErrorCode::InvalidPatternString);
+    EXPECT_EQ(m_fixture.shownRecords(), kAll) << "no rebuild, so the new FilterText is not in force yet";
+    EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+
+    putFilterText(QString());
+    filter(0, u"[?]"_qs);
+    EXPECT_EQ(m_fixture.shownRecords(), (Records{4})) << "nothing was hidden by the failed call";
+}
+
+TEST(FilterReportCalls, WalksEachRowOnceInOrderThenRebuilds)
+{
+    forms::ClassRegistry registry;
+    auto log = std::make_shared<testing::CallLog>();
+    registry.registerClass(QString::fromUtf16(contract::kClassName),
+                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+    Form1 window(registry);
+    log->rows = 2;
+    const std::int64_t baseline = automation::RefCounted::liveObjects();
+
+    Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 1, u"x"_qs);
+
+    QStringList expected{uR"(grid.18 get())"_qs, uR"(Rows.-4 get())"_qs};
+    for (int row = 0; row < 2; ++row) {
+        expected << uR"(grid.13 get())"_qs << uR"(Columns.1 get())"_qs << uR"(row.3 get())"_qs
+                 << uR"(row.1 get())"_qs << uR"(record.0 get(Int32(1)))"_qs << uR"(item.3 get())"_qs
+                 << uR"(record.11 put(Boolean(False)))"_qs;
+    }
+    expected << uR"(grid.15 method())"_qs;
+    EXPECT_EQ(log->lines, expected);
+    EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+}
+
+TEST(FilterReportCalls, AFailedCallKeepsWhatWasHiddenAndSkipsTheRebuild)
+{
+    forms::ClassRegistry registry;
+    auto log = std::make_shared<testing::CallLog>();
+    registry.registerClass(QString::fromUtf16(contract::kClassName),
+                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+    Form1 window(registry);
+    log->rows = 3;
+    log->failAt = 2 + 7 + 3; // the second row's IsGroupRow
+    const std::int64_t baseline = automation::RefCounted::liveObjects();
+
+    EXPECT_RUNTIME_ERROR(
+        Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 0, u"x"_qs),
+        automation::ErrorCode::InvalidPropertyValue);
+    EXPECT_EQ(log->lines.size(), 2 + 7 + 2);
+    EXPECT_EQ(log->lines.at(8), uR"(record.11 put(Boolean(False)))"_qs) << "the first row stays hidden";
+    EXPECT_FALSE(log->lines.contains(uR"(grid.15 method())"_qs));
+    EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+}
+
+} // namespace
+} // namespace form1

@@ -1,0 +1,230 @@
+// Thousands of random user actions against a small reference model of the
+// two filters: after every action the grid must show what the model predicts.
+
+#include "tests/form1/window_fixture.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+
+namespace form1 {
+namespace {
+
+using testing::WindowFixture;
+
+const QStringList kItems[6] = {
+    {u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs},   {u"Pendry, Tobin"_qs, u"40"_qs, u"18-10-1968"_qs},
+    {u"Marwick, Ulysses"_qs, u"39"_qs, u"18-10-1969"_qs},  {u"Dazoza, ?"_qs, u"25"_qs, u"18-11-1983"_qs},
+    {u"Teun, van Hemmelen"_qs, u"39"_qs, u"18-11-1969"_qs}, {u"Some, Member"_qs, u"40"_qs, u"19-10-1968"_qs},
+};
+
+// The wildcard rule, written plainly: parse the whole pattern (an unclosed
+// list or a high-low range makes it invalid), then match by recursion.
+class ReferenceLike {
+public:
+    explicit ReferenceLike(const QString& pattern) : m_pattern(pattern)
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+        m_valid = validate();
+    }
+
+    /// Nothing when the pattern is invalid.
+    std::optional<bool> matches(const QString& value) const
+    {
+        if (!m_valid)
+            return std::nullopt;
+        return match(value, 0, 0);
+    }
+
+private:
+    bool validate() const
+    {
+        for (int p = 0; p < m_pattern.size(); ++p) {
+            if (m_pattern[p] != u'[')
+                continue;
+            const int close = m_pattern.indexOf(u']', p + 1);
+            if (close < 0)
+                return false;
+            QString list = m_pattern.mid(p + 1, close - p - 1);
+            if (list.startsWith(u'!'))
+                list.remove(0, 1);
+            for (int i = 1; i + 1 < list.size(); ++i) {
+                if (list[i] == u'-' && m_collator.compare(list.mid(i - 1, 1), list.mid(i + 1, 1)) > 0)
+                    return false;
+                if (list[i] == u'-')
+                    i += 2;
+            }
+            p = close;
+        }
+        return true;
+    }
+
+    bool inList(QChar c, QString list) const
+    {
+        bool negate = list.startsWith(u'!');
+        if (negate)
+            list.remove(0, 1);
+        bool found = false;
+        for (int i = 0; i < list.size(); ++i) {
+            if (i + 2 < list.size() && list[i + 1] == u'-') {
+                found |= m_collator.compare(list.mid(i, 1), QString(c)) <= 0 &&
+                         m_collator.compare(QString(c), list.mid(i + 2, 1)) <= 0;
+                i += 2;
+            } else {
+                found |= list[i] == c;
+            }
+        }
+        return found != negate;
+    }
+
+    bool match(const QString& v, int i, int p) const
+    {
+        if (p == m_pattern.size())
+            return i == v.size();
+        const QChar t = m_pattern[p];
+        if (t == u'*')
+            return match(v, i, p + 1) || (i < v.size() && match(v, i + 1, p));
+        if (t == u'[') {
+            const int close = m_pattern.indexOf(u']', p + 1);
+            const QString list = m_pattern.mid(p + 1, close - p - 1);
+            if (list.isEmpty())
+                return match(v, i, close + 1);
+            return i < v.size() && inList(v[i], list) && match(v, i + 1, close + 1);
+        }
+        if (i == v.size())
+            return false;
+        if (t == u'?')
+            return match(v, i + 1, p + 1);
+        if (t == u'#')
+            return v[i].isDigit() && v[i] <= u'9' && match(v, i + 1, p + 1);
+        return v[i] == t && match(v, i + 1, p + 1);
+    }
+
+    QString m_pattern;
+    QCollator m_collator{QLocale()};
+    bool m_valid = true;
+};
+
+struct Model {
+    bool visible[6] = {true, true, true, true, true, true};
+    QString filterText;
+    bool useFilterText = true;
+    int listIndex = 0;
+
+    std::vector<int> shown() const
+    {
+        std::vector<int> records;
+        for (int r = 0; r < 6; ++r) {
+            const bool passes = filterText.isEmpty() || std::any_of(kItems[r].begin(), kItems[r].end(), [&](const QString& item) {
+                                    return item.contains(filterText, Qt::CaseInsensitive);
+                                });
+            if (visible[r] && passes)
+                records.push_back(r + 1);
+        }
+        return records;
+    }
+
+    /// Returns whether the release raised an error.
+    bool keyUp(const QString& text)
+    {
+        if (useFilterText) {
+            filterText = text;
+            return false;
+        }
+        const ReferenceLike like(u'*' + text.toUpper() + u'*');
+        for (int record : shown()) {
+            const std::optional<bool> matched = like.matches(kItems[record - 1][listIndex].toUpper());
+            if (!matched)
+                return true;
+            if (!*matched)
+                visible[record - 1] = false;
+        }
+        return false;
+    }
+};
+
+// Mostly characters that occur in the records, so that texts often leave some
+// rows and not others; a few wildcards and brackets, invalid patterns included.
+constexpr char16_t kTyped[] = u"aeinortblmsdhvAEN401989-, ?*#[]";
+
+void runSoak(unsigned seed, int events)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    WindowFixture fixture;
+    Model model;
+    QStringList done;
+    int partlyShown = 0;
+    for (int step = 0; step < events; ++step) {
+        std::optional<bool> releaseError;
+        const int roll = pick(100);
+        if (roll < 40) {
+            const QChar c = kTyped[pick(static_cast<int>(std::size(kTyped)) - 1)];
+            if (fixture.text1()->text().size() >= 2) {
+                fixture.key(Qt::Key_Backspace);
+                done << u"backspace"_qs;
+            } else {
+                fixture.type(QString(c));
+                done << u"type '%1'"_qs.arg(c);
+            }
+            releaseError = model.keyUp(fixture.text1()->text());
+        } else if (roll < 55) {
+            fixture.key(Qt::Key_Backspace);
+            done << u"backspace"_qs;
+            releaseError = model.keyUp(fixture.text1()->text());
+        } else if (roll < 65) {
+            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_End, Qt::Key_Shift, Qt::Key_Up};
+            const Qt::Key key = keys[pick(4)];
+            fixture.key(key);
+            done << u"key %1"_qs.arg(QKeySequence(key).toString());
+            releaseError = model.keyUp(fixture.text1()->text());
+        } else if (roll < 70) {
+            const QString text = QString(kTyped[pick(10)]) + QString(kTyped[pick(10)]);
+            fixture.paste(text);
+            done << u"paste '%1'"_qs.arg(text);
+        } else if (roll < 80) {
+            const int index = pick(2);
+            fixture.clickOption(index);
+            model.useFilterText = index == 0;
+            done << u"option %1"_qs.arg(index);
+        } else if (roll < 85) {
+            const int entry = pick(3);
+            fixture.select(entry);
+            model.listIndex = entry;
+            done << u"select %1"_qs.arg(entry);
+        } else {
+            fixture.reset();
+            std::fill(std::begin(model.visible), std::end(model.visible), true);
+            done << u"reset"_qs;
+        }
+
+        const bool rowsAgree = fixture.shownRecords() == model.shown();
+        const bool errorAgrees = !releaseError || *releaseError == !fixture.window().form().errorText().isEmpty();
+        if (!rowsAgree || !errorAgrees) {
+            // The first disagreement ends the run, so this prefix is the shortest that fails.
+            ADD_FAILURE() << "seed " << seed << ", fails after " << done.size() << " actions:\n  "
+                          << done.join(u"\n  "_qs).toStdString() << "\ntext '"
+                          << fixture.text1()->text().toStdString() << "', error strip '"
+                          << fixture.window().form().errorText().toStdString() << "'";
+            return;
+        }
+        const std::size_t shown = model.shown().size();
+        partlyShown += shown > 0 && shown < 6;
+    }
+    // A walk that spends its time with every row hidden, or none, tests little.
+    EXPECT_GT(partlyShown, events / 8) << "seed " << seed;
+}
+
+TEST(Form1Soak, RandomActionsAgreeWithTheReferenceModel)
+{
+    for (unsigned seed : {1u, 20261224u})
+        runSoak(seed, 2500);
+}
+
+} // namespace
+} // namespace form1
