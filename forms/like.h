@@ -1,0 +1,63 @@
+#pragma once
+
+// The runtime's wildcard match with text comparison.
+//
+//   const forms::LikePattern pattern(u"*AN*");   // compiled once
+//   pattern.matches(u"Hollick, Brandt");         // true: letters match in any case
+//   forms::Like(Variant(u"Pendry, Tobin"_s), pattern);   // Variant(Boolean::False)
+//   forms::Like(Variant::null(), pattern);       // null
+//
+// In a pattern, "*" matches any run of characters, "?" one character, "#" one
+// digit 0-9, "[list]" one character in the list and "[!list]" one not in it.
+// A list holds characters and ranges such as "A-Z", which follow the default
+// locale's sort order, case-insensitively. A hyphen first or last in a list,
+// and "!" anywhere but first, stand for themselves; "[]" matches the empty
+// string; "[!]" matches a literal "!"; "]" outside a list is itself. The
+// whole value must match the whole pattern. A character is a code point, so a
+// surrogate pair is one "?".
+//
+// A pattern with an unclosed "[" or a range written high-low, such as
+// "[Z-A]", is invalid: every match against it raises 93 "Invalid pattern
+// string", and making it raises nothing, so a walk over no rows is quiet.
+//
+// Matching takes time linear in the value for each star-separated piece of the
+// pattern (at worst value × pattern), without recursion, and memory bounded by
+// the pattern.
+
+#include "automation/variant.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstddef>
+#include <memory>
+
+namespace forms {
+
+namespace like {
+struct Program;
+} // namespace like
+
+class LikePattern {
+public:
+    /// Compiles `pattern` under the default QLocale's collation.
+    explicit LikePattern(QStringView pattern);
+
+    /// Whether the whole of `value` matches. Raises 93 when the pattern is invalid.
+    [[nodiscard]] bool matches(QStringView value) const;
+    /// As matches, and adds the number of matcher steps taken to `steps`, so
+    /// that tests can bound the work without timing it.
+    [[nodiscard]] bool matches(QStringView value, std::size_t& steps) const;
+
+private:
+    std::shared_ptr<const like::Program> m_program;
+};
+
+/// Boolean True or False for a match of `value` against `pattern`, and null
+/// for a null value (without looking at the pattern). Any other kind is first
+/// converted to its string; an object raises 13. Raises 93 for an invalid pattern.
+[[nodiscard]] automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
+/// As above, compiling `pattern` for this one call.
+[[nodiscard]] automation::Variant Like(const automation::Variant& value, const QString& pattern);
+
+} // namespace forms

@@ -1,0 +1,103 @@
+#pragma once
+
+// The compiled form of a wildcard pattern, shared by its compiler and matcher.
+//
+//   "*A?[0-9]*B" compiles to the segments "", "A?[0-9]" and "B": the first is
+//   anchored at the start of the value, the last at its end, and each one in
+//   between is searched for, leftmost first, with a bit-parallel scan.
+//
+// Every token consumes exactly one code point; "[]" compiles to nothing and a
+// run of stars to one boundary between segments.
+
+#include "forms/like_collation.h"
+
+#include <QChar>
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace forms::like {
+
+/// The key under which two code points are the same letter in any case.
+[[nodiscard]] char32_t caseKey(char32_t c);
+
+/// Reads the code point at `i` and moves past it. A lone surrogate is one
+/// code point of its own, as the matcher counts it.
+[[nodiscard]] inline char32_t readCodePoint(const char16_t* text, std::ptrdiff_t end, std::ptrdiff_t& i)
+{
+    const char16_t unit = text[i++];
+    if (QChar::isHighSurrogate(unit) && i < end && QChar::isLowSurrogate(text[i]))
+        return QChar::surrogateToUcs4(unit, text[i++]);
+    return unit;
+}
+
+/// Reads the code point that ends at `i` and moves before it.
+[[nodiscard]] inline char32_t readCodePointBackward(const char16_t* text, std::ptrdiff_t& i)
+{
+    const char16_t unit = text[--i];
+    if (QChar::isLowSurrogate(unit) && i > 0 && QChar::isHighSurrogate(text[i - 1])) {
+        --i;
+        return QChar::surrogateToUcs4(text[i], unit);
+    }
+    return unit;
+}
+
+/// The code points below this bound have their answers tabled at compile time.
+inline constexpr char32_t kTabled = 256;
+
+struct CharList {
+    std::bitset<kTabled> tabled; // the whole answer, negation included, for U+0000..U+00FF
+    std::vector<char32_t> keys; // case keys of the single members
+    std::vector<std::pair<char32_t, char32_t>> ranges;
+    bool negated = false;
+
+    /// Whether `c` is a member, before negation.
+    [[nodiscard]] bool holds(char32_t c, const LikeCollation* collation) const;
+};
+
+enum class TokenKind : std::uint8_t { Literal, AnyChar, Digit, List };
+
+struct Token {
+    TokenKind kind = TokenKind::AnyChar;
+    char32_t key = 0; // a literal's case key
+    std::uint32_t list = 0; // a list's index in Program::lists
+};
+
+struct Segment {
+    std::uint32_t begin = 0; // first token
+    std::uint32_t size = 0; // tokens
+    std::uint32_t masks = 0; // offset in Program::masks of a searched segment's table
+    std::uint32_t words = 0; // 64-bit words per table entry
+    // The tabled code units a searched segment's first token matches, when
+    // there are at most two, so that a scan can compare for them directly.
+    std::optional<std::array<char16_t, 2>> firstUnits;
+};
+
+struct Program {
+    std::vector<Token> tokens;
+    std::vector<CharList> lists;
+    std::vector<Segment> segments; // one more than the stars, each star between two
+    // For each searched segment, kTabled entries of `words` words: bit j of an
+    // entry says whether token j of the segment matches that code point.
+    std::vector<std::uint64_t> masks;
+    std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
+    bool invalid = false;
+
+    [[nodiscard]] bool tokenMatches(const Token& token, char32_t c) const;
+};
+
+/// Compiles `pattern` with ranges ordered by `locale`. An invalid pattern
+/// gives a program marked invalid, to be raised when it is first matched.
+[[nodiscard]] Program compile(QStringView pattern, const QLocale& locale);
+
+/// Whether the whole of `value` matches `program`, which must be valid;
+/// `steps`, when given, counts the matcher's steps.
+[[nodiscard]] bool match(const Program& program, QStringView value);
+[[nodiscard]] bool match(const Program& program, QStringView value, std::size_t& steps);
+
+} // namespace forms::like
