@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace forms::like {
 
@@ -48,6 +49,7 @@ public:
 
 private:
     bool compileList(const std::u32string& pattern, std::size_t& i);
+    bool readMembers(const std::u32string& pattern, std::size_t& i, CharList& list);
     bool addRange(CharList& list, char32_t low, char32_t high);
     void addToken(TokenKind kind, char32_t key = 0, std::uint32_t list = 0);
     void addStar();
@@ -85,39 +87,48 @@ Program Compiler::run(const std::u32string& pattern)
 // Compiles the list after a "[" that `i` has passed; false when it is invalid.
 bool Compiler::compileList(const std::u32string& pattern, std::size_t& i)
 {
-    const auto next
-        = [&](std::size_t ahead) { return i + ahead < pattern.size() ? pattern[i + ahead] : char32_t{0}; };
-    if (next(0) == U']') { // "[]" matches the empty string, so it adds no token.
+    const std::u32string_view rest = std::u32string_view(pattern).substr(i);
+    if (rest.starts_with(U']')) { // "[]" matches the empty string, so it adds no token.
         ++i;
         return true;
     }
-    if (next(0) == U'!' && next(1) == U']') { // "[!]" has nothing to negate: it is "!".
+    if (rest.starts_with(U"!]")) { // "[!]" has nothing to negate: it is "!".
         i += 2;
         addToken(TokenKind::Literal, U'!');
         return true;
     }
     CharList list;
-    if (next(0) == U'!') {
+    if (rest.starts_with(U'!')) {
         list.negated = true;
         ++i;
     }
-    for (;;) {
-        if (i >= pattern.size())
-            return false;
-        const char32_t c = pattern[i++];
-        if (c == U']')
-            break;
-        if (next(0) == U'-' && i + 1 < pattern.size() && next(1) != U']') {
-            if (!addRange(list, c, next(1)))
-                return false;
-            i += 2;
-        } else {
-            list.keys.push_back(caseKey(c));
-        }
-    }
+    if (!readMembers(pattern, i, list))
+        return false;
     m_program.lists.push_back(std::move(list));
     addToken(TokenKind::List, 0, static_cast<std::uint32_t>(m_program.lists.size() - 1));
     return true;
+}
+
+// Reads members up to and past the closing "]"; false when there is none or
+// a range is written high-low.
+bool Compiler::readMembers(const std::u32string& pattern, std::size_t& i, CharList& list)
+{
+    while (i < pattern.size()) {
+        const char32_t c = pattern[i++];
+        if (c == U']')
+            return true;
+        // A hyphen makes a range only between two members, so one that is
+        // first or last in the list stands for itself.
+        const bool range = i + 1 < pattern.size() && pattern[i] == U'-' && pattern[i + 1] != U']';
+        if (!range) {
+            list.keys.push_back(caseKey(c));
+            continue;
+        }
+        if (!addRange(list, c, pattern[i + 1]))
+            return false;
+        i += 2;
+    }
+    return false;
 }
 
 bool Compiler::addRange(CharList& list, char32_t low, char32_t high)

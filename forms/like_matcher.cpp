@@ -112,8 +112,9 @@ template <class Steps> bool Matcher<Steps>::run(QStringView value)
         return false;
     // Between stars, the leftmost place for each segment leaves the most room
     // for the ones after it, so no choice is ever revisited.
-    for (std::size_t s = 1; s + 1 < segments.size(); ++s) {
-        if (!search(segments[s], window))
+    const Segment* const last = &segments.back();
+    for (const Segment* segment = &segments.front() + 1; segment != last; ++segment) {
+        if (!search(*segment, window))
             return false;
     }
     return true;
