@@ -47,29 +47,11 @@ QString kindName(VariantKind kind)
     return {};
 }
 
-Variant::Variant() = default;
-Variant::Variant(Null) : m_value(Null{}) {}
-Variant::Variant(Exact, std::int16_t value) : m_value(value) {}
-Variant::Variant(Exact, std::int32_t value) : m_value(value) {}
-Variant::Variant(Exact, float value) : m_value(value) {}
-Variant Variant::null() { return Variant(Null{}); }
-Variant::Variant(Boolean value) : m_value(value) {}
-Variant::Variant(QString value) : m_value(std::move(value)) {}
-Variant::Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
-
 Variant::Variant(RefPtr<Dispatch> object)
 {
     if (object)
-        m_value = std::move(object);
+        m_value = RefPtr<RefCounted>(std::move(object));
 }
-
-Variant::Variant(const Variant&) = default;
-Variant::Variant(Variant&&) noexcept = default;
-Variant& Variant::operator=(const Variant&) = default;
-Variant& Variant::operator=(Variant&&) noexcept = default;
-Variant::~Variant() = default;
-
-VariantKind Variant::kind() const { return static_cast<VariantKind>(m_value.index()); }
 
 double Variant::toNumber() const
 {
@@ -132,16 +114,11 @@ Boolean Variant::toBoolean() const
 
 RefPtr<Dispatch> Variant::toObject() const
 {
-    if (auto* object = std::get_if<RefPtr<Dispatch>>(&m_value))
-        return *object;
+    if (auto* object = std::get_if<RefPtr<RefCounted>>(&m_value))
+        return RefPtr<Dispatch>::retain(static_cast<Dispatch*>(object->get()));
     raise(ErrorCode::TypeMismatch);
 }
 
-const QString& Variant::stringRef() const
-{
-    Q_ASSERT_X(isString(), "Variant::stringRef", "the variant holds no string");
-    return std::get<QString>(m_value);
-}
 
 QString Variant::debugString() const
 {
@@ -152,11 +129,10 @@ QString Variant::debugString() const
         return QStringLiteral("String(\"%1\")").arg(std::get<QString>(m_value));
     case VariantKind::Object:
         return QStringLiteral("Object(0x%1)")
-            .arg(reinterpret_cast<quintptr>(std::get<RefPtr<Dispatch>>(m_value).get()), 0, 16);
+            .arg(reinterpret_cast<quintptr>(std::get<RefPtr<RefCounted>>(m_value).get()), 0, 16);
     default: return QStringLiteral("%1(%2)").arg(kindName(kind()), toString());
     }
 }
 
-bool operator==(const Variant& a, const Variant& b) { return a.m_value == b.m_value; }
 
 } // namespace automation

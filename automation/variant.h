@@ -10,6 +10,7 @@
 // Only the exact kinds below construct a Variant: a `bool`, a `double` or a
 // `long` does not compile, so a value never changes kind by accident.
 
+#include "automation/ref_counted.h"
 #include "automation/ref_ptr.h"
 
 #include <QString>
@@ -36,31 +37,31 @@ enum class VariantKind { Empty, Null, Int16, Int32, Single, String, Boolean, Obj
 class Variant {
 public:
     /// An empty variant: the result of a routine that never assigns its result.
-    Variant();
+    Variant() = default;
     /// A null variant.
-    [[nodiscard]] static Variant null();
+    [[nodiscard]] static Variant null() { return Variant(Null{}); }
 
     template <std::same_as<std::int16_t> T>
-    Variant(T value) : Variant(Exact{}, value) {}
+    Variant(T value) : m_value(value) {}
     template <std::same_as<std::int32_t> T>
-    Variant(T value) : Variant(Exact{}, value) {}
+    Variant(T value) : m_value(value) {}
     template <std::same_as<float> T>
-    Variant(T value) : Variant(Exact{}, value) {}
-    Variant(Boolean value);
-    Variant(QString value);
-    Variant(const char16_t* value);
+    Variant(T value) : m_value(value) {}
+    Variant(Boolean value) : m_value(value) {}
+    Variant(QString value) : m_value(std::move(value)) {}
+    Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
     /// Holds a new reference to `object`; a null pointer gives an empty variant.
     Variant(RefPtr<Dispatch> object);
     template <std::derived_from<Dispatch> T>
     Variant(RefPtr<T> object) : Variant(RefPtr<Dispatch>(std::move(object))) {}
 
-    Variant(const Variant&);
-    Variant(Variant&&) noexcept;
-    Variant& operator=(const Variant&);
-    Variant& operator=(Variant&&) noexcept;
-    ~Variant();
+    Variant(const Variant&) = default;
+    Variant(Variant&&) noexcept = default;
+    Variant& operator=(const Variant&) = default;
+    Variant& operator=(Variant&&) noexcept = default;
+    ~Variant() = default;
 
-    [[nodiscard]] VariantKind kind() const;
+    [[nodiscard]] VariantKind kind() const { return static_cast<VariantKind>(m_value.index()); }
     [[nodiscard]] bool isEmpty() const { return kind() == VariantKind::Empty; }
     [[nodiscard]] bool isNull() const { return kind() == VariantKind::Null; }
     [[nodiscard]] bool isString() const { return kind() == VariantKind::String; }
@@ -81,13 +82,17 @@ public:
     [[nodiscard]] RefPtr<Dispatch> toObject() const;
 
     /// The string held, without copying; only for a string variant.
-    [[nodiscard]] const QString& stringRef() const;
+    [[nodiscard]] const QString& stringRef() const
+    {
+        Q_ASSERT_X(isString(), "Variant::stringRef", "the variant holds no string");
+        return *std::get_if<QString>(&m_value);
+    }
 
     /// A readable form for messages and test output: `Int32(250)`.
     [[nodiscard]] QString debugString() const;
 
     /// Same kind and same value; objects compare by identity.
-    friend bool operator==(const Variant& a, const Variant& b);
+    friend bool operator==(const Variant& a, const Variant& b) { return a.m_value == b.m_value; }
 
 private:
     struct Empty {
@@ -96,16 +101,13 @@ private:
     struct Null {
         bool operator==(const Null&) const = default;
     };
+    // An object is held through its counted base, which is complete here, so
+    // that copying and destroying a variant can be inline. Only a Dispatch
+    // is ever stored.
     using Storage = std::variant<Empty, Null, std::int16_t, std::int32_t, float, QString, Boolean,
-                                 RefPtr<Dispatch>>;
+                                 RefPtr<RefCounted>>;
 
-    // The exact-kind constructors forward here, so that only this file
-    // instantiates the storage.
-    struct Exact {};
-    Variant(Exact, std::int16_t value);
-    Variant(Exact, std::int32_t value);
-    Variant(Exact, float value);
-    explicit Variant(Null);
+    explicit Variant(Null) : m_value(Null{}) {}
     [[nodiscard]] double toNumber() const;
 
     Storage m_value;

@@ -40,6 +40,18 @@ TEST(UCaseTest, ConvertsEachKind)
     }
 }
 
+TEST(UCaseTest, AsciiShortcutAgreesWithQtsTables)
+{
+    QString every;
+    for (char16_t c = 0; c < 0x80; ++c)
+        every.append(QChar(c));
+    const QString mixed = u"van Hemmelen, Zoë"_qs;
+    for (const QString& text : {every, mixed, u"HOLLICK, 40"_qs, u"dazoza, ?"_qs}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(UCase(Variant(text)), Variant(text.toUpper()));
+    }
+}
+
 TEST(UCaseTest, ObjectIsATypeMismatch)
 {
     class Plain : public automation::Dispatch { };
