@@ -7,6 +7,8 @@
 #include "automation/ref_ptr.h"
 #include "report/report_model.h"
 
+#include "bench/median_reporter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace report {
 namespace {
@@ -116,11 +120,43 @@ void NaiveRebuildRows(benchmark::State& state)
     PeerRebuildRows<&naiveRows>(state);
 }
 
-BENCHMARK(RebuildRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(QtSearchRebuildRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(NaiveRebuildRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+constexpr int kRepetitions = 5;
+
+#define REBUILD_BENCHMARK(fn)                                                                      \
+    BENCHMARK(fn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)      \
+        ->ReportAggregatesOnly(true)
+REBUILD_BENCHMARK(RebuildRows);
+REBUILD_BENCHMARK(QtSearchRebuildRows);
+REBUILD_BENCHMARK(NaiveRebuildRows);
+
+void printRatios(const bench::MedianReporter& medians)
+{
+    std::printf("\nRebuildRows over %zu records, median, and each peer's time as a multiple of it:\n",
+                kRecords);
+    for (int filter = 0; filter < 3; ++filter) {
+        const std::string args = "/" + std::to_string(filter);
+        const double ours = medians.median("RebuildRows" + args);
+        const double qtSearch = medians.median("QtSearchRebuildRows" + args);
+        const double naive = medians.median("NaiveRebuildRows" + args);
+        if (ours <= 0 || qtSearch <= 0 || naive <= 0)
+            continue;
+        const std::string text = QString::fromUtf16(kFilters[filter]).toStdString();
+        std::printf("  filter \"%s\"%*s %8.2f ms   Qt search %6.2fx   lowered copies %6.2fx\n", text.c_str(),
+                    static_cast<int>(8 - text.size()), "", ours / 1e6, qtSearch / ours, naive / ours);
+    }
+}
 
 } // namespace
 } // namespace report
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report::printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

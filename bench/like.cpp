@@ -7,6 +7,8 @@
 
 #include "forms/like.h"
 
+#include "bench/median_reporter.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QRegularExpression>
@@ -14,11 +16,9 @@
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -212,42 +212,7 @@ void registerAll()
     }
 }
 
-// Keeps each benchmark's median real time, in nanoseconds, for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    using ConsoleReporter::ConsoleReporter;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                m_medians[run.run_name.function_name]
-                    = run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
-        }
-    }
-
-    // The median of `name` in nanoseconds, or a negative number when it did not run.
-    double median(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? -1.0 : found->second;
-    }
-
-private:
-    static double toNanoseconds(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kNanosecond: return 1.0;
-        case benchmark::kMicrosecond: return 1e3;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kSecond: return 1e9;
-        }
-        return 1.0;
-    }
-
-    std::map<std::string, double> m_medians;
-};
+using bench::MedianReporter;
 
 void printSamples(const MedianReporter& medians)
 {
@@ -310,8 +275,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    MedianReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSamples(reporter);
     printLiterals(reporter);
