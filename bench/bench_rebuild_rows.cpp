@@ -134,7 +134,8 @@ void printRatios(const bench::MedianReporter& medians)
     std::printf("\nRebuildRows over %zu records, median, and each peer's time as a multiple of it:\n",
                 kRecords);
     for (int filter = 0; filter < 3; ++filter) {
-        const std::string args = "/" + std::to_string(filter);
+        std::string args(1, '/');
+        args += std::to_string(filter);
         const double ours = medians.median("RebuildRows" + args);
         const double qtSearch = medians.median("QtSearchRebuildRows" + args);
         const double naive = medians.median("NaiveRebuildRows" + args);
