@@ -3,6 +3,7 @@
 #include "tests/form1/window_fixture.h"
 #include "tests/support/printers.h"
 
+#include "automation/ref_counted.h"
 #include "forms/twips.h"
 
 #include <QLabel>
@@ -202,11 +203,13 @@ TEST(Form1Window, ScenariosShowTheExpectedRecordsAfterEveryStep)
     for (const Scenario& scenario : kScenarios) {
         SCOPED_TRACE(scenario.name);
         WindowFixture fixture;
+        const std::int64_t baseline = automation::RefCounted::liveObjects();
         for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i + 1));
             const Step& step = scenario.steps[i];
             perform(fixture, step.action);
             EXPECT_EQ(fixture.shownRecords(), step.shown);
+            EXPECT_EQ(automation::RefCounted::liveObjects(), baseline) << "a handler kept a reference";
             const QString error = fixture.window().form().errorText();
             if (QStringView(step.error).isEmpty()) {
                 EXPECT_TRUE(error.isEmpty()) << error.toStdString();
