@@ -52,6 +52,9 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     setObjectName(QString::fromLatin1(kObjectName));
     setModel(m_tableModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move between cells; Tab leaves the grid for the next
+    // control, as it does everywhere else on the window.
+    setTabKeyNavigation(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalHeader()->setStretchLastSection(false);
     // Registered after the table model, so the model has reset before the

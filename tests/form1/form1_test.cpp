@@ -95,8 +95,15 @@ TEST(Form1Window, StartsWithTheReportLoadedAndTheFocusInText1)
     EXPECT_EQ(fixture.comboCols()->currentIndex(), 0);
     EXPECT_EQ(fixture.shownNames(), testing::kSampleNames);
 
-    // Tab order follows the design: Text1, the grid, the options, Reset, the list.
-    EXPECT_EQ(fixture.text1()->nextInFocusChain(), fixture.grid());
+    // Tab walks the design's order: Text1, the grid, the selected option of
+    // the group, Reset, the list, and round to Text1. Tab leaves the grid
+    // rather than moving between its cells.
+    const std::vector<QWidget*> expected{fixture.grid(), fixture.option1(0), fixture.command1(),
+                                         fixture.comboCols(), fixture.text1()};
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
 }
 
 TEST(Form1Window, GridFillsTheClientAreaBelowTheBandAtEverySize)

@@ -3,8 +3,11 @@
 
 #include "tests/form1/window_fixture.h"
 
+#include "automation/ref_counted.h"
+
 #include <QCollator>
 #include <QLocale>
+#include <QApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -224,6 +227,41 @@ TEST(Form1Soak, RandomActionsAgreeWithTheReferenceModel)
 {
     for (unsigned seed : {1u, 20261224u})
         runSoak(seed, 2500);
+}
+
+// Keys alone, sent wherever the focus is, as someone might hammer the
+// keyboard: Tab through the controls, Space on the buttons, arrows in the
+// list, wildcards in the text box. Whatever happens, the only error is an
+// invalid pattern, every reference is released and the rows stay sound.
+TEST(Form1Soak, KeyboardAloneCannotBreakTheWindow)
+{
+    const Qt::Key keys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Space,  Qt::Key_Return,   Qt::Key_Escape,
+                            Qt::Key_Up,   Qt::Key_Down,    Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Home,
+                            Qt::Key_End,  Qt::Key_PageUp,  Qt::Key_PageDown, Qt::Key_Delete, Qt::Key_Backspace,
+                            Qt::Key_A,    Qt::Key_N,       Qt::Key_4,      Qt::Key_BracketLeft, Qt::Key_BracketRight,
+                            Qt::Key_Question, Qt::Key_Asterisk, Qt::Key_NumberSign, Qt::Key_Exclam, Qt::Key_Minus,
+                            Qt::Key_F4};
+    const QString patternError = u"Run-time error '93': Invalid pattern string"_qs;
+    std::mt19937 random(7);
+    WindowFixture fixture;
+    const std::int64_t baseline = automation::RefCounted::liveObjects();
+    for (int step = 0; step < 3000; ++step) {
+        const Qt::Key key = keys[random() % std::size(keys)];
+        const Qt::KeyboardModifiers modifiers = random() % 8 == 0 ? Qt::AltModifier : Qt::NoModifier;
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fixture.text1();
+        QTest::keyClick(target, key, modifiers);
+        if (fixture.text1()->text().size() > 8)
+            fixture.text1()->clear();
+
+        const QString error = fixture.window().form().errorText();
+        ASSERT_TRUE(error.isEmpty() || error == patternError) << "step " << step << ": " << error.toStdString();
+        ASSERT_EQ(automation::RefCounted::liveObjects(), baseline) << "step " << step;
+        const std::vector<int> shown = fixture.shownRecords();
+        ASSERT_TRUE(std::is_sorted(shown.begin(), shown.end()) &&
+                    std::all_of(shown.begin(), shown.end(), [](int r) { return r >= 1 && r <= 6; }))
+            << "step " << step;
+        ASSERT_GE(fixture.comboCols()->currentIndex(), 0);
+    }
 }
 
 } // namespace
