@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -91,15 +92,32 @@ void GridFilterText(benchmark::State& state)
 
 void registerAll()
 {
-    for (auto* fn : {&FilterReportLateBound, &FilterDirectLoop, &GridFilterText}) {
-        const char* name = fn == &FilterReportLateBound ? "FilterReportLateBound"
-                           : fn == &FilterDirectLoop    ? "FilterDirectLoop"
-                                                        : "GridFilterText";
+    const std::pair<const char*, void (*)(benchmark::State&)> benchmarks[] = {
+        {"FilterReportLateBound", &FilterReportLateBound},
+        {"FilterDirectLoop", &FilterDirectLoop},
+        {"GridFilterText", &GridFilterText},
+    };
+    for (const auto& [name, fn] : benchmarks) {
         benchmark::RegisterBenchmark(name, fn)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true);
     }
+}
+
+void printRatios(const bench::MedianReporter& medians)
+{
+    const double lateBound = medians.median("FilterReportLateBound");
+    const double direct = medians.median("FilterDirectLoop");
+    const double filterText = medians.median("GridFilterText");
+    if (lateBound <= 0 || direct <= 0 || filterText <= 0)
+        return;
+    std::printf("\nOne custom-filter walk over %zu rows, median:\n", kRecords);
+    std::printf("  FilterReport through the contract  %8.1f ms\n", lateBound / 1e6);
+    std::printf("  the same rule, direct loop         %8.1f ms   late-bound / direct = %.2fx\n", direct / 1e6,
+                lateBound / direct);
+    std::printf("  the grid's FilterText rebuild      %8.1f ms   late-bound / FilterText = %.2fx\n",
+                filterText / 1e6, lateBound / filterText);
 }
 
 } // namespace
@@ -108,23 +126,5 @@ int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    const double lateBound = reporter.median("FilterReportLateBound");
-    const double direct = reporter.median("FilterDirectLoop");
-    const double filterText = reporter.median("GridFilterText");
-    if (lateBound > 0 && direct > 0 && filterText > 0) {
-        std::printf("\nOne custom-filter walk over %zu rows, median:\n", kRecords);
-        std::printf("  FilterReport through the contract  %8.1f ms\n", lateBound / 1e6);
-        std::printf("  the same rule, direct loop         %8.1f ms   late-bound / direct = %.2fx\n",
-                    direct / 1e6, lateBound / direct);
-        std::printf("  the grid's FilterText rebuild      %8.1f ms   late-bound / FilterText = %.2fx\n",
-                    filterText / 1e6, lateBound / filterText);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, &printRatios);
 }

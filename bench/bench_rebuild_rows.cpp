@@ -152,12 +152,5 @@ void printRatios(const bench::MedianReporter& medians)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    report::printRatios(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, &report::printRatios);
 }

@@ -272,14 +272,9 @@ int main(int argc, char** argv)
     // Ranges follow the default locale; pin it as the tests do.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     registerAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printSamples(reporter);
-    printLiterals(reporter);
-    printStars(reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithSummary(argc, argv, [](const MedianReporter& medians) {
+        printSamples(medians);
+        printLiterals(medians);
+        printStars(medians);
+    });
 }

@@ -3,9 +3,11 @@
 // A console reporter that also keeps each benchmark's median real time, so a
 // program can print its peers' times as multiples of its own after the runs.
 //
-//   MedianReporter reporter;
-//   benchmark::RunSpecifiedBenchmarks(&reporter);
-//   double ratio = reporter.median("Peer/1") / reporter.median("Ours/1");
+//   int main(int argc, char** argv) {
+//       return bench::runWithSummary(argc, argv, [](const bench::MedianReporter& medians) {
+//           std::printf("%.1fx\n", medians.median("Peer/1") / medians.median("Ours/1"));
+//       });
+//   }
 //
 // Register benchmarks with ->Repetitions(n)->ReportAggregatesOnly(true) so
 // that a median exists.
@@ -63,5 +65,20 @@ private:
 
     std::map<std::string, double> m_medians;
 };
+
+/// Runs the benchmarks chosen on the command line, then hands their medians
+/// to `summary`, which prints the peers' ratios. Returns main's exit code.
+template <typename Summary>
+int runWithSummary(int argc, char** argv, Summary summary)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench
