@@ -1,4 +1,5 @@
 # The newcomer's commands. `make run` and `make test` set up what is missing first.
+MAKEFLAGS += --no-print-directory
 PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
@@ -27,8 +28,11 @@ asan:
 
 bench: setup
 	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@cmake --build --preset release -j $(JOBS) --target benchmarks
+	@for b in build/release/bench/bench_*; do \
+	    [ -f "$$b" ] && [ -x "$$b" ] || continue; \
+	    echo "== $$b"; "$$b" || exit 1; \
+	done
 
 # Opens the window on a virtual screen and saves a picture of it.
 screenshot:
