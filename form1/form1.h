@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<forms::Form> m_form;
     // True: key releases set the grid's FilterText. False: they run FilterReport.
-    automation::Boolean UseFilterText = automation::Boolean::True;
+    automation::Boolean UseFilterText = automation::Boolean::True; // NOLINT(readability-identifier-naming)
 };
 
 } // namespace form1
