@@ -20,12 +20,6 @@ namespace {
 
 using testing::WindowFixture;
 
-const QStringList kItems[6] = {
-    {u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs},   {u"Pendry, Tobin"_qs, u"40"_qs, u"18-10-1968"_qs},
-    {u"Marwick, Ulysses"_qs, u"39"_qs, u"18-10-1969"_qs},  {u"Dazoza, ?"_qs, u"25"_qs, u"18-11-1983"_qs},
-    {u"Teun, van Hemmelen"_qs, u"39"_qs, u"18-11-1969"_qs}, {u"Some, Member"_qs, u"40"_qs, u"19-10-1968"_qs},
-};
-
 // The wildcard rule, written plainly: parse the whole pattern (an unclosed
 // list or a high-low range makes it invalid), then match by recursion.
 class ReferenceLike {
@@ -123,7 +117,7 @@ struct Model {
     {
         std::vector<int> records;
         for (int r = 0; r < 6; ++r) {
-            const bool passes = filterText.isEmpty() || std::any_of(kItems[r].begin(), kItems[r].end(), [&](const QString& item) {
+            const bool passes = filterText.isEmpty() || std::any_of(testing::kSampleRecords[r].begin(), testing::kSampleRecords[r].end(), [&](const QString& item) {
                                     return item.contains(filterText, Qt::CaseInsensitive);
                                 });
             if (visible[r] && passes)
@@ -141,7 +135,7 @@ struct Model {
         }
         const ReferenceLike like(u'*' + text.toUpper() + u'*');
         for (int record : shown()) {
-            const std::optional<bool> matched = like.matches(kItems[record - 1][listIndex].toUpper());
+            const std::optional<bool> matched = like.matches(testing::kSampleRecords[record - 1][listIndex].toUpper());
             if (!matched)
                 return true;
             if (!*matched)

@@ -18,7 +18,9 @@
 
 namespace form1::testing {
 
-/// The names of the six sample records, record 1 first.
+/// The six sample records, record 1 first: name, age and birth date.
+extern const QStringList kSampleRecords[6];
+/// Their names, record 1 first.
 extern const QStringList kSampleNames;
 
 /// Registers the real grid under its class name.
