@@ -51,7 +51,9 @@ inline constexpr DispId kCaption = 1; // get, string
 } // namespace column
 
 namespace records {
-inline constexpr DispId kAdd = 2; // () -> new empty record
+inline constexpr DispId kCount = 1;       // get, 32-bit integer: every record, hidden ones too
+inline constexpr DispId kAdd = 2;         // () -> new empty record
+inline constexpr DispId kHiddenCount = 3; // get, 32-bit integer: records whose Visible is False
 } // namespace records
 
 namespace record {
@@ -64,6 +66,10 @@ namespace item {
 inline constexpr DispId kValue = 3; // get
 inline constexpr DispId kMark = 5;  // put 16-bit integer
 } // namespace item
+
+namespace rows {
+inline constexpr DispId kCount = 1; // get, 32-bit integer: the displayed rows
+} // namespace rows
 
 namespace row {
 inline constexpr DispId kRecord = 1;     // get

@@ -18,6 +18,14 @@ Variant enumerate(
     return automation::makeIndexedEnumerator(count, std::move(element));
 }
 
+// A collection's size as the contract's 32-bit integer; the model holds at
+// most INT32_MAX records, so it always fits.
+Variant count(InvokeKind kind, Arguments args, std::size_t size)
+{
+    automation::expectGet(kind, args);
+    return static_cast<std::int32_t>(size);
+}
+
 class ColumnsObject final : public ModelHandle {
 public:
     explicit ColumnsObject(RefPtr<ReportModel> model)
@@ -28,7 +36,7 @@ public:
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
         switch (id) {
-        case contract::columns::kCount: return count(kind, args);
+        case contract::columns::kCount: return count(kind, args, model().columnCount());
         case contract::columns::kAdd: return add(kind, args);
         case automation::kDispIdNewEnum: return newEnum(kind, args);
         default: return Dispatch::invoke(id, kind, args);
@@ -43,12 +51,6 @@ public:
     }
 
 private:
-    Variant count(InvokeKind kind, Arguments args)
-    {
-        automation::expectGet(kind, args);
-        return static_cast<std::int32_t>(model().columnCount());
-    }
-
     Variant add(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args, 4);
@@ -80,7 +82,9 @@ public:
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
         switch (id) {
+        case contract::records::kCount: return count(kind, args, model().recordCount());
         case contract::records::kAdd: return add(kind, args);
+        case contract::records::kHiddenCount: return count(kind, args, model().hiddenRecordCount());
         case automation::kDispIdNewEnum: return newEnum(kind, args);
         default: return Dispatch::invoke(id, kind, args);
         }
@@ -88,7 +92,8 @@ public:
 
     DispId idOfName(QStringView name) const override
     {
-        static constexpr MemberName kNames[] = { { u"Add", contract::records::kAdd } };
+        static constexpr MemberName kNames[] = { { u"Count", contract::records::kCount },
+            { u"Add", contract::records::kAdd }, { u"HiddenCount", contract::records::kHiddenCount } };
         return lookUpMember(kNames, name);
     }
 
@@ -116,9 +121,17 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        if (id == automation::kDispIdNewEnum)
-            return newEnum(kind, args);
-        return Dispatch::invoke(id, kind, args);
+        switch (id) {
+        case contract::rows::kCount: return count(kind, args, model().rows().size());
+        case automation::kDispIdNewEnum: return newEnum(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = { { u"Count", contract::rows::kCount } };
+        return lookUpMember(kNames, name);
     }
 
 private:

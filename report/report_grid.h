@@ -32,6 +32,11 @@
 // or id kAddItem below) stores the value it is given as it is, any kind but an
 // object (13).
 //
+// Counts, each a get returning a 32-bit integer and costing O(1), so that a
+// status line can read them after every event without walking anything:
+// Records.Count (1) every record, Records.HiddenCount (3) the records whose
+// Visible is False, and Rows.Count (1) the displayed rows.
+//
 // Item member 5 is the item's Mark, a 16-bit integer, get and put. -1 (the
 // initial value) is no mark; 0 and above tint the item's cell with one of
 // eight background colours, mark modulo 8 (0 yellow, 1 green, 2 blue, 3 rose,

@@ -2,6 +2,8 @@
 
 #include "report/text_filter.h"
 
+#include <QCollator>
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -80,7 +82,23 @@ bool ReportModel::isRecordVisible(std::size_t record) const
 void ReportModel::setRecordVisible(std::size_t record, bool visible)
 {
     assert(record < m_records.size() && "record index out of range");
-    m_records[record].visible = visible;
+    bool& current = m_records[record].visible;
+    if (current == visible)
+        return;
+    current = visible;
+    if (visible)
+        --m_hiddenRecords;
+    else
+        ++m_hiddenRecords;
+}
+
+QString ReportModel::displayText(std::size_t record, std::int64_t item) const
+{
+    // Items never hold objects, so only null needs care here.
+    const automation::Variant* value = findItemValue(record, item);
+    if (!value || value->isNull())
+        return {};
+    return value->toString();
 }
 
 void ReportModel::rebuildRows()
@@ -92,10 +110,46 @@ void ReportModel::rebuildRows()
         if (m_records[r].visible && matches(m_records[r], filter))
             rows.append(static_cast<std::int32_t>(r));
     }
+    sortRows(rows);
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.
     m_rows = std::move(rows);
     notify(&ReportModelListener::rowsRebuilt);
+}
+
+void ReportModel::setSort(int column, Qt::SortOrder order)
+{
+    assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
+    m_sortColumn = column;
+    m_sortOrder = order;
+    QList<std::int32_t> rows = m_rows;
+    if (column < 0)
+        std::sort(rows.begin(), rows.end());
+    else
+        sortRows(rows);
+    m_rows = std::move(rows);
+    notify(&ReportModelListener::rowsRebuilt);
+}
+
+void ReportModel::sortRows(QList<std::int32_t>& rows) const
+{
+    if (m_sortColumn < 0)
+        return;
+    // One collation key per row, so that a million rows sort in one pass of
+    // cheap byte comparisons rather than by collating every pair.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    std::vector<std::pair<QCollatorSortKey, std::int32_t>> keyed;
+    keyed.reserve(static_cast<std::size_t>(rows.size()));
+    for (const std::int32_t record : rows)
+        keyed.emplace_back(collator.sortKey(displayText(static_cast<std::size_t>(record), item)), record);
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
+        return descending ? b.first.compare(a.first) < 0 : a.first.compare(b.first) < 0;
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        rows[static_cast<qsizetype>(i)] = keyed[i].second;
 }
 
 bool ReportModel::matches(const Record& record, const TextFilter& filter)

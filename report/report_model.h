@@ -73,6 +73,12 @@ public:
 
     [[nodiscard]] bool isRecordVisible(std::size_t record) const;
     void setRecordVisible(std::size_t record, bool visible);
+    /// How many records have Visible False; kept as they change, so reading it costs nothing.
+    [[nodiscard]] std::size_t hiddenRecordCount() const { return m_hiddenRecords; }
+
+    /// The text a cell shows for item `item` of `record`: empty when the
+    /// record lacks the item or it is null or empty.
+    [[nodiscard]] QString displayText(std::size_t record, std::int64_t item) const;
 
     [[nodiscard]] const QString& filterText() const { return m_filterText; }
     void setFilterText(QString text) { m_filterText = std::move(text); }
@@ -81,8 +87,17 @@ public:
     /// implicitly shared: a copy is a cheap snapshot that rebuildRows() leaves alone.
     [[nodiscard]] const QList<std::int32_t>& rows() const { return m_rows; }
     /// Recomputes rows(): every visible record that passes the filter text,
-    /// by the rule documented in report_grid.h.
+    /// by the rule documented in report_grid.h, in the chosen sort order.
     void rebuildRows();
+
+    /// Orders the rows by the text of grid column `column`, case-insensitively
+    /// in the default locale's order and stably, so equal texts keep record
+    /// order; -1 goes back to record order. Re-sorts the rows shown now, at
+    /// once, and every rebuild keeps the order. Visible and FilterText stay.
+    void setSort(int column, Qt::SortOrder order);
+    /// The sort column, -1 for record order.
+    [[nodiscard]] int sortColumn() const { return m_sortColumn; }
+    [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }
 
     [[nodiscard]] const AppearanceSettings& appearance() const { return m_appearance; }
     void setAppearance(const AppearanceSettings& settings);
@@ -112,6 +127,7 @@ private:
     [[nodiscard]] static bool matches(const Record& record, const TextFilter& filter);
 
     template <typename Event> void notify(Event event);
+    void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;
     std::vector<Record> m_records;
@@ -120,6 +136,9 @@ private:
     AppearanceSettings m_appearance;
     GridSettings m_gridSettings;
     bool m_loaded = false;
+    std::size_t m_hiddenRecords = 0;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<ReportModelListener*> m_listeners;
 };
 

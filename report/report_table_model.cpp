@@ -99,11 +99,8 @@ std::optional<ReportTableModel::ItemRef> ReportTableModel::itemAt(const QModelIn
 
 QString ReportTableModel::displayText(const QModelIndex& index) const
 {
-    // Items never hold objects, so only null needs care here.
-    const std::optional<ItemRef> item = itemAt(index);
-    if (!item || item->value->isNull())
-        return {};
-    return item->value->toString();
+    const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
+    return m_model->displayText(static_cast<std::size_t>(m_rows[index.row()]), column.itemIndex);
 }
 
 QVariant ReportTableModel::markTint(const QModelIndex& index) const
