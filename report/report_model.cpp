@@ -67,6 +67,13 @@ std::int16_t ReportModel::itemMark(std::size_t record, std::size_t item) const
     return m_records[record].items[item].mark;
 }
 
+// Not yet kept apart from itemMark(): the grid's storage rework publishes
+// marks at rebuildRows().
+std::int16_t ReportModel::shownMark(std::size_t record, std::size_t item) const
+{
+    return itemMark(record, item);
+}
+
 void ReportModel::setItemMark(std::size_t record, std::size_t item, std::int16_t mark)
 {
     assert(item < itemCount(record) && "item index out of range");

@@ -69,6 +69,8 @@ public:
     /// Item `item` of `record`, or null when the record has no such item.
     [[nodiscard]] const automation::Variant* findItemValue(std::size_t record, std::int64_t item) const;
     [[nodiscard]] std::int16_t itemMark(std::size_t record, std::size_t item) const;
+    /// The mark a view shows for the item: the one it had at the last rebuildRows().
+    [[nodiscard]] std::int16_t shownMark(std::size_t record, std::size_t item) const;
     void setItemMark(std::size_t record, std::size_t item, std::int16_t mark);
 
     [[nodiscard]] bool isRecordVisible(std::size_t record) const;
