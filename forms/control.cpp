@@ -40,6 +40,7 @@ Control::Control(const ControlDesign& design, QWidget* widget, automation::RefPt
 
 QString Control::text() const
 {
+    beforeCall(ControlMember::Text);
     switch (m_kind) {
     case ControlKind::TextBox: return static_cast<QLineEdit*>(m_widget)->text();
     case ControlKind::Label: return static_cast<QLabel*>(m_widget)->text();
@@ -53,6 +54,7 @@ QString Control::text() const
 
 void Control::setText(const QString& text)
 {
+    beforeCall(ControlMember::Text);
     switch (m_kind) {
     case ControlKind::TextBox: return static_cast<QLineEdit*>(m_widget)->setText(text);
     case ControlKind::Label: return static_cast<QLabel*>(m_widget)->setText(text);
@@ -66,6 +68,7 @@ void Control::setText(const QString& text)
 
 void Control::addItem(const QString& item)
 {
+    beforeCall(ControlMember::AddItem);
     auto* list = comboBox();
     const int selected = list->currentIndex();
     list->addItem(item);
@@ -76,11 +79,13 @@ void Control::addItem(const QString& item)
 
 std::int16_t Control::listIndex() const
 {
+    beforeCall(ControlMember::ListIndex);
     return static_cast<std::int16_t>(comboBox()->currentIndex());
 }
 
 void Control::setListIndex(std::int16_t index)
 {
+    beforeCall(ControlMember::ListIndex);
     auto* list = comboBox();
     if (index < -1 || index >= list->count())
         throw AutomationError(ErrorCode::InvalidPropertyValue, m_name);
@@ -89,6 +94,7 @@ void Control::setListIndex(std::int16_t index)
 
 void Control::setFocus()
 {
+    beforeCall(ControlMember::SetFocus);
     if (m_kind == ControlKind::Label)
         throw AutomationError(ErrorCode::NotSupported, m_name);
     if (!m_widget->isVisible() || !m_widget->isEnabled() || m_widget->focusPolicy() == Qt::NoFocus)
@@ -98,6 +104,7 @@ void Control::setFocus()
 
 void Control::move(float left, float top, float width, float height)
 {
+    beforeCall(ControlMember::Move);
     const bool placeable = isPlaceable(left, m_twips) && isPlaceable(top, m_twips) &&
                            isPlaceable(width, m_twips) && isPlaceable(height, m_twips);
     if (!placeable || width < 0 || height < 0)

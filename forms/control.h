@@ -16,11 +16,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QWidget;
 
 namespace forms {
+
+class Control;
+
+/// The members a call hook sees; a get and a put of one property are one member.
+enum class ControlMember { Text, ListIndex, SetFocus, AddItem, Move };
+
+/// Runs before a member of the list above. It may raise; the member then
+/// does nothing, as when the control itself fails. The tests use it to make
+/// the k-th call of a handler fail.
+using ControlCallHook = std::function<void(const Control& control, ControlMember member)>;
 
 class Control {
 public:
@@ -51,6 +62,10 @@ public:
     /// Places the control, in twips. Raises 380 for a negative width or height.
     void move(float left, float top, float width, float height);
 
+    /// Installs `hook` before every Text, ListIndex, SetFocus, AddItem and
+    /// Move of this control; an empty hook removes it.
+    void setCallHook(ControlCallHook hook) { m_callHook = std::move(hook); }
+
     /// The late-bound object of an Object control: a new reference. Raises 438
     /// for a standard control.
     [[nodiscard]] automation::RefPtr<automation::Dispatch> object() const;
@@ -59,6 +74,11 @@ private:
     /// The list widget; raises 438 for any other kind.
     [[nodiscard]] QComboBox* comboBox() const;
     void selectEntry(const QString& text);
+    void beforeCall(ControlMember member) const
+    {
+        if (m_callHook)
+            m_callHook(*this, member);
+    }
 
     QString m_name;
     int m_index;
@@ -66,6 +86,7 @@ private:
     QWidget* m_widget;
     automation::RefPtr<automation::Dispatch> m_object;
     const Twips& m_twips;
+    ControlCallHook m_callHook;
 };
 
 } // namespace forms

@@ -3,7 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
-#include <mutex>
+#include <thread>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -29,9 +29,11 @@ std::shared_ptr<const LikeCollation> LikeCollation::forLocale(const QLocale& loc
 {
     // A collator is costly to open and its rank table to sort, and a pattern
     // is compiled at every key release, so each locale's collation is kept.
-    static std::mutex mutex;
+    // One thread, so no lock.
+    [[maybe_unused]] static const std::thread::id owner = std::this_thread::get_id();
+    Q_ASSERT_X(std::this_thread::get_id() == owner, "LikeCollation::forLocale",
+               "patterns are compiled on one thread only");
     static std::vector<std::pair<QLocale, std::shared_ptr<const LikeCollation>>> cache;
-    const std::lock_guard lock(mutex);
     for (const auto& [cached, collation] : cache) {
         if (cached == locale)
             return collation;

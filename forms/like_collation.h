@@ -10,6 +10,11 @@
 // Comparisons of two ASCII characters read a rank table that was sorted by
 // the locale's own collator, so they agree with it by construction and cost
 // no collator call; anything else asks the collator.
+//
+// Threads: like the rest of the program, this runs on the GUI thread alone.
+// The per-locale cache takes no lock, and forLocale asserts that every call
+// comes from the thread that made the first one. A QCollator is not safe to
+// share between threads, so a second thread would need a collation of its own.
 
 #include <QCollator>
 #include <QLocale>
@@ -23,6 +28,7 @@ namespace forms {
 class LikeCollation {
 public:
     /// The collation of `locale`, shared with every pattern compiled under it.
+    /// Only on the thread that called it first (see above).
     [[nodiscard]] static std::shared_ptr<const LikeCollation> forLocale(const QLocale& locale);
 
     explicit LikeCollation(const QLocale& locale);
