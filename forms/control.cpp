@@ -31,6 +31,18 @@ bool isPlaceable(float twips, const Twips& scale)
 
 } // namespace
 
+QString controlMemberName(ControlMember member)
+{
+    switch (member) {
+    case ControlMember::Text: return QStringLiteral("Text");
+    case ControlMember::ListIndex: return QStringLiteral("ListIndex");
+    case ControlMember::SetFocus: return QStringLiteral("SetFocus");
+    case ControlMember::AddItem: return QStringLiteral("AddItem");
+    case ControlMember::Move: return QStringLiteral("Move");
+    }
+    return {};
+}
+
 Control::Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
                  const Twips& twips)
     : m_name(design.name), m_index(design.index), m_kind(design.kind), m_widget(widget),

@@ -27,6 +27,8 @@ class Control;
 
 /// The members a call hook sees; a get and a put of one property are one member.
 enum class ControlMember { Text, ListIndex, SetFocus, AddItem, Move };
+/// The member's name as the window module writes it: "ListIndex".
+[[nodiscard]] QString controlMemberName(ControlMember member);
 
 /// Runs before a member of the list above. It may raise; the member then
 /// does nothing, as when the control itself fails. The tests use it to make

@@ -116,18 +116,6 @@ Variant wrap(const Variant& value, const std::shared_ptr<FaultPlan>& plan)
     return automation::makeRef<FailingObject>(object, plan);
 }
 
-QString memberName(forms::ControlMember member)
-{
-    switch (member) {
-    case forms::ControlMember::Text: return u"Text"_qs;
-    case forms::ControlMember::ListIndex: return u"ListIndex"_qs;
-    case forms::ControlMember::SetFocus: return u"SetFocus"_qs;
-    case forms::ControlMember::AddItem: return u"AddItem"_qs;
-    case forms::ControlMember::Move: return u"Move"_qs;
-    }
-    return {};
-}
-
 } // namespace
 
 forms::CreatedObject makeFailingGrid(QWidget* parent, std::shared_ptr<FaultPlan> plan,
@@ -143,7 +131,7 @@ void failStandardControls(forms::Form& form, const std::shared_ptr<FaultPlan>& p
 {
     for (const forms::ControlDesign& design : form1Design().controls) {
         form.control(design.name, design.index).setCallHook([plan](const forms::Control& control, forms::ControlMember member) {
-            plan->enter(u"%1(%2).%3"_qs.arg(control.name()).arg(control.index()).arg(memberName(member)));
+            plan->enter(u"%1(%2).%3"_qs.arg(control.name()).arg(control.index()).arg(forms::controlMemberName(member)));
         });
     }
 }

@@ -72,6 +72,43 @@ TEST_F(FilterReportTest, LeavesTheRecordsThatContainTheText)
     }
 }
 
+// A null item leaves its record alone whatever the pattern; an empty string
+// is a value like any other, which "*X*" does not match and "**" does.
+TEST_F(FilterReportTest, NullItemsAreLeftAloneAndEmptyOnesMatched)
+{
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        QStringList ages; // column 1 of the extra records left, the sample's hidden
+    };
+    const Case cases[] = {
+        {"x_leaves_only_the_null", u"x", {u"null"_qs}},
+        {"empty_text_leaves_both", u"", {u"null"_qs, u"empty"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture fixture;
+        const RefPtr<Dispatch> grid = fixture.window().form().control(u"wndReportControlFiles").object();
+        const RefPtr<Dispatch> records = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+        for (const auto& [name, age] : {std::pair{automation::Variant::null(), u"null"_qs}, {u""_qs, u"empty"_qs}}) {
+            const automation::Variant record = automation::call(*records, contract::records::kAdd);
+            automation::callByName(record, contract::record::kAddItem, {name});
+            automation::callByName(record, contract::record::kAddItem, {age});
+        }
+        automation::call(*grid, contract::grid::kRebuildRows);
+
+        Form1Probe::FilterReport(grid, 0, QString::fromUtf16(c.text));
+        const QAbstractItemModel* shown = fixture.grid()->model();
+        QStringList extraAges;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QString age = shown->index(row, 1).data().toString();
+            if (age == u"null" || age == u"empty")
+                extraAges << age;
+        }
+        EXPECT_EQ(extraAges, c.ages);
+    }
+}
+
 TEST_F(FilterReportTest, OnlyEverNarrows)
 {
     filter(0, u"a"_qs);
@@ -127,6 +164,27 @@ TEST(FilterReportCalls, WalksEachRowOnceInOrderThenRebuilds)
     expected << uR"(grid.15 method())"_qs;
     EXPECT_EQ(log->lines, expected);
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+}
+
+TEST(FilterReportCalls, GroupRowsAreSkipped)
+{
+    forms::ClassRegistry registry;
+    auto log = std::make_shared<testing::CallLog>();
+    registry.registerClass(QString::fromUtf16(contract::kClassName),
+                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+    Form1 window(registry);
+    log->rows = 3;
+    log->groupRows = {1};
+
+    Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 0, u"x"_qs);
+
+    const QStringList dataRow{uR"(grid.13 get())"_qs, uR"(Columns.1 get())"_qs, uR"(row.3 get())"_qs,
+                              uR"(row.1 get())"_qs,   uR"(record.0 get(Int32(0)))"_qs, uR"(item.3 get())"_qs,
+                              uR"(record.11 put(Boolean(False)))"_qs};
+    const QStringList groupRow{uR"(grid.13 get())"_qs, uR"(Columns.1 get())"_qs, uR"(row.3 get())"_qs};
+    const QStringList expected = QStringList{uR"(grid.18 get())"_qs, uR"(Rows.-4 get())"_qs} + dataRow + groupRow +
+                                 dataRow + QStringList{uR"(grid.15 method())"_qs};
+    EXPECT_EQ(log->lines, expected);
 }
 
 TEST(FilterReportCalls, AFailedCallKeepsWhatWasHiddenAndSkipsTheRebuild)

@@ -5,6 +5,9 @@
 #include "automation/ref_counted.h"
 #include "report/contract.h"
 
+#include <QComboBox>
+#include <QMainWindow>
+
 #include <gtest/gtest.h>
 
 namespace form1 {
@@ -88,6 +91,22 @@ TEST_F(LoadReportTest, MakesEveryCallInOrderWithItsKinds)
 {
     EXPECT_TRUE(m_window->LoadReport().isEmpty());
     EXPECT_EQ(m_log->lines, kExpectedCalls);
+    EXPECT_EQ(automation::RefCounted::liveObjects(), m_baseline);
+}
+
+TEST_F(LoadReportTest, LoadThenTheFirstResizeMakeEveryCall)
+{
+    testing::recordStandardControls(m_window->form(), m_log);
+    m_window->show();
+    QStringList expected = kExpectedCalls;
+    expected << uR"(grid.13 get())"_qs << uR"(Columns.-4 get())"_qs;
+    for (int column = 0; column < 3; ++column)
+        expected << uR"(column.1 get())"_qs << u"ComboCols(-1).AddItem"_qs;
+    expected << u"ComboCols(-1).ListIndex"_qs << u"wndReportControlFiles(-1).Move"_qs;
+    EXPECT_EQ(m_log->lines, expected);
+    const auto* combo = m_window->form().window()->findChild<QComboBox*>(u"ComboCols"_qs);
+    EXPECT_EQ(combo->itemText(0) + combo->itemText(1) + combo->itemText(2), u"Column0Column1Column2"_qs);
+    EXPECT_EQ(combo->currentIndex(), 0);
     EXPECT_EQ(automation::RefCounted::liveObjects(), m_baseline);
 }
 

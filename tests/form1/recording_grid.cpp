@@ -2,6 +2,7 @@
 
 #include "automation/automation_error.h"
 #include "automation/enumerator.h"
+#include "form1/form1_design.h"
 #include "report/contract.h"
 
 #include <QWidget>
@@ -62,8 +63,8 @@ QString describeCall(const QString& role, DispId id, automation::InvokeKind kind
 
 } // namespace
 
-RecordingObject::RecordingObject(QString role, std::shared_ptr<CallLog> log)
-    : m_role(std::move(role)), m_log(std::move(log))
+RecordingObject::RecordingObject(QString role, std::shared_ptr<CallLog> log, int index)
+    : m_role(std::move(role)), m_log(std::move(log)), m_index(index)
 {
 }
 
@@ -77,22 +78,35 @@ Variant RecordingObject::invoke(DispId id, automation::InvokeKind kind, automati
 
 Variant RecordingObject::result(DispId id) const
 {
-    if (id == automation::kDispIdNewEnum) {
-        const int count = m_role == u"Rows" ? m_log->rows : 0;
-        return automation::makeIndexedEnumerator(count, [log = m_log](std::size_t) {
-            return Variant(automation::makeRef<RecordingObject>(u"row"_qs, log));
-        });
-    }
+    if (id == automation::kDispIdNewEnum)
+        return enumerator();
     if (m_role == u"Columns" && id == contract::columns::kCount)
         return std::int32_t{3};
+    if (m_role == u"column" && id == contract::column::kCaption)
+        return u"Column%1"_qs.arg(m_index);
     if (m_role == u"row" && id == contract::row::kIsGroupRow)
-        return automation::Boolean::False;
+        return automation::toBoolean(m_log->groupRows.contains(m_index));
     if (m_role == u"item" && id == contract::item::kValue)
         return u"value"_qs;
     const auto child = children().find({m_role, id});
     if (child == children().end())
         return {};
     return automation::makeRef<RecordingObject>(child->second.role, m_log);
+}
+
+Variant RecordingObject::enumerator() const
+{
+    static const std::map<QString, QString> elements{
+        {u"Rows"_qs, u"row"_qs}, {u"Records"_qs, u"record"_qs}, {u"Columns"_qs, u"column"_qs}};
+    const auto element = elements.find(m_role);
+    const int count = element == elements.end() ? 0
+                      : m_role == u"Rows"       ? m_log->rows
+                      : m_role == u"Records"    ? m_log->records
+                                                : 3;
+    const QString role = element == elements.end() ? QString() : element->second;
+    return automation::makeIndexedEnumerator(static_cast<std::size_t>(count), [log = m_log, role](std::size_t i) {
+        return Variant(automation::makeRef<RecordingObject>(role, log, static_cast<int>(i)));
+    });
 }
 
 DispId RecordingObject::idOfName(QStringView name) const
@@ -111,6 +125,16 @@ bool RecordingObject::implements(const automation::InterfaceId& iid) const
 forms::CreatedObject makeRecordingGrid(QWidget* parent, std::shared_ptr<CallLog> log)
 {
     return {new QWidget(parent), automation::makeRef<RecordingObject>(u"grid"_qs, std::move(log))};
+}
+
+void recordStandardControls(forms::Form& form, const std::shared_ptr<CallLog>& log)
+{
+    for (const forms::ControlDesign& design : form1Design().controls) {
+        form.control(design.name, design.index)
+            .setCallHook([log](const forms::Control& control, forms::ControlMember member) {
+                log->lines << u"%1(%2).%3"_qs.arg(control.name()).arg(control.index()).arg(forms::controlMemberName(member));
+            });
+    }
 }
 
 } // namespace form1::testing

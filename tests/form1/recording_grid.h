@@ -7,24 +7,30 @@
 
 #include "automation/dispatch.h"
 #include "forms/class_registry.h"
+#include "forms/form.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <set>
 
 namespace form1::testing {
 
 struct CallLog {
     QStringList lines;
     int calls = 0;
-    int failAt = 0; // 1-based; 0 never fails
-    int rows = 0;   // how many rows Rows enumerates; each row's item 0 reads "value"
+    int failAt = 0;  // 1-based; 0 never fails
+    int rows = 0;    // how many rows Rows enumerates; each row's items read "value"
+    int records = 0; // how many records Records enumerates
+    // Columns enumerates three, "Column0" to "Column2", and counts three.
+    std::set<int> groupRows; // the rows (0-based) whose IsGroupRow answers True
 };
 
 class RecordingObject : public automation::Dispatch {
 public:
-    RecordingObject(QString role, std::shared_ptr<CallLog> log);
+    /// `index` is a row's place in Rows; other objects have none.
+    RecordingObject(QString role, std::shared_ptr<CallLog> log, int index = -1);
 
     automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
                                automation::Arguments args) override;
@@ -34,11 +40,18 @@ public:
 private:
     [[nodiscard]] automation::Variant result(automation::DispId id) const;
 
+    [[nodiscard]] automation::Variant enumerator() const;
+
     QString m_role;
     std::shared_ptr<CallLog> m_log;
+    int m_index;
 };
 
 /// A grid widget with a recording object, for a class registry.
 forms::CreatedObject makeRecordingGrid(QWidget* parent, std::shared_ptr<CallLog> log);
+
+/// Writes every Text, ListIndex, SetFocus, AddItem and Move of the controls
+/// of `form` to `log` as "Control(index).Member", between the grid's calls.
+void recordStandardControls(forms::Form& form, const std::shared_ptr<CallLog>& log);
 
 } // namespace form1::testing
