@@ -130,7 +130,7 @@ TEST_F(FilterReportTest, WithNoRowsShownItOnlyRebuilds)
     EXPECT_TRUE(m_fixture.shownRecords().empty());
 }
 
-TEST_F(FilterReportTest, InvalidPatternHidesNothingAndSkipsTheRebuild)
+TEST_F(FilterReportTest, InvalidPatternHidesNothing)
 {
     const std::int64_t baseline = automation::RefCounted::liveObjects();
     putFilterText(u"an"_qs);
@@ -187,7 +187,7 @@ TEST(FilterReportCalls, GroupRowsAreSkipped)
     EXPECT_EQ(log->lines, expected);
 }
 
-TEST(FilterReportCalls, AFailedCallKeepsWhatWasHiddenAndSkipsTheRebuild)
+TEST(FilterReportCalls, FailureKeepsWhatWasHidden)
 {
     forms::ClassRegistry registry;
     auto log = std::make_shared<testing::CallLog>();

@@ -130,9 +130,9 @@ struct KeyRow {
     const char16_t* text;
 };
 
-class FormKeyUpTest : public FormTest, public testing::WithParamInterface<KeyRow> {};
+class FormKeyUp : public FormTest, public testing::WithParamInterface<KeyRow> {};
 
-TEST_P(FormKeyUpTest, EveryReleaseInTheTextBoxIsAKeyUp)
+TEST_P(FormKeyUp, EveryReleaseIsAKeyUp)
 {
     const KeyRow& row = GetParam();
     std::vector<std::pair<int, int>> keyUps;
@@ -148,7 +148,7 @@ TEST_P(FormKeyUpTest, EveryReleaseInTheTextBoxIsAKeyUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, FormKeyUpTest,
+    Keys, FormKeyUp,
     testing::Values(KeyRow{"Letter", Qt::Key_A, Qt::NoModifier, {{65, 0}}, u"a"},
                     KeyRow{"Digit", Qt::Key_7, Qt::NoModifier, {{55, 0}}, u"7"},
                     KeyRow{"ArrowLeavesTheTextAlone", Qt::Key_Left, Qt::NoModifier, {{37, 0}}, u""},
@@ -183,16 +183,16 @@ struct MemberRow {
     ErrorCode code;
 };
 
-class FormMemberTest : public FormTest, public testing::WithParamInterface<MemberRow> {};
+class FormMember : public FormTest, public testing::WithParamInterface<MemberRow> {};
 
-TEST_P(FormMemberTest, RaisesWhenTheControlCannot)
+TEST_P(FormMember, Raises)
 {
     form().control(u"ComboCols").addItem(u"Name"_s);
     EXPECT_RUNTIME_ERROR(GetParam().call(form()), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Members, FormMemberTest,
+    Members, FormMember,
     testing::Values(
         MemberRow{"LabelHasNoList", [](Form& f) { f.control(u"Label1").addItem(u"x"_s); }, ErrorCode::NotSupported},
         MemberRow{"TextBoxHasNoListIndex", [](Form& f) { (void)f.control(u"Text1").listIndex(); },
@@ -276,7 +276,7 @@ protected:
     QLabel* strip() { return form().window()->findChild<QLabel*>(u"errorStrip"_s); }
 };
 
-TEST_F(FormErrorTest, UnhandledErrorShowsInTheStripAndTheProgramGoesOn)
+TEST_F(FormErrorTest, UnhandledErrorShowsAndTheProgramGoesOn)
 {
     showAndActivate();
     const QSize client = form().clientArea()->size();

@@ -88,9 +88,9 @@ struct WidgetRow {
     const char* className;
 };
 
-class FormWidgetTest : public FormTest, public testing::WithParamInterface<WidgetRow> {};
+class FormWidget : public FormTest, public testing::WithParamInterface<WidgetRow> {};
 
-TEST_P(FormWidgetTest, IsAStandardWidgetNamedForItsControl)
+TEST_P(FormWidget, IsStandardAndNamed)
 {
     const WidgetRow& row = GetParam();
     QWidget* found = nullptr;
@@ -105,7 +105,7 @@ TEST_P(FormWidgetTest, IsAStandardWidgetNamedForItsControl)
     EXPECT_EQ(found, widget(row.name, row.index));
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FormWidgetTest,
+INSTANTIATE_TEST_SUITE_P(Controls, FormWidget,
                          testing::Values(WidgetRow{"TextBox", u"Text1", -1, "QLineEdit"},
                                          WidgetRow{"OptionButton0", u"Option1", 0, "QRadioButton"},
                                          WidgetRow{"OptionButton1", u"Option1", 1, "QRadioButton"},
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, FormWidgetTest,
                                          WidgetRow{"Object", u"Grid", -1, "QWidget"}),
                          [](const testing::TestParamInfo<WidgetRow>& info) { return info.param.rowName; });
 
-TEST_F(FormTest, WindowHasTheDesignsCaptionAndCannotBeTypedIntoItsList)
+TEST_F(FormTest, CaptionAndAListThatCannotBeTyped)
 {
     EXPECT_EQ(form().window()->windowTitle(), u"Form1"_s);
     EXPECT_EQ(form().window()->centralWidget(), form().clientArea());
@@ -191,7 +191,8 @@ TEST(Twips, FifteenToAPixelAtTheLayoutScale)
 TEST_F(FormTest, ControlsArePlacedFromTwipsAtTheLayoutScale)
 {
     const Twips& twips = form().twips();
-    EXPECT_GE(twips.layoutScale(), 1.0);
+    // 15 twips to the pixel, grown by the layout scale.
+    EXPECT_EQ(twips.toPixels(15000), qRound(1000 * twips.layoutScale()));
     for (const ControlDesign& d : m_design.controls) {
         SCOPED_TRACE(d.name.toStdString());
         EXPECT_EQ(widget(d.name, d.index)->geometry(), twips.toPixels(d.left, d.top, d.width, d.height));

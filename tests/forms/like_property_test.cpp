@@ -199,9 +199,9 @@ QString toQString(const std::u32string& text)
     return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-class LikePropertyTest : public testing::TestWithParam<const char32_t*> { };
+class LikeProperty : public testing::TestWithParam<const char32_t*> { };
 
-TEST_P(LikePropertyTest, AgreesWithAReferenceMatcher)
+TEST_P(LikeProperty, AgreesWithReference)
 {
     LikeCaseGenerator generate(GetParam());
     int outcomes[3] = {}; // invalid, no match, match
@@ -229,7 +229,7 @@ TEST_P(LikePropertyTest, AgreesWithAReferenceMatcher)
 // The rule's own characters; then with letters beyond ASCII, one beyond
 // Latin-1 and one outside the Basic Multilingual Plane, which take the
 // matcher's untabled paths.
-INSTANTIATE_TEST_SUITE_P(Alphabet, LikePropertyTest, testing::Values(U"aA1*?#[]!-", U"aA1*?#[]!-éÉĀā😀"),
+INSTANTIATE_TEST_SUITE_P(Alphabet, LikeProperty, testing::Values(U"aA1*?#[]!-", U"aA1*?#[]!-éÉĀā😀"),
     [](const testing::TestParamInfo<const char32_t*>& info) {
         return info.index == 0 ? std::string("Rule") : std::string("BeyondAscii");
     });

@@ -127,9 +127,9 @@ void PrintTo(const LikeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class LikeTableTest : public testing::TestWithParam<LikeCase> { };
+class LikeTable : public testing::TestWithParam<LikeCase> { };
 
-TEST_P(LikeTableTest, Matches)
+TEST_P(LikeTable, Matches)
 {
     const LikeCase& c = GetParam();
     const LikePattern pattern(QString::fromUtf8(c.pattern));
@@ -144,7 +144,7 @@ TEST_P(LikeTableTest, Matches)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, LikeTableTest, testing::ValuesIn(kLikeCases),
+INSTANTIATE_TEST_SUITE_P(Rule, LikeTable, testing::ValuesIn(kLikeCases),
     [](const testing::TestParamInfo<LikeCase>& info) { return std::string(info.param.name); });
 
 TEST(LikeTest, InvalidPatternRaisesOnlyWhenMatched)

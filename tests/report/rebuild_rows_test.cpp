@@ -39,9 +39,11 @@ const FilterCase kCases[] = {
     { "EveryRecordHidden", u"", { 1, 2, 3, 4, 5, 6 }, {} },
 };
 
-class RebuildRowsTest : public ::testing::TestWithParam<FilterCase> { };
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(RebuildRowsTest, KeepsVisibleRecordsContainingTheText)
+class RebuildRows : public ::testing::TestWithParam<FilterCase> { };
+
+TEST_P(RebuildRows, Keeps)
 {
     const FilterCase& c = GetParam();
     const RefPtr<Dispatch> grid = makeReportGrid();
@@ -57,7 +59,7 @@ TEST_P(RebuildRowsTest, KeepsVisibleRecordsContainingTheText)
     EXPECT_EQ(test::rowNames(*grid), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, RebuildRowsTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Filters, RebuildRows, ::testing::ValuesIn(kCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

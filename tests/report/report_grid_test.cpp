@@ -116,20 +116,24 @@ TEST_F(ReportGridTest, ItemMarkIsStoredAsGiven)
 }
 
 // Each object the grid hands out answers its own interface id and no other.
+// They are fetched as plain values, so that no interface is checked on the way.
 TEST_F(ReportGridTest, EveryObjectAnswersItsOwnInterfaceOnly)
 {
     test::loadSampleReport(grid());
-    const RefPtr<Dispatch> columns = getObject(grid(), contract::grid::kColumns, contract::kIidColumns);
-    const RefPtr<Dispatch> rows = getObject(grid(), contract::grid::kRows, contract::kIidRows);
+    const auto fetch = [](Dispatch& object, automation::DispId id, std::initializer_list<Variant> args = {}) {
+        return get(object, id, args).toObject();
+    };
+    const RefPtr<Dispatch> columns = fetch(grid(), contract::grid::kColumns);
+    const RefPtr<Dispatch> rows = fetch(grid(), contract::grid::kRows);
     const RefPtr<Dispatch> row = newEnum(*rows)->next()->toObject();
+    const RefPtr<Dispatch> record = fetch(*row, contract::row::kRecord);
     const std::vector<std::pair<RefPtr<Dispatch>, InterfaceId>> objects = {
         { columns, contract::kIidColumns },
         { newEnum(*columns)->next()->toObject(), contract::kIidColumn },
-        { getObject(grid(), contract::grid::kRecords, contract::kIidRecords), contract::kIidRecords },
-        { getObject(*row, contract::row::kRecord, contract::kIidRecord), contract::kIidRecord },
-        { item(0, 0), contract::kIidRecordItem },
-        { getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
-            contract::kIidAppearance },
+        { fetch(grid(), contract::grid::kRecords), contract::kIidRecords },
+        { record, contract::kIidRecord },
+        { fetch(*record, contract::record::kItem, { std::int32_t { 0 } }), contract::kIidRecordItem },
+        { fetch(grid(), contract::grid::kAppearance), contract::kIidAppearance },
         { rows, contract::kIidRows },
         { row, contract::kIidRow },
     };
@@ -218,9 +222,11 @@ const ErrorCase kErrorCases[] = {
         ErrorCode::TypeMismatch },
 };
 
-class ReportGridErrorTest : public ReportGridTest, public ::testing::WithParamInterface<ErrorCase> { };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(ReportGridErrorTest, RaisesTheLayersError)
+class GridError : public ReportGridTest, public ::testing::WithParamInterface<ErrorCase> { };
+
+TEST_P(GridError, Raises)
 {
     test::loadSampleReport(grid());
     EXPECT_RUNTIME_ERROR(GetParam().call(grid()), GetParam().code);
@@ -229,7 +235,7 @@ TEST_P(ReportGridErrorTest, RaisesTheLayersError)
     EXPECT_EQ(test::recordNames(grid()), test::kSampleNames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, ReportGridErrorTest, ::testing::ValuesIn(kErrorCases),
+INSTANTIATE_TEST_SUITE_P(Calls, GridError, ::testing::ValuesIn(kErrorCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -47,7 +47,7 @@ protected:
     RefPtr<Dispatch> m_grid = createReportControl(m_window.get()).second;
 };
 
-TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuildsAndNewColumns)
+TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuilds)
 {
     QAbstractItemModelTester tester(
         view().reportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -61,7 +61,7 @@ TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuildsAndNewColumns)
     EXPECT_EQ(view().reportModel()->rowCount(), 6);
 }
 
-TEST_F(ReportViewTest, ShowsItemTextUnderCaptionsAndEmptyForMissingItems)
+TEST_F(ReportViewTest, ShowsItemTextAndEmptyForMissingItems)
 {
     test::loadSampleReport(*m_grid);
     call(*columns(), contract::columns::kAdd,

@@ -31,9 +31,11 @@ const MatchCase kCases[] = {
     { "SurrogatePairIsNotAscii", u"a", u"\U0001F600", false },
 };
 
-class TextFilterTest : public ::testing::TestWithParam<MatchCase> { };
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(TextFilterTest, AgreesWithQtCaseInsensitiveSearch)
+class TextFilterRule : public ::testing::TestWithParam<MatchCase> { };
+
+TEST_P(TextFilterRule, MatchesQt)
 {
     const MatchCase& c = GetParam();
     const QString filter = QString::fromUtf16(c.filter);
@@ -42,7 +44,7 @@ TEST_P(TextFilterTest, AgreesWithQtCaseInsensitiveSearch)
     EXPECT_EQ(QStringView(text).contains(filter, Qt::CaseInsensitive), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TextFilterTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Texts, TextFilterRule, ::testing::ValuesIn(kCases),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
