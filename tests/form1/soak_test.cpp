@@ -2,11 +2,10 @@
 // two filters: after every action the grid must show what the model predicts.
 
 #include "tests/form1/window_fixture.h"
+#include "tests/support/reference_like.h"
 
 #include "automation/ref_counted.h"
 
-#include <QCollator>
-#include <QLocale>
 #include <QApplication>
 #include <QTest>
 
@@ -19,93 +18,6 @@ namespace form1 {
 namespace {
 
 using testing::WindowFixture;
-
-// The wildcard rule, written plainly: parse the whole pattern (an unclosed
-// list or a high-low range makes it invalid), then match by recursion.
-class ReferenceLike {
-public:
-    explicit ReferenceLike(const QString& pattern) : m_pattern(pattern)
-    {
-        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-        m_valid = validate();
-    }
-
-    /// Nothing when the pattern is invalid.
-    std::optional<bool> matches(const QString& value) const
-    {
-        if (!m_valid)
-            return std::nullopt;
-        return match(value, 0, 0);
-    }
-
-private:
-    bool validate() const
-    {
-        for (int p = 0; p < m_pattern.size(); ++p) {
-            if (m_pattern[p] != u'[')
-                continue;
-            const int close = m_pattern.indexOf(u']', p + 1);
-            if (close < 0)
-                return false;
-            QString list = m_pattern.mid(p + 1, close - p - 1);
-            if (list.startsWith(u'!'))
-                list.remove(0, 1);
-            for (int i = 1; i + 1 < list.size(); ++i) {
-                if (list[i] == u'-' && m_collator.compare(list.mid(i - 1, 1), list.mid(i + 1, 1)) > 0)
-                    return false;
-                if (list[i] == u'-')
-                    i += 2;
-            }
-            p = close;
-        }
-        return true;
-    }
-
-    bool inList(QChar c, QString list) const
-    {
-        bool negate = list.startsWith(u'!');
-        if (negate)
-            list.remove(0, 1);
-        bool found = false;
-        for (int i = 0; i < list.size(); ++i) {
-            if (i + 2 < list.size() && list[i + 1] == u'-') {
-                found |= m_collator.compare(list.mid(i, 1), QString(c)) <= 0 &&
-                         m_collator.compare(QString(c), list.mid(i + 2, 1)) <= 0;
-                i += 2;
-            } else {
-                found |= list[i] == c;
-            }
-        }
-        return found != negate;
-    }
-
-    bool match(const QString& v, int i, int p) const
-    {
-        if (p == m_pattern.size())
-            return i == v.size();
-        const QChar t = m_pattern[p];
-        if (t == u'*')
-            return match(v, i, p + 1) || (i < v.size() && match(v, i + 1, p));
-        if (t == u'[') {
-            const int close = m_pattern.indexOf(u']', p + 1);
-            const QString list = m_pattern.mid(p + 1, close - p - 1);
-            if (list.isEmpty())
-                return match(v, i, close + 1);
-            return i < v.size() && inList(v[i], list) && match(v, i + 1, close + 1);
-        }
-        if (i == v.size())
-            return false;
-        if (t == u'?')
-            return match(v, i + 1, p + 1);
-        if (t == u'#')
-            return v[i].isDigit() && v[i] <= u'9' && match(v, i + 1, p + 1);
-        return v[i] == t && match(v, i + 1, p + 1);
-    }
-
-    QString m_pattern;
-    QCollator m_collator{QLocale()};
-    bool m_valid = true;
-};
 
 struct Model {
     bool visible[6] = {true, true, true, true, true, true};
@@ -133,9 +45,10 @@ struct Model {
             filterText = text;
             return false;
         }
-        const ReferenceLike like(u'*' + text.toUpper() + u'*');
+        const QString pattern = u'*' + text.toUpper() + u'*';
         for (int record : shown()) {
-            const std::optional<bool> matched = like.matches(testing::kSampleRecords[record - 1][listIndex].toUpper());
+            const std::optional<bool> matched =
+                testsupport::ReferenceLike::match(pattern, testing::kSampleRecords[record - 1][listIndex].toUpper());
             if (!matched)
                 return true;
             if (!*matched)
