@@ -4,7 +4,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan screenshot clean
+.PHONY: all setup configure build run test bench asan screenshot fuzz valgrind clean
 
 all: build
 
@@ -39,6 +39,17 @@ screenshot:
 	@WITH_XVFB=1 scripts/setup.sh
 	@$(MAKE) --no-print-directory build
 	@scripts/screenshot.sh $(BUILD)/app/filterdemo build/screenshot.png
+
+# Fuzzes Like for FUZZ_SECONDS with libFuzzer (clang, a build of its own).
+# Fails on any finding; the input that found it is left in build/fuzz/.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@WITH_FUZZ=1 scripts/setup.sh
+	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@mkdir -p build/fuzz/corpus
+	build/fuzz/fuzz_like -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
 
 clean:
 	rm -rf build

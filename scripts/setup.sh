@@ -13,6 +13,14 @@ packages=(
 if [[ "${WITH_XVFB:-0}" == 1 ]]; then
     packages+=(xvfb xauth imagemagick)
 fi
+# clang and its libFuzzer runtime for `make fuzz`.
+if [[ "${WITH_FUZZ:-0}" == 1 ]]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
+# The memory checker for `make valgrind`.
+if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then
+    packages+=(valgrind)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

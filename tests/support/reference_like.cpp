@@ -10,10 +10,19 @@ namespace {
 
 bool sameLetter(char32_t a, char32_t b) { return QChar::toUpper(a) == QChar::toUpper(b); }
 
+// A surrogate pair is one code point; a lone surrogate stays itself rather
+// than becoming U+FFFD as QString::toUcs4 would make it.
 std::u32string toUcs4(const QString& text)
 {
-    const QList<uint> codePoints = text.toUcs4();
-    return std::u32string(codePoints.begin(), codePoints.end());
+    std::u32string codePoints;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            codePoints += QChar::surrogateToUcs4(unit, text[++i].unicode());
+        else
+            codePoints += unit;
+    }
+    return codePoints;
 }
 
 } // namespace
