@@ -51,5 +51,15 @@ fuzz:
 	build/fuzz/fuzz_like -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
 	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
 
+# One memcheck over the window's end-to-end scenarios, driven through real
+# input offscreen: no memory error, nothing definitely lost. Not under ASan,
+# which cannot run inside valgrind.
+valgrind:
+	@WITH_VALGRIND=1 scripts/setup.sh
+	@$(MAKE) --no-print-directory build PRESET=dev
+	QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
+	    --show-leak-kinds=definite --error-exitcode=1 --num-callers=30 \
+	    build/dev/tests/form1/form1_tests --gtest_filter='Form1Window.Scenarios*'
+
 clean:
 	rm -rf build
