@@ -2,6 +2,7 @@
 #include "automation/dispatch.h"
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "tests/support/counting_test.h"
 #include "tests/support/printers.h"
 
 #include <QStringList>
@@ -88,15 +89,10 @@ private:
     QString m_title;
 };
 
-class DispatchTest : public testing::Test {
+class DispatchTest : public testsupport::CountingTest {
 protected:
-    void TearDown() override
-    {
-        m_list.reset();
-        EXPECT_EQ(RefCounted::liveObjects(), m_baseline);
-    }
+    void releaseAll() override { m_list.reset(); }
 
-    std::int64_t m_baseline = RefCounted::liveObjects();
     RefPtr<List> m_list = makeRef<List>(std::vector<QString>{u"Name"_qs, u"Age"_qs, u"Birth"_qs});
 };
 

@@ -3,6 +3,7 @@
 #include "automation/late_bound.h"
 #include "automation/ref_ptr.h"
 #include "automation/variant.h"
+#include "tests/support/counting_test.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@ public:
     }
 };
 
-class OwnershipTest : public testing::Test {
-protected:
-    void TearDown() override { EXPECT_EQ(RefCounted::liveObjects(), m_baseline); }
-
-    std::int64_t m_baseline = RefCounted::liveObjects();
-};
+class OwnershipTest : public testsupport::CountingTest {};
 
 TEST_F(OwnershipTest, AdoptTakesTheNewReferenceAndRetainAddsOne)
 {

@@ -1,6 +1,7 @@
 #include "form1/form1.h"
 #include "tests/form1/recording_grid.h"
 #include "tests/support/printers.h"
+#include "tests/support/sample_records.h"
 
 #include "automation/ref_counted.h"
 #include "report/contract.h"
@@ -31,45 +32,28 @@ protected:
     std::int64_t m_baseline = 0;
 };
 
+// Each sample record: Records fetched again, a record added, its three items.
+QStringList recordCalls()
+{
+    QStringList calls;
+    for (const QStringList& record : testsupport::kSampleRecords) {
+        calls << uR"(grid.14 get())"_qs << uR"(Records.2 method())"_qs;
+        for (const QString& item : record)
+            calls << uR"(record.AddItem method(String("%1")))"_qs.arg(item);
+    }
+    return calls;
+}
+
 // Every call, in order, with the kind of every value: a 32-bit integer is
 // not a boolean, and member 11 is written twice.
-const QStringList kExpectedCalls{
+const QStringList kExpectedCalls = QStringList{
     uR"(grid.13 get())"_qs,
     uR"(Columns.2 method(Int32(0), String("Name"), Int32(250), Boolean(True)))"_qs,
     uR"(grid.13 get())"_qs,
     uR"(Columns.2 method(Int32(1), String("Age"), Int32(250), Boolean(True)))"_qs,
     uR"(grid.13 get())"_qs,
     uR"(Columns.2 method(Int32(2), String("Birth"), Int32(250), Boolean(True)))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Hollick, Brandt")))"_qs,
-    uR"(record.AddItem method(String("40")))"_qs,
-    uR"(record.AddItem method(String("19-10-1968")))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Pendry, Tobin")))"_qs,
-    uR"(record.AddItem method(String("40")))"_qs,
-    uR"(record.AddItem method(String("18-10-1968")))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Marwick, Ulysses")))"_qs,
-    uR"(record.AddItem method(String("39")))"_qs,
-    uR"(record.AddItem method(String("18-10-1969")))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Dazoza, ?")))"_qs,
-    uR"(record.AddItem method(String("25")))"_qs,
-    uR"(record.AddItem method(String("18-11-1983")))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Teun, van Hemmelen")))"_qs,
-    uR"(record.AddItem method(String("39")))"_qs,
-    uR"(record.AddItem method(String("18-11-1969")))"_qs,
-    uR"(grid.14 get())"_qs,
-    uR"(Records.2 method())"_qs,
-    uR"(record.AddItem method(String("Some, Member")))"_qs,
-    uR"(record.AddItem method(String("40")))"_qs,
-    uR"(record.AddItem method(String("19-10-1968")))"_qs,
+} + recordCalls() + QStringList{
     uR"(grid.16 get())"_qs,
     uR"(Appearance.7 put(Int32(4)))"_qs,
     uR"(Appearance.18 put(Int32(16777215)))"_qs,

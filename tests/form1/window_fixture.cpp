@@ -10,19 +10,6 @@
 
 namespace form1::testing {
 
-const QStringList kSampleRecords[6] = {
-    {u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs},    {u"Pendry, Tobin"_qs, u"40"_qs, u"18-10-1968"_qs},
-    {u"Marwick, Ulysses"_qs, u"39"_qs, u"18-10-1969"_qs},   {u"Dazoza, ?"_qs, u"25"_qs, u"18-11-1983"_qs},
-    {u"Teun, van Hemmelen"_qs, u"39"_qs, u"18-11-1969"_qs}, {u"Some, Member"_qs, u"40"_qs, u"19-10-1968"_qs},
-};
-
-const QStringList kSampleNames = [] {
-    QStringList names;
-    for (const QStringList& record : kSampleRecords)
-        names << record.first();
-    return names;
-}();
-
 void registerReportGrid(forms::ClassRegistry& registry)
 {
     registry.registerClass(QString::fromUtf16(report::contract::kClassName), [](QWidget* parent) {

@@ -6,6 +6,7 @@
 
 #include "form1/form1.h"
 #include "forms/class_registry.h"
+#include "tests/support/sample_records.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -18,10 +19,8 @@
 
 namespace form1::testing {
 
-/// The six sample records, record 1 first: name, age and birth date.
-extern const QStringList kSampleRecords[6];
-/// Their names, record 1 first.
-extern const QStringList kSampleNames;
+using testsupport::kSampleNames;
+using testsupport::kSampleRecords;
 
 /// Registers the real grid under its class name.
 void registerReportGrid(forms::ClassRegistry& registry);

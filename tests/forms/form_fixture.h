@@ -8,6 +8,7 @@
 #include "forms/class_registry.h"
 #include "forms/design.h"
 #include "forms/form.h"
+#include "tests/support/counting_test.h"
 
 #include <QMainWindow>
 #include <QTest>
@@ -67,13 +68,9 @@ inline ClassRegistry testRegistry()
     return registry;
 }
 
-class FormTest : public ::testing::Test {
+class FormTest : public testsupport::CountingTest {
 protected:
-    void TearDown() override
-    {
-        m_form.reset();
-        EXPECT_EQ(automation::RefCounted::liveObjects(), m_baseline);
-    }
+    void releaseAll() override { m_form.reset(); }
 
     Form& form() { return *m_form; }
     QWidget* widget(QStringView name, int index = -1) { return form().control(name, index).widget(); }
@@ -84,7 +81,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form().window()));
     }
 
-    std::int64_t m_baseline = automation::RefCounted::liveObjects();
     FormDesign m_design = testDesign();
     ClassRegistry m_registry = testRegistry();
     std::unique_ptr<Form> m_form = std::make_unique<Form>(m_design, m_registry);

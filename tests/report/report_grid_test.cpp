@@ -6,6 +6,7 @@
 #include "report/contract.h"
 #include "report/report_grid.h"
 #include "tests/report/sample_report.h"
+#include "tests/support/counting_test.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,9 @@ namespace {
 
 using namespace automation;
 
-class ReportGridTest : public ::testing::Test {
+class ReportGridTest : public testsupport::CountingTest {
 protected:
-    void TearDown() override
-    {
-        m_grid.reset();
-        EXPECT_EQ(RefCounted::liveObjects(), m_baseline) << "a grid object was not released";
-    }
+    void releaseAll() override { m_grid.reset(); }
 
     Dispatch& grid() { return *m_grid; }
     RefPtr<Dispatch> item(int record, std::int32_t index)
@@ -33,7 +30,6 @@ protected:
             *test::recordAt(grid(), record), contract::record::kItem, contract::kIidRecordItem, { index });
     }
 
-    std::int64_t m_baseline = RefCounted::liveObjects();
     RefPtr<Dispatch> m_grid = makeReportGrid();
 };
 

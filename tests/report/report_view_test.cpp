@@ -7,6 +7,7 @@
 #include "report/report_table_model.h"
 #include "report/report_view.h"
 #include "tests/report/sample_report.h"
+#include "tests/support/counting_test.h"
 #include "tests/support/printers.h"
 
 #include <QAbstractItemModelTester>
@@ -22,13 +23,12 @@ namespace {
 
 using namespace automation;
 
-class ReportViewTest : public ::testing::Test {
+class ReportViewTest : public testsupport::CountingTest {
 protected:
-    void TearDown() override
+    void releaseAll() override
     {
         m_window.reset();
         m_grid.reset();
-        EXPECT_EQ(RefCounted::liveObjects(), m_baseline);
     }
 
     QString cell(int row, int column) const
@@ -42,7 +42,6 @@ protected:
     }
     RefPtr<Dispatch> columns() { return getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns); }
 
-    std::int64_t m_baseline = RefCounted::liveObjects();
     std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
     RefPtr<Dispatch> m_grid = createReportControl(m_window.get()).second;
 };

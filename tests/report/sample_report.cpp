@@ -1,4 +1,5 @@
 #include "tests/report/sample_report.h"
+#include "tests/support/sample_records.h"
 
 #include "automation/automation_error.h"
 #include "automation/enumerator.h"
@@ -14,21 +15,6 @@ namespace contract = report::contract;
 
 namespace {
 
-struct Person {
-    const char16_t* name;
-    const char16_t* age;
-    const char16_t* birth;
-};
-
-constexpr std::array<Person, 6> kPeople = { {
-    { u"Hollick, Brandt", u"40", u"19-10-1968" },
-    { u"Pendry, Tobin", u"40", u"18-10-1968" },
-    { u"Marwick, Ulysses", u"39", u"18-10-1969" },
-    { u"Dazoza, ?", u"25", u"18-11-1983" },
-    { u"Teun, van Hemmelen", u"39", u"18-11-1969" },
-    { u"Some, Member", u"40", u"19-10-1968" },
-} };
-
 void addColumns(Dispatch& grid)
 {
     const RefPtr<Dispatch> columns = getObject(grid, contract::grid::kColumns, contract::kIidColumns);
@@ -41,10 +27,10 @@ void addColumns(Dispatch& grid)
 void addRecords(Dispatch& grid)
 {
     const RefPtr<Dispatch> records = getObject(grid, contract::grid::kRecords, contract::kIidRecords);
-    for (const Person& person : kPeople) {
+    for (const QStringList& sample : testsupport::kSampleRecords) {
         const Variant record = call(*records, contract::records::kAdd);
-        for (const char16_t* value : { person.name, person.age, person.birth })
-            callByName(record, contract::record::kAddItem, { QString::fromUtf16(value) });
+        for (const QString& value : sample)
+            callByName(record, contract::record::kAddItem, { value });
     }
 }
 
@@ -76,12 +62,6 @@ QString nameOf(Dispatch& record)
 
 } // namespace
 
-const QStringList kSampleNames = [] {
-    QStringList names;
-    for (const Person& person : kPeople)
-        names << QString::fromUtf16(person.name);
-    return names;
-}();
 
 void loadSampleReport(Dispatch& grid)
 {

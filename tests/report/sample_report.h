@@ -4,13 +4,13 @@
 // calls only, and readers that list what the grid holds the same way.
 
 #include "automation/dispatch.h"
+#include "tests/support/sample_records.h"
 
 #include <QStringList>
 
 namespace report::test {
 
-/// The six sample records, item 0 to 2 of each.
-extern const QStringList kSampleNames;
+using testsupport::kSampleNames;
 
 /// Adds the three columns and six records, writes the settings, ends loading
 /// (member 17) and rebuilds the rows, as the window does at start.
