@@ -1,6 +1,7 @@
 // The whole window, driven through real input offscreen.
 
 #include "tests/form1/window_fixture.h"
+#include "tests/support/find_control.h"
 #include "tests/support/printers.h"
 
 #include "automation/ref_counted.h"
@@ -38,16 +39,6 @@ const LayoutCase kLayout[] = {
     {"ComboCols", -1, "QComboBox", u"Name", {4920, 120, 1575, 315}},
 };
 
-QWidget* findControl(const WindowFixture& fixture, const char* name, int index)
-{
-    QWidget* top = const_cast<WindowFixture&>(fixture).window().form().window();
-    for (QWidget* widget : top->findChildren<QWidget*>(QString::fromLatin1(name))) {
-        if (index < 0 || widget->property("Index").toInt() == index)
-            return widget;
-    }
-    return nullptr;
-}
-
 QString captionOf(QWidget* widget)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -67,7 +58,7 @@ TEST(Form1Window, ControlsStandWhereTheDesignPutsThem)
     const forms::Twips& twips = fixture.window().form().twips();
     for (const LayoutCase& c : kLayout) {
         SCOPED_TRACE(c.name + std::to_string(c.index));
-        QWidget* widget = findControl(fixture, c.name, c.index);
+        QWidget* widget = testsupport::findControl(fixture.top(), QString::fromLatin1(c.name), c.index);
         ASSERT_NE(widget, nullptr);
         EXPECT_TRUE(widget->inherits(c.className));
         EXPECT_EQ(captionOf(widget), QString::fromUtf16(c.caption));
@@ -75,7 +66,7 @@ TEST(Form1Window, ControlsStandWhereTheDesignPutsThem)
                   twips.toPixels(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
         EXPECT_LE(widget->sizeHint().width(), widget->width()) << "the caption would be cut off";
     }
-    auto* label = qobject_cast<QLabel*>(findControl(fixture, "Label1", -1));
+    auto* label = testsupport::findControl<QLabel>(fixture.top(), u"Label1");
     EXPECT_TRUE(label->font().bold());
     EXPECT_TRUE(label->font().underline());
     EXPECT_DOUBLE_EQ(label->font().pointSizeF(), 8.25);

@@ -1,6 +1,7 @@
 #include "tests/form1/window_fixture.h"
 
 #include "report/contract.h"
+#include "tests/support/find_control.h"
 #include "report/report_control.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 namespace form1::testing {
+
+using testsupport::findControl;
 
 void registerReportGrid(forms::ClassRegistry& registry)
 {
@@ -28,27 +31,13 @@ WindowFixture::WindowFixture()
 
 WindowFixture::~WindowFixture() = default;
 
-namespace {
-template <typename T>
-T* find(const Form1& window, const char* name, int index = -1)
-{
-    const auto widgets = const_cast<Form1&>(window).form().window()->findChildren<T*>(QString::fromLatin1(name));
-    for (T* widget : widgets) {
-        if (index < 0 || widget->property("Index").toInt() == index)
-            return widget;
-    }
-    return nullptr;
-}
-} // namespace
+QWidget& WindowFixture::top() const { return *m_window->form().window(); }
 
-QLineEdit* WindowFixture::text1() const { return find<QLineEdit>(*m_window, "Text1"); }
-QComboBox* WindowFixture::comboCols() const { return find<QComboBox>(*m_window, "ComboCols"); }
-QRadioButton* WindowFixture::option1(int index) const { return find<QRadioButton>(*m_window, "Option1", index); }
-QPushButton* WindowFixture::command1() const { return find<QPushButton>(*m_window, "Command1"); }
-QAbstractItemView* WindowFixture::grid() const
-{
-    return find<QAbstractItemView>(*m_window, "wndReportControlFiles");
-}
+QLineEdit* WindowFixture::text1() const { return findControl<QLineEdit>(top(), u"Text1"); }
+QComboBox* WindowFixture::comboCols() const { return findControl<QComboBox>(top(), u"ComboCols"); }
+QRadioButton* WindowFixture::option1(int index) const { return findControl<QRadioButton>(top(), u"Option1", index); }
+QPushButton* WindowFixture::command1() const { return findControl<QPushButton>(top(), u"Command1"); }
+QAbstractItemView* WindowFixture::grid() const { return findControl<QAbstractItemView>(top(), u"wndReportControlFiles"); }
 
 QStringList WindowFixture::shownNames() const
 {

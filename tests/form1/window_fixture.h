@@ -31,6 +31,8 @@ public:
     ~WindowFixture();
 
     [[nodiscard]] Form1& window() { return *m_window; }
+    /// The window's top-level widget, under which every control's widget lives.
+    [[nodiscard]] QWidget& top() const;
     [[nodiscard]] QLineEdit* text1() const;
     [[nodiscard]] QComboBox* comboCols() const;
     [[nodiscard]] QRadioButton* option1(int index) const;
