@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QLocale>
 
+#include <string_view>
+
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,15 @@ void ensureRuntimeDirectory()
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
 }
 
+bool isListingTests(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--gtest_list_tests")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -29,6 +40,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ensureRuntimeDirectory();
+    // Listing the tests, which the build does, opens windows to count the
+    // calls of each fault-injection case; what the platform says about them
+    // then is no news, and would only be noise in the build's output.
+    static QtMessageHandler platformHandler = nullptr;
+    if (isListingTests(argc, argv)) {
+        platformHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                platformHandler(type, context, text);
+        });
+    }
     // Pin the locale so that collation and number formats do not depend on the machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
