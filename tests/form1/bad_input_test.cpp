@@ -9,13 +9,19 @@
 #include "automation/ref_counted.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count; GCC ships no header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace form1 {
 namespace {
@@ -106,13 +112,15 @@ TEST(BadInput, LeavesTheWindowAliveShowingTheRightRows)
     }
 }
 
-// The resident set, in pages, as the kernel counts it.
-long residentPages()
+// The bytes the heap holds for live allocations. Under AddressSanitizer,
+// which keeps freed blocks in quarantine, its own allocator's count.
+std::size_t heapInUse()
 {
-    QFile statm(u"/proc/self/statm"_qs);
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    return statm.readAll().split(' ').value(1).toLong();
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
 }
 
 TEST(BadInput, TenThousandKeyReleasesKeepMemoryStable)
@@ -130,11 +138,12 @@ TEST(BadInput, TenThousandKeyReleasesKeepMemoryStable)
         }
     };
     hammer(2000); // lets the caches and the allocator settle
-    const long settled = residentPages();
+    const std::size_t settled = heapInUse();
     hammer(10000);
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
-    // A leak of even a few bytes per release would show as megabytes here.
-    EXPECT_LT(residentPages() - settled, 4 * 256) << "more than 4 MB grew over 10,000 key releases";
+    // A leak of a hundred bytes per release would show as a megabyte here.
+    const auto grown = static_cast<std::int64_t>(heapInUse()) - static_cast<std::int64_t>(settled);
+    EXPECT_LT(grown, 1 << 20) << "the heap grew by " << grown << " bytes over 10,000 key releases";
     EXPECT_TRUE(fixture.window().form().errorText().isEmpty());
     expectResponsive(fixture);
 }
