@@ -48,14 +48,14 @@ Input readInput(const std::uint8_t* data, std::size_t size)
     }
     const qsizetype newline = text.indexOf(u'\n');
     if (newline < 0)
-        return {text, QString()};
-    return {text.left(newline), text.mid(newline + 1)};
+        return { text, QString() };
+    return { text.left(newline), text.mid(newline + 1) };
 }
 
 [[noreturn]] void fail(const Input& input, const char* what)
 {
     std::fprintf(stderr, "fuzz_like: %s\n  pattern '%s'\n  value   '%s'\n", what, qPrintable(input.pattern),
-                 qPrintable(input.value));
+        qPrintable(input.value));
     std::abort();
 }
 
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t steps = 0;
     const std::optional<bool> result = matchOnce(input, steps);
 
-    const std::size_t bound = 4 * static_cast<std::size_t>(input.pattern.size() + 1) *
-                              static_cast<std::size_t>(input.value.size() + 1);
+    const std::size_t bound = 4 * static_cast<std::size_t>(input.pattern.size() + 1)
+        * static_cast<std::size_t>(input.value.size() + 1);
     if (steps > bound)
         fail(input, "more matcher steps than pattern times value allows");
 

@@ -28,7 +28,7 @@ namespace {
 
 using testing::WindowFixture;
 using Records = std::vector<int>;
-const Records kAll{1, 2, 3, 4, 5, 6};
+const Records kAll { 1, 2, 3, 4, 5, 6 };
 const QString kPatternError = u"Run-time error '93': Invalid pattern string"_qs;
 
 enum class Method { FilterText, Custom };
@@ -40,7 +40,7 @@ Records containing(const QString& text)
     Records records;
     for (int r = 0; r < 6; ++r) {
         const bool passes = std::any_of(testing::kSampleRecords[r].begin(), testing::kSampleRecords[r].end(),
-                                        [&](const QString& item) { return item.contains(text, Qt::CaseInsensitive); });
+            [&](const QString& item) { return item.contains(text, Qt::CaseInsensitive); });
         if (passes)
             records.push_back(r + 1);
     }
@@ -63,23 +63,31 @@ void pasteThenRelease(WindowFixture& fixture, const QString& text)
 }
 
 const BadInput kBadInputs[] = {
-    {"Paste1MBFilterText", Method::FilterText, [](WindowFixture& f) { pasteThenRelease(f, QString(1 << 20, u'e')); }},
-    {"Paste1MBCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, QString(1 << 20, u'e')); }, {}},
-    {"Stars100000FilterText", Method::FilterText, [](WindowFixture& f) { pasteThenRelease(f, QString(100000, u'*')); }},
-    {"Stars100000Custom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, QString(100000, u'*')); }, kAll},
-    {"BracketsTypedFilterText", Method::FilterText, [](WindowFixture& f) { f.type(QString(60, u'[')); }},
-    {"BracketsTypedCustom", Method::Custom, [](WindowFixture& f) { f.type(QString(60, u'[')); }, kAll, true},
-    {"SurrogatePairsCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"😀𝄞"_qs); }, {}},
-    {"SurrogatePairIsOneCharacter", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"n😀?"_qs); }, {}},
-    {"CombiningMarksFilterText", Method::FilterText, [](WindowFixture& f) { pasteThenRelease(f, u"e\u0301\u0308"_qs); }},
-    {"CombiningMarksCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"e\u0301"_qs); }, {}},
-    {"RightToLeftFilterText", Method::FilterText,
-     [](WindowFixture& f) { pasteThenRelease(f, u"\u202Eשלום\u202C"_qs); }},
-    {"RightToLeftCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"مرحبا"_qs); }, {}},
-    {"ControlCharactersFilterText", Method::FilterText,
-     [](WindowFixture& f) { pasteThenRelease(f, u"\t\u0001\u001b\u007f\u200b"_qs); }},
-    {"ControlCharactersCustom", Method::Custom,
-     [](WindowFixture& f) { pasteThenRelease(f, QString(u"a\u0000\u0007\u001b"_qs)); }, {}},
+    { "Paste1MBFilterText", Method::FilterText,
+        [](WindowFixture& f) { pasteThenRelease(f, QString(1 << 20, u'e')); } },
+    { "Paste1MBCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, QString(1 << 20, u'e')); },
+        {} },
+    { "Stars100000FilterText", Method::FilterText,
+        [](WindowFixture& f) { pasteThenRelease(f, QString(100000, u'*')); } },
+    { "Stars100000Custom", Method::Custom,
+        [](WindowFixture& f) { pasteThenRelease(f, QString(100000, u'*')); }, kAll },
+    { "BracketsTypedFilterText", Method::FilterText, [](WindowFixture& f) { f.type(QString(60, u'[')); } },
+    { "BracketsTypedCustom", Method::Custom, [](WindowFixture& f) { f.type(QString(60, u'[')); }, kAll,
+        true },
+    { "SurrogatePairsCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"😀𝄞"_qs); }, {} },
+    { "SurrogatePairIsOneCharacter", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"n😀?"_qs); },
+        {} },
+    { "CombiningMarksFilterText", Method::FilterText,
+        [](WindowFixture& f) { pasteThenRelease(f, u"e\u0301\u0308"_qs); } },
+    { "CombiningMarksCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"e\u0301"_qs); },
+        {} },
+    { "RightToLeftFilterText", Method::FilterText,
+        [](WindowFixture& f) { pasteThenRelease(f, u"\u202Eשלום\u202C"_qs); } },
+    { "RightToLeftCustom", Method::Custom, [](WindowFixture& f) { pasteThenRelease(f, u"مرحبا"_qs); }, {} },
+    { "ControlCharactersFilterText", Method::FilterText,
+        [](WindowFixture& f) { pasteThenRelease(f, u"\t\u0001\u001b\u007f\u200b"_qs); } },
+    { "ControlCharactersCustom", Method::Custom,
+        [](WindowFixture& f) { pasteThenRelease(f, QString(u"a\u0000\u0007\u001b"_qs)); }, {} },
 };
 
 // The window still answers: back to the grid's own filter with an empty text
@@ -92,7 +100,8 @@ void expectResponsive(WindowFixture& fixture)
     fixture.key(Qt::Key_Backspace);
     EXPECT_TRUE(fixture.text1()->text().isEmpty());
     EXPECT_EQ(fixture.shownRecords(), kAll);
-    EXPECT_TRUE(fixture.window().form().errorText().isEmpty()) << fixture.window().form().errorText().toStdString();
+    EXPECT_TRUE(fixture.window().form().errorText().isEmpty())
+        << fixture.window().form().errorText().toStdString();
 }
 
 TEST(BadInput, LeavesTheWindowAliveShowingTheRightRows)
@@ -104,7 +113,8 @@ TEST(BadInput, LeavesTheWindowAliveShowingTheRightRows)
         if (c.method == Method::Custom)
             fixture.clickOption(1);
         c.enter(fixture);
-        const Records expected = c.method == Method::Custom ? c.customShows : containing(fixture.text1()->text());
+        const Records expected
+            = c.method == Method::Custom ? c.customShows : containing(fixture.text1()->text());
         EXPECT_EQ(fixture.shownRecords(), expected);
         EXPECT_EQ(fixture.window().form().errorText(), c.patternError ? kPatternError : QString());
         EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
@@ -159,11 +169,12 @@ TEST(BadInput, ZeroSizeThenMinimisedAndRestored)
     // Smaller than the band first, then nothing at all; the frame may keep a
     // minimum size of its own, and the grid still fills what is left below the band.
     const int band = fixture.window().form().twips().toPixels(500);
-    for (const QSize size : {QSize(30, 30), QSize(0, 0)}) {
+    for (const QSize size : { QSize(30, 30), QSize(0, 0) }) {
         frame->resize(size);
         QApplication::processEvents();
         expectNoError("squeezed");
-        EXPECT_EQ(fixture.grid()->height(), std::max(0, fixture.window().form().clientArea()->height() - band));
+        EXPECT_EQ(
+            fixture.grid()->height(), std::max(0, fixture.window().form().clientArea()->height() - band));
     }
     frame->showMinimized();
     QApplication::processEvents();
@@ -173,7 +184,8 @@ TEST(BadInput, ZeroSizeThenMinimisedAndRestored)
     expectNoError("restored");
     frame->resize(700, 300);
     QApplication::processEvents();
-    EXPECT_TRUE(fixture.window().form().errorText().isEmpty()) << fixture.window().form().errorText().toStdString();
+    EXPECT_TRUE(fixture.window().form().errorText().isEmpty())
+        << fixture.window().form().errorText().toStdString();
     EXPECT_EQ(fixture.grid()->width(), fixture.window().form().clientArea()->width());
     EXPECT_EQ(fixture.shownRecords(), kAll);
     fixture.type(u"a"_qs);

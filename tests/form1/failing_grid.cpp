@@ -12,8 +12,8 @@
 namespace form1::testing {
 
 using automation::Arguments;
-using automation::DispId;
 using automation::Dispatch;
+using automation::DispId;
 using automation::InvokeKind;
 using automation::RefPtr;
 using automation::Variant;
@@ -26,8 +26,8 @@ void FaultPlan::enter(const QString& call)
         beforeCall();
     const int k = static_cast<int>(calls.size());
     if (k == failAt)
-        throw automation::AutomationError(kInjectedError, u"Injected failure at call %1"_qs.arg(k),
-                                          u"FaultPlan"_qs);
+        throw automation::AutomationError(
+            kInjectedError, u"Injected failure at call %1"_qs.arg(k), u"FaultPlan"_qs);
 }
 
 QString FaultPlan::errorText(int k)
@@ -41,10 +41,14 @@ namespace {
 QString roleOf(const Dispatch& object)
 {
     static const std::pair<automation::InterfaceId, const char16_t*> roles[] = {
-        {contract::kIidColumns, u"Columns"}, {contract::kIidColumn, u"column"},
-        {contract::kIidRecords, u"Records"}, {contract::kIidRecord, u"record"},
-        {contract::kIidRecordItem, u"item"}, {contract::kIidAppearance, u"Appearance"},
-        {contract::kIidRows, u"Rows"},       {contract::kIidRow, u"row"},
+        { contract::kIidColumns, u"Columns" },
+        { contract::kIidColumn, u"column" },
+        { contract::kIidRecords, u"Records" },
+        { contract::kIidRecord, u"record" },
+        { contract::kIidRecordItem, u"item" },
+        { contract::kIidAppearance, u"Appearance" },
+        { contract::kIidRows, u"Rows" },
+        { contract::kIidRow, u"row" },
     };
     for (const auto& [iid, role] : roles) {
         if (object.implements(iid))
@@ -58,7 +62,8 @@ Variant wrap(const Variant& value, const std::shared_ptr<FaultPlan>& plan);
 class FailingEnumerator final : public automation::Enumerator {
 public:
     FailingEnumerator(RefPtr<automation::Enumerator> inner, std::shared_ptr<FaultPlan> plan)
-        : m_inner(std::move(inner)), m_plan(std::move(plan))
+        : m_inner(std::move(inner))
+        , m_plan(std::move(plan))
     {
     }
 
@@ -79,7 +84,9 @@ private:
 class FailingObject final : public Dispatch {
 public:
     FailingObject(RefPtr<Dispatch> inner, std::shared_ptr<FaultPlan> plan)
-        : m_inner(std::move(inner)), m_role(roleOf(*m_inner)), m_plan(std::move(plan))
+        : m_inner(std::move(inner))
+        , m_role(roleOf(*m_inner))
+        , m_plan(std::move(plan))
     {
     }
 
@@ -88,7 +95,8 @@ public:
         QStringList shown;
         for (const Variant& arg : args)
             shown << arg.debugString();
-        m_plan->enter(u"%1.%2 %3(%4)"_qs.arg(m_role).arg(id).arg(automation::kindName(kind), shown.join(u", ")));
+        m_plan->enter(
+            u"%1.%2 %3(%4)"_qs.arg(m_role).arg(id).arg(automation::kindName(kind), shown.join(u", ")));
         return wrap(m_inner->invoke(id, kind, args), m_plan);
     }
 
@@ -112,27 +120,31 @@ Variant wrap(const Variant& value, const std::shared_ptr<FaultPlan>& plan)
         return value;
     const RefPtr<Dispatch> object = value.toObject();
     if (auto* enumerator = dynamic_cast<automation::Enumerator*>(object.get()))
-        return automation::makeRef<FailingEnumerator>(RefPtr<automation::Enumerator>::retain(enumerator), plan);
+        return automation::makeRef<FailingEnumerator>(
+            RefPtr<automation::Enumerator>::retain(enumerator), plan);
     return automation::makeRef<FailingObject>(object, plan);
 }
 
 } // namespace
 
-forms::CreatedObject makeFailingGrid(QWidget* parent, std::shared_ptr<FaultPlan> plan,
-                                     RefPtr<report::ReportModel>* model)
+forms::CreatedObject makeFailingGrid(
+    QWidget* parent, std::shared_ptr<FaultPlan> plan, RefPtr<report::ReportModel>* model)
 {
     auto [widget, object] = report::createReportControl(parent);
     if (model)
         *model = dynamic_cast<report::ReportGrid&>(*object).model();
-    return {widget, automation::makeRef<FailingObject>(std::move(object), std::move(plan))};
+    return { widget, automation::makeRef<FailingObject>(std::move(object), std::move(plan)) };
 }
 
 void failStandardControls(forms::Form& form, const std::shared_ptr<FaultPlan>& plan)
 {
     for (const forms::ControlDesign& design : form1Design().controls) {
-        form.control(design.name, design.index).setCallHook([plan](const forms::Control& control, forms::ControlMember member) {
-            plan->enter(u"%1(%2).%3"_qs.arg(control.name()).arg(control.index()).arg(forms::controlMemberName(member)));
-        });
+        form.control(design.name, design.index)
+            .setCallHook([plan](const forms::Control& control, forms::ControlMember member) {
+                plan->enter(u"%1(%2).%3"_qs.arg(control.name())
+                                .arg(control.index())
+                                .arg(forms::controlMemberName(member)));
+            });
     }
 }
 

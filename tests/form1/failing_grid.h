@@ -30,7 +30,7 @@ namespace form1::testing {
 inline constexpr std::int32_t kInjectedError = 440;
 
 struct FaultPlan {
-    int failAt = 0;    // 1-based; 0 never fails
+    int failAt = 0; // 1-based; 0 never fails
     QStringList calls; // every call made, the failing one included
     // Runs before each call reaches its object; the tests take snapshots here.
     std::function<void()> beforeCall;
@@ -45,7 +45,7 @@ struct FaultPlan {
 /// `plan`. Sets `model`, when given, to the real grid's model, for reading
 /// what the calls did.
 forms::CreatedObject makeFailingGrid(QWidget* parent, std::shared_ptr<FaultPlan> plan,
-                                     automation::RefPtr<report::ReportModel>* model = nullptr);
+    automation::RefPtr<report::ReportModel>* model = nullptr);
 
 /// Makes every control of `form` count Text, ListIndex, SetFocus, AddItem and Move on `plan`.
 void failStandardControls(forms::Form& form, const std::shared_ptr<FaultPlan>& plan);

@@ -44,15 +44,15 @@ enum class Handler {
 };
 
 const std::pair<Handler, const char*> kHandlerNames[] = {
-    {Handler::Load, "Load"},
-    {Handler::Resize, "Resize"},
-    {Handler::Option0Click, "Option0Click"},
-    {Handler::Option1Click, "Option1Click"},
-    {Handler::KeyUpFilterText, "KeyUpFilterText"},
-    {Handler::KeyUpCustom, "KeyUpCustom"},
-    {Handler::Command1Click, "Command1Click"},
-    {Handler::LoadReport, "LoadReport"},
-    {Handler::FilterReport, "FilterReport"},
+    { Handler::Load, "Load" },
+    { Handler::Resize, "Resize" },
+    { Handler::Option0Click, "Option0Click" },
+    { Handler::Option1Click, "Option1Click" },
+    { Handler::KeyUpFilterText, "KeyUpFilterText" },
+    { Handler::KeyUpCustom, "KeyUpCustom" },
+    { Handler::Command1Click, "Command1Click" },
+    { Handler::LoadReport, "LoadReport" },
+    { Handler::FilterReport, "FilterReport" },
 };
 
 const char* nameOf(Handler handler)
@@ -69,9 +69,8 @@ class FaultWindow {
 public:
     FaultWindow()
     {
-        m_registry.registerClass(QString::fromUtf16(report::contract::kClassName), [this](QWidget* parent) {
-            return testing::makeFailingGrid(parent, m_plan, &m_model);
-        });
+        m_registry.registerClass(QString::fromUtf16(report::contract::kClassName),
+            [this](QWidget* parent) { return testing::makeFailingGrid(parent, m_plan, &m_model); });
         m_window = std::make_unique<Form1>(m_registry);
         testing::failStandardControls(m_window->form(), m_plan);
     }
@@ -113,19 +112,24 @@ QStringList FaultWindow::snapshot(const QSignalSpy& resets) const
     QStringList columns;
     for (std::size_t c = 0; c < m.columnCount(); ++c)
         columns << m.column(c).caption;
-    QStringList lines{u"columns "_qs + columns.join(u'|')};
+    QStringList lines { u"columns "_qs + columns.join(u'|') };
     for (std::size_t r = 0; r < m.recordCount(); ++r) {
         QStringList items;
         for (std::size_t i = 0; i < m.itemCount(r); ++i)
             items << m.displayText(r, static_cast<std::int64_t>(i));
         const QString mark = m.itemCount(r) > 0 ? QString::number(m.itemMark(r, 0)) : u"-"_qs;
-        lines << u"record %1 %2 visible %3 mark %4"_qs.arg(r).arg(items.join(u'/')).arg(m.isRecordVisible(r)).arg(mark);
+        lines << u"record %1 %2 visible %3 mark %4"_qs.arg(r)
+                     .arg(items.join(u'/'))
+                     .arg(m.isRecordVisible(r))
+                     .arg(mark);
     }
     QStringList rows;
     for (std::int32_t row : m.rows())
         rows << QString::number(row);
     lines << u"rows "_qs + rows.join(u',') << u"filter text '"_qs + m.filterText() + u'\''
-          << u"loaded %1, model resets %2, view rows %3"_qs.arg(m.isLoaded()).arg(resets.count()).arg(view()->model()->rowCount());
+          << u"loaded %1, model resets %2, view rows %3"_qs.arg(m.isLoaded())
+                 .arg(resets.count())
+                 .arg(view()->model()->rowCount());
     const auto* combo = findControl<QComboBox>(top(), u"ComboCols");
     QStringList entries;
     for (int i = 0; i < combo->count(); ++i)
@@ -145,7 +149,8 @@ void prepare(FaultWindow& w, Handler handler)
     if (handler == Handler::Load || handler == Handler::LoadReport)
         return;
     w.show();
-    if (handler == Handler::Option0Click || handler == Handler::KeyUpCustom || handler == Handler::Command1Click)
+    if (handler == Handler::Option0Click || handler == Handler::KeyUpCustom
+        || handler == Handler::Command1Click)
         w.click(u"Option1", 1);
     if (handler == Handler::Command1Click)
         w.type(u"e"_qs); // hides some records, for Reset to show again
@@ -168,7 +173,8 @@ void fire(FaultWindow& w, Handler handler)
     case Handler::Command1Click: return w.click(u"Command1");
     case Handler::LoadReport: return w.form().dispatchEvent([&] { w.window().LoadReport(); });
     case Handler::FilterReport: {
-        const automation::RefPtr<automation::Dispatch> grid = w.form().control(u"wndReportControlFiles").object();
+        const automation::RefPtr<automation::Dispatch> grid
+            = w.form().control(u"wndReportControlFiles").object();
         return w.form().dispatchEvent([&] { Form1Probe::FilterReport(grid, 0, u"e"_qs); });
     }
     }
@@ -203,7 +209,10 @@ struct FaultCase {
     int k;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << nameOf(c.handler) << " failing at call " << c.k; }
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << nameOf(c.handler) << " failing at call " << c.k;
+}
 
 std::vector<FaultCase> everyCall()
 {
@@ -211,7 +220,7 @@ std::vector<FaultCase> everyCall()
     for (const auto& [handler, name] : kHandlerNames) {
         const int n = static_cast<int>(referenceRun(handler).calls.size());
         for (int k = 1; k <= n; ++k)
-            cases.push_back({handler, k});
+            cases.push_back({ handler, k });
     }
     return cases;
 }
@@ -225,13 +234,14 @@ int recordsPassing(const report::ReportModel& m)
         if (!m.isRecordVisible(r))
             continue;
         for (std::size_t i = 0; i < m.itemCount(r) && !passes; ++i)
-            passes = m.displayText(r, static_cast<std::int64_t>(i)).contains(m.filterText(), Qt::CaseInsensitive);
+            passes = m.displayText(r, static_cast<std::int64_t>(i))
+                         .contains(m.filterText(), Qt::CaseInsensitive);
         passing += passes;
     }
     return passing;
 }
 
-class FaultInjection : public ::testing::TestWithParam<FaultCase> {};
+class FaultInjection : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(FaultInjection, FailsAtCallK)
 {
@@ -274,9 +284,9 @@ TEST_P(FaultInjection, FailsAtCallK)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, FaultInjection, ::testing::ValuesIn(everyCall()),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) {
-                             return std::string(nameOf(info.param.handler)) + "_" + std::to_string(info.param.k);
-                         });
+    [](const ::testing::TestParamInfo<FaultCase>& info) {
+        return std::string(nameOf(info.param.handler)) + "_" + std::to_string(info.param.k);
+    });
 
 } // namespace
 } // namespace form1

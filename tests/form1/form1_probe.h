@@ -9,13 +9,16 @@ namespace form1 {
 class Form1Probe {
 public:
     static automation::Variant FilterReport(const automation::RefPtr<automation::Dispatch>& grid,
-                                            std::int16_t columnIndex, const QString& filterValue)
+        std::int16_t columnIndex, const QString& filterValue)
     {
         return Form1::FilterReport(grid, columnIndex, filterValue);
     }
 
     /// Raises Load as the runtime does when the window first shows, without showing it.
-    static void raiseLoad(Form1& window) { window.form().dispatchEvent([&] { window.formLoad(); }); }
+    static void raiseLoad(Form1& window)
+    {
+        window.form().dispatchEvent([&] { window.formLoad(); });
+    }
 
     /// Clicks Option1(index) and releases a key in Text1, each as an event, also
     /// on a window that never showed.
@@ -23,9 +26,15 @@ public:
     {
         window.form().dispatchEvent([&] { window.option1Click(index); });
     }
-    static void raiseKeyUp(Form1& window) { window.form().dispatchEvent([&] { window.text1KeyUp(0, 0); }); }
+    static void raiseKeyUp(Form1& window)
+    {
+        window.form().dispatchEvent([&] { window.text1KeyUp(0, 0); });
+    }
 
-    [[nodiscard]] static bool usesFilterText(const Form1& window) { return automation::isTrue(window.UseFilterText); }
+    [[nodiscard]] static bool usesFilterText(const Form1& window)
+    {
+        return automation::isTrue(window.UseFilterText);
+    }
 };
 
 } // namespace form1

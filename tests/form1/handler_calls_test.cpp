@@ -32,7 +32,7 @@ public:
         m_log->records = 3;
         m_log->rows = 2;
         m_registry.registerClass(QString::fromUtf16(report::contract::kClassName),
-                                 [log = m_log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+            [log = m_log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
         m_window = std::make_unique<Form1>(m_registry);
         testing::recordStandardControls(m_window->form(), m_log);
         m_window->show();
@@ -55,7 +55,7 @@ private:
 
 QStringList filterReportCalls(const QString& pattern)
 {
-    QStringList calls{u"grid.18 get()"_qs, u"Rows.-4 get()"_qs};
+    QStringList calls { u"grid.18 get()"_qs, u"Rows.-4 get()"_qs };
     for (int row = 0; row < 2; ++row) {
         calls << u"grid.13 get()"_qs << u"Columns.1 get()"_qs << u"row.3 get()"_qs << u"row.1 get()"_qs
               << u"record.0 get(Int32(0))"_qs << u"item.3 get()"_qs;
@@ -68,7 +68,7 @@ QStringList filterReportCalls(const QString& pattern)
 
 QStringList resetCalls()
 {
-    QStringList calls{u"grid.14 get()"_qs, u"Records.-4 get()"_qs};
+    QStringList calls { u"grid.14 get()"_qs, u"Records.-4 get()"_qs };
     for (int record = 0; record < 3; ++record)
         calls << u"record.11 put(Boolean(True))"_qs << u"record.0 get(Int32(0))"_qs
               << u"item.5 put(Int16(-1))"_qs;
@@ -83,22 +83,24 @@ struct HandlerCase {
 };
 
 const HandlerCase kHandlerCases[] = {
-    {"Resize", {},
-     [](HandlerCalls& h) {
-         h.top().resize(h.top().size() + QSize(30, 20));
-         QApplication::processEvents();
-     },
-     {u"wndReportControlFiles(-1).Move"_qs}},
-    {"Option1_0_click", [](HandlerCalls& h) { h.click(u"Option1", 1); }, [](HandlerCalls& h) { h.click(u"Option1", 0); },
-     {u"Text1(-1).SetFocus"_qs}},
-    {"Option1_1_click", {}, [](HandlerCalls& h) { h.click(u"Option1", 1); }, {u"Text1(-1).SetFocus"_qs}},
-    {"KeyUp_filter_text", {}, [](HandlerCalls& h) { h.type(u"v"_qs); },
-     {u"Text1(-1).Text"_qs, uR"(grid.33 put(String("v")))"_qs, u"grid.15 method()"_qs}},
-    {"KeyUp_custom_keeps", [](HandlerCalls& h) { h.click(u"Option1", 1); }, [](HandlerCalls& h) { h.type(u"v"_qs); },
-     QStringList{u"Text1(-1).Text"_qs, u"ComboCols(-1).ListIndex"_qs} + filterReportCalls(u"v"_qs)},
-    {"KeyUp_custom_hides", [](HandlerCalls& h) { h.click(u"Option1", 1); }, [](HandlerCalls& h) { h.type(u"x"_qs); },
-     QStringList{u"Text1(-1).Text"_qs, u"ComboCols(-1).ListIndex"_qs} + filterReportCalls(u"x"_qs)},
-    {"Command1_click", {}, [](HandlerCalls& h) { h.click(u"Command1"); }, resetCalls()},
+    { "Resize", {},
+        [](HandlerCalls& h) {
+            h.top().resize(h.top().size() + QSize(30, 20));
+            QApplication::processEvents();
+        },
+        { u"wndReportControlFiles(-1).Move"_qs } },
+    { "Option1_0_click", [](HandlerCalls& h) { h.click(u"Option1", 1); },
+        [](HandlerCalls& h) { h.click(u"Option1", 0); }, { u"Text1(-1).SetFocus"_qs } },
+    { "Option1_1_click", {}, [](HandlerCalls& h) { h.click(u"Option1", 1); }, { u"Text1(-1).SetFocus"_qs } },
+    { "KeyUp_filter_text", {}, [](HandlerCalls& h) { h.type(u"v"_qs); },
+        { u"Text1(-1).Text"_qs, uR"(grid.33 put(String("v")))"_qs, u"grid.15 method()"_qs } },
+    { "KeyUp_custom_keeps", [](HandlerCalls& h) { h.click(u"Option1", 1); },
+        [](HandlerCalls& h) { h.type(u"v"_qs); },
+        QStringList { u"Text1(-1).Text"_qs, u"ComboCols(-1).ListIndex"_qs } + filterReportCalls(u"v"_qs) },
+    { "KeyUp_custom_hides", [](HandlerCalls& h) { h.click(u"Option1", 1); },
+        [](HandlerCalls& h) { h.type(u"x"_qs); },
+        QStringList { u"Text1(-1).Text"_qs, u"ComboCols(-1).ListIndex"_qs } + filterReportCalls(u"x"_qs) },
+    { "Command1_click", {}, [](HandlerCalls& h) { h.click(u"Command1"); }, resetCalls() },
 };
 
 TEST(HandlerCalls, EachHandlerMakesExactlyItsCalls)

@@ -18,14 +18,15 @@ namespace {
 
 // Bottom up: automation, report_contract, report, forms, data, form1, app.
 // Each layer with the layers it may include besides its own.
-const std::map<QString, QStringList> kMayInclude{
-    {u"automation"_qs, {}},
-    {u"report_contract"_qs, {u"automation"_qs}},
-    {u"report"_qs, {u"automation"_qs, u"report_contract"_qs}},
-    {u"forms"_qs, {u"automation"_qs}},
-    {u"data"_qs, {}}, // plain rows of strings on Qt Core alone
-    {u"form1"_qs, {u"automation"_qs, u"report_contract"_qs, u"forms"_qs, u"data"_qs}},
-    {u"app"_qs, {u"automation"_qs, u"report_contract"_qs, u"report"_qs, u"forms"_qs, u"data"_qs, u"form1"_qs}},
+const std::map<QString, QStringList> kMayInclude {
+    { u"automation"_qs, {} },
+    { u"report_contract"_qs, { u"automation"_qs } },
+    { u"report"_qs, { u"automation"_qs, u"report_contract"_qs } },
+    { u"forms"_qs, { u"automation"_qs } },
+    { u"data"_qs, {} }, // plain rows of strings on Qt Core alone
+    { u"form1"_qs, { u"automation"_qs, u"report_contract"_qs, u"forms"_qs, u"data"_qs } },
+    { u"app"_qs,
+        { u"automation"_qs, u"report_contract"_qs, u"report"_qs, u"forms"_qs, u"data"_qs, u"form1"_qs } },
 };
 
 /// The layer a path under the source root belongs to, or empty for none.
@@ -51,24 +52,27 @@ struct IncludeCase {
     bool allowed;
 };
 
-void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IncludeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const IncludeCase kIncludeCases[] = {
-    {"Form1UsesTheContract", u"form1/form1.cpp", u"report/contract.h", true},
-    {"Form1ReachesIntoTheGrid", u"form1/form1.cpp", u"report/report_grid.h", false},
-    {"Form1UsesTheRuntime", u"form1/form1.h", u"forms/form.h", true},
-    {"ContractUsesAutomation", u"report/contract.h", u"automation/dispatch.h", true},
-    {"ContractReachesIntoTheGrid", u"report/contract.h", u"report/report_model.h", false},
-    {"GridUsesItsContract", u"report/report_grid.cpp", u"report/contract.h", true},
-    {"GridKnowsTheWindow", u"report/report_view.cpp", u"form1/form1.h", false},
-    {"RuntimeKnowsTheGrid", u"forms/form.cpp", u"report/contract.h", false},
-    {"AutomationKnowsTheRuntime", u"automation/variant.cpp", u"forms/like.h", false},
-    {"DataUsesAutomation", u"data/sample_generator.cpp", u"automation/variant.h", false},
-    {"AppUsesEverything", u"app/main.cpp", u"report/report_control.h", true},
-    {"TestHeadersAreNoLayer", u"form1/form1.cpp", u"tests/support/printers.h", true},
+    { "Form1UsesTheContract", u"form1/form1.cpp", u"report/contract.h", true },
+    { "Form1ReachesIntoTheGrid", u"form1/form1.cpp", u"report/report_grid.h", false },
+    { "Form1UsesTheRuntime", u"form1/form1.h", u"forms/form.h", true },
+    { "ContractUsesAutomation", u"report/contract.h", u"automation/dispatch.h", true },
+    { "ContractReachesIntoTheGrid", u"report/contract.h", u"report/report_model.h", false },
+    { "GridUsesItsContract", u"report/report_grid.cpp", u"report/contract.h", true },
+    { "GridKnowsTheWindow", u"report/report_view.cpp", u"form1/form1.h", false },
+    { "RuntimeKnowsTheGrid", u"forms/form.cpp", u"report/contract.h", false },
+    { "AutomationKnowsTheRuntime", u"automation/variant.cpp", u"forms/like.h", false },
+    { "DataUsesAutomation", u"data/sample_generator.cpp", u"automation/variant.h", false },
+    { "AppUsesEverything", u"app/main.cpp", u"report/report_control.h", true },
+    { "TestHeadersAreNoLayer", u"form1/form1.cpp", u"tests/support/printers.h", true },
 };
 
-class Includes : public ::testing::TestWithParam<IncludeCase> {};
+class Includes : public ::testing::TestWithParam<IncludeCase> { };
 
 TEST_P(Includes, FollowTheLayers)
 {
@@ -77,17 +81,18 @@ TEST_P(Includes, FollowTheLayers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, Includes, ::testing::ValuesIn(kIncludeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layering, NoSourceIncludesALayerItMayNotUse)
 {
     const QString root = QStringLiteral(FILTERDEMO_SOURCE_DIR);
-    static const QRegularExpression include(uR"re(^\s*#\s*include\s*"([^"]+)")re"_qs,
-                                            QRegularExpression::MultilineOption);
+    static const QRegularExpression include(
+        uR"re(^\s*#\s*include\s*"([^"]+)")re"_qs, QRegularExpression::MultilineOption);
     std::map<QString, int> scanned;
     for (const auto& [layer, allowed] : kMayInclude) {
         const QString folder = layer == u"report_contract" ? u"report"_qs : layer;
-        QDirIterator files(root + u'/' + folder, {u"*.h"_qs, u"*.cpp"_qs}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator files(
+            root + u'/' + folder, { u"*.h"_qs, u"*.cpp"_qs }, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next().mid(root.size() + 1);
             if (layerOf(path) != layer)

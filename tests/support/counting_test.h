@@ -19,7 +19,7 @@ namespace testsupport {
 class CountingTest : public ::testing::Test {
 protected:
     /// Releases what the fixture holds, before the count is compared.
-    virtual void releaseAll() {}
+    virtual void releaseAll() { }
 
     void TearDown() override
     {

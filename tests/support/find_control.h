@@ -13,8 +13,7 @@ namespace testsupport {
 
 /// The child of `top` of type T named `name` with dynamic property Index
 /// `index` (any index when negative), or null.
-template <typename T = QWidget>
-T* findControl(const QWidget& top, QStringView name, int index = -1)
+template <typename T = QWidget> T* findControl(const QWidget& top, QStringView name, int index = -1)
 {
     for (T* widget : top.findChildren<T*>(name.toString())) {
         if (index < 0 || widget->property("Index").toInt() == index)

@@ -8,7 +8,10 @@ namespace testsupport {
 
 namespace {
 
-bool sameLetter(char32_t a, char32_t b) { return QChar::toUpper(a) == QChar::toUpper(b); }
+bool sameLetter(char32_t a, char32_t b)
+{
+    return QChar::toUpper(a) == QChar::toUpper(b);
+}
 
 // A surrogate pair is one code point; a lone surrogate stays itself rather
 // than becoming U+FFFD as QString::toUcs4 would make it.
@@ -51,7 +54,7 @@ ReferenceLike::List ReferenceLike::listAt(std::size_t open) const
     const std::size_t close = m_pattern.find(U']', open + 1);
     if (close == std::u32string::npos)
         return {};
-    return {m_pattern.substr(open + 1, close - open - 1), close + 1};
+    return { m_pattern.substr(open + 1, close - open - 1), close + 1 };
 }
 
 bool ReferenceLike::sortsAfter(char32_t a, char32_t b) const

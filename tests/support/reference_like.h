@@ -43,7 +43,7 @@ private:
 
     std::u32string m_pattern;
     std::u32string m_value;
-    QCollator m_collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    QCollator m_collator { QLocale(QLocale::English, QLocale::UnitedStates) };
 };
 
 } // namespace testsupport

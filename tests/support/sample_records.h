@@ -14,9 +14,12 @@ namespace testsupport {
 // Inline, and in this order, so that the names are made after the records
 // wherever the header is included, before any test runs.
 inline const QStringList kSampleRecords[6] = {
-    {u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs},    {u"Pendry, Tobin"_qs, u"40"_qs, u"18-10-1968"_qs},
-    {u"Marwick, Ulysses"_qs, u"39"_qs, u"18-10-1969"_qs},   {u"Dazoza, ?"_qs, u"25"_qs, u"18-11-1983"_qs},
-    {u"Teun, van Hemmelen"_qs, u"39"_qs, u"18-11-1969"_qs}, {u"Some, Member"_qs, u"40"_qs, u"19-10-1968"_qs},
+    { u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs },
+    { u"Pendry, Tobin"_qs, u"40"_qs, u"18-10-1968"_qs },
+    { u"Marwick, Ulysses"_qs, u"39"_qs, u"18-10-1969"_qs },
+    { u"Dazoza, ?"_qs, u"25"_qs, u"18-11-1983"_qs },
+    { u"Teun, van Hemmelen"_qs, u"39"_qs, u"18-11-1969"_qs },
+    { u"Some, Member"_qs, u"40"_qs, u"19-10-1968"_qs },
 };
 
 /// The names of the records, record 1 first.
