@@ -47,11 +47,7 @@ void KeptViewState::restore(QTableView& view, const ReportTableModel& model) con
     if (current.isValid())
         selection.setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 
-    if (topRow < 0 && !current.isValid())
-        return;
-    // The scroll bars learn the new row count only at the next layout, which
-    // has to come first, or the scroll would be cut to the old range.
-    view.doItemsLayout();
+    // The reset has already given the scroll bars the new row count.
     const int column = view.horizontalHeader()->logicalIndexAt(0);
     if (topRow >= 0 && column >= 0)
         view.scrollTo(model.index(topRow, column), QAbstractItemView::PositionAtTop);
