@@ -88,12 +88,16 @@ std::vector<int> ReportTableModel::rowsOf(const std::vector<std::int32_t>& recor
     }
     std::vector<std::pair<std::int32_t, std::size_t>> wanted;
     wanted.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        wanted.emplace_back(records[i], i);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i] >= 0)
+            wanted.emplace_back(records[i], i);
+    }
     std::sort(wanted.begin(), wanted.end());
-    for (int row = 0; row < m_rows.size(); ++row) {
+    // Sorted rows need a walk; it stops once every record has been seen.
+    std::size_t left = wanted.size();
+    for (int row = 0; row < m_rows.size() && left > 0; ++row) {
         auto at = std::lower_bound(wanted.begin(), wanted.end(), std::pair { m_rows[row], std::size_t { 0 } });
-        for (; at != wanted.end() && at->first == m_rows[row]; ++at)
+        for (; at != wanted.end() && at->first == m_rows[row]; ++at, --left)
             found[at->second] = row;
     }
     return found;
