@@ -28,20 +28,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrap(false);
     setUpHeaders();
-
     m_noRowsNote->setAlignment(Qt::AlignCenter);
     m_noRowsNote->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_noRowsNote->hide();
-
-    // Connected after setModel, so these run after the view's and the
-    // selection model's own handling of the reset.
-    connect(m_tableModel, &QAbstractItemModel::modelAboutToBeReset, this,
-        [this] { m_kept = KeptViewState::capture(*this, *m_tableModel); });
-    connect(m_tableModel, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_kept)
-            m_kept->restore(*this, *m_tableModel);
-        m_kept.reset();
-    });
+    keepStateAcrossResets();
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -55,6 +45,19 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
 ReportView::~ReportView()
 {
     m_model->removeListener(this);
+}
+
+void ReportView::keepStateAcrossResets()
+{
+    // Connected after setModel, so these run after the view's and the
+    // selection model's own handling of the reset.
+    connect(m_tableModel, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_kept = KeptViewState::capture(*this, *m_tableModel); });
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_kept)
+            m_kept->restore(*this, *m_tableModel);
+        m_kept.reset();
+    });
 }
 
 void ReportView::setUpHeaders()

@@ -53,6 +53,7 @@ private:
     void settingsChanged() override;
 
     void setUpHeaders();
+    void keepStateAcrossResets();
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
 

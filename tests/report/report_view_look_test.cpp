@@ -107,20 +107,24 @@ TEST_F(ViewLookTest, CellsAndHeadersReachTheAccessibleTable)
     ASSERT_NE(cells, nullptr);
     EXPECT_EQ(cells->rowCount(), 6);
     ASSERT_EQ(cells->columnCount(), 3);
-
-    const QStringList captions = test::columnCaptions(grid());
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 3; ++column) {
-            SCOPED_TRACE(testing::Message() << "cell " << row << ", " << column);
             QAccessibleInterface* item = cells->cellAt(row, column);
             ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->text(QAccessible::Name), cell(row, column));
-            const QList<QAccessibleInterface*> headers = item->tableCellInterface()->columnHeaderCells();
-            ASSERT_EQ(headers.size(), 1);
-            EXPECT_EQ(headers.first()->text(QAccessible::Name), captions[column]);
+            EXPECT_EQ(item->text(QAccessible::Name), cell(row, column)) << "cell " << row << ", " << column;
         }
     }
     EXPECT_EQ(cells->cellAt(3, 0)->text(QAccessible::Name), "Dazoza, ?");
+
+    // The table's own children, which it owns, rather than a cell's
+    // columnHeaderCells(), whose header objects Qt never frees.
+    QStringList headers;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* child = table->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader)
+            headers << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(headers, test::columnCaptions(grid()));
 }
 
 } // namespace
