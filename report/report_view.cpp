@@ -161,8 +161,11 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
     QPalette notePalette = m_noRowsNote->palette();
     notePalette.setColor(QPalette::WindowText, text);
     m_noRowsNote->setPalette(notePalette);
-    // Rows are not sized to their contents, so the padding has to widen them here.
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * padY + 2);
+    // Rows are not sized to their contents, so the padding has to widen them
+    // here. Setting the size walks every row, so only a new size is set.
+    const int rowHeight = fontMetrics().height() + 2 * padY + 2;
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
 }
 
 std::vector<int> ReportView::shownColumns() const

@@ -21,15 +21,15 @@ struct ShareCase {
 };
 void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
 
-class ShareOutTest : public ::testing::TestWithParam<ShareCase> { };
+class ShareOut : public ::testing::TestWithParam<ShareCase> { };
 
-TEST_P(ShareOutTest, SplitsByWeightAndFillsExactly)
+TEST_P(ShareOut, Splits)
 {
     const ShareCase& c = GetParam();
     EXPECT_EQ(shareOut(c.width, c.weights), c.parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, ShareOutTest,
+INSTANTIATE_TEST_SUITE_P(Widths, ShareOut,
     ::testing::Values(ShareCase { "Equal", 600, { 250, 250, 250 }, { 200, 200, 200 } },
         ShareCase { "ByWeight", 600, { 250, 250, 500 }, { 150, 150, 300 } },
         ShareCase { "RoundingStillFills", 100, { 1, 1, 1 }, { 33, 34, 33 } },
@@ -47,9 +47,9 @@ struct DragCase {
 };
 void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
-class SizesAfterDragTest : public ::testing::TestWithParam<DragCase> { };
+class AfterDrag : public ::testing::TestWithParam<DragCase> { };
 
-TEST_P(SizesAfterDragTest, TheRestGiveWayAndTheWidthStaysFull)
+TEST_P(AfterDrag, RestGiveWay)
 {
     const DragCase& c = GetParam();
     const int width = sum(c.sizes);
@@ -58,7 +58,7 @@ TEST_P(SizesAfterDragTest, TheRestGiveWayAndTheWidthStaysFull)
     EXPECT_EQ(sum(sizes), width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drags, SizesAfterDragTest,
+INSTANTIATE_TEST_SUITE_P(Drags, AfterDrag,
     ::testing::Values(DragCase { "FirstWiderFromTheRest", { 150, 150, 300 }, 0, 250, { 250, 117, 233 } },
         DragCase { "MiddleTakesFromTheRightOnly", { 200, 200, 200 }, 1, 300, { 200, 300, 100 } },
         DragCase { "LastTakesFromTheLeft", { 200, 200, 200 }, 2, 300, { 150, 150, 300 } },
@@ -85,9 +85,9 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
-class ReadableTextTest : public ::testing::TestWithParam<TextCase> { };
+class ReadableText : public ::testing::TestWithParam<TextCase> { };
 
-TEST_P(ReadableTextTest, PicksTheMoreContrastingOfBlackAndWhite)
+TEST_P(ReadableText, Picks)
 {
     const TextCase& c = GetParam();
     const QColor text = readableTextOn(c.background);
@@ -97,7 +97,7 @@ TEST_P(ReadableTextTest, PicksTheMoreContrastingOfBlackAndWhite)
     EXPECT_GE(contrastRatio(text, alternateShadeOf(c.background)), 4.5) << "alternate rows";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backgrounds, ReadableTextTest,
+INSTANTIATE_TEST_SUITE_P(Backgrounds, ReadableText,
     ::testing::Values(TextCase { "White", QColor(255, 255, 255), QColor(0, 0, 0) },
         TextCase { "Black", QColor(0, 0, 0), QColor(255, 255, 255) },
         TextCase { "Navy", QColor(0, 0, 128), QColor(255, 255, 255) },

@@ -24,7 +24,7 @@ namespace {
 
 using namespace automation;
 
-class ViewInteractionTest : public test::ViewFixture {
+class ViewUseTest : public test::ViewFixture {
 protected:
     QHeaderView& header() const { return *view().horizontalHeader(); }
     std::vector<int> sizes() const
@@ -74,9 +74,9 @@ struct DragCase {
 };
 void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
-class DraggedWidthTest : public ViewInteractionTest, public ::testing::WithParamInterface<DragCase> { };
+class DraggedWidth : public ViewUseTest, public ::testing::WithParamInterface<DragCase> { };
 
-TEST_P(DraggedWidthTest, BecomesTheWeightAndTheColumnsStillFill)
+TEST_P(DraggedWidth, BecomesWeight)
 {
     const DragCase& drag = GetParam();
     test::loadSampleReport(grid());
@@ -112,12 +112,12 @@ TEST_P(DraggedWidthTest, BecomesTheWeightAndTheColumnsStillFill)
     EXPECT_EQ(header().length(), narrow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, DraggedWidthTest,
+INSTANTIATE_TEST_SUITE_P(Columns, DraggedWidth,
     ::testing::Values(DragCase { "FirstWider", 0, 100 }, DragCase { "MiddleNarrower", 1, -80 },
         DragCase { "LastWider", 2, 60 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewInteractionTest, DragPastTheViewLeavesTheOthersTheirMinimum)
+TEST_F(ViewUseTest, DragPastTheEdgeKeepsMinimums)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
@@ -136,7 +136,7 @@ TEST_F(ViewInteractionTest, DragPastTheViewLeavesTheOthersTheirMinimum)
     }
 }
 
-TEST_F(ViewInteractionTest, DoubleClickOnABorderKeepsTheWidths)
+TEST_F(ViewUseTest, DoubleClickOnABorderKeepsTheWidths)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
@@ -155,9 +155,9 @@ struct KeepCase {
 };
 void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
 
-class KeptSelectionTest : public ViewInteractionTest, public ::testing::WithParamInterface<KeepCase> { };
+class KeptSelection : public ViewUseTest, public ::testing::WithParamInterface<KeepCase> { };
 
-TEST_P(KeptSelectionTest, FollowsTheRecordsStillShown)
+TEST_P(KeptSelection, FollowsRecords)
 {
     const KeepCase& keep = GetParam();
     test::loadSampleReport(grid());
@@ -192,7 +192,7 @@ TEST_P(KeptSelectionTest, FollowsTheRecordsStillShown)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rebuilds, KeptSelectionTest,
+INSTANTIATE_TEST_SUITE_P(Rebuild, KeptSelection,
     ::testing::Values(KeepCase { "StillShownMovesUp", { 3 }, u"a", false },
         KeepCase { "FilteredOutIsDropped", { 1 }, u"a", false },
         KeepCase { "SurvivorsOfSeveral", { 1, 3, 4 }, u"a", true },
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Rebuilds, KeptSelectionTest,
         KeepCase { "AllStay", { 2, 5 }, u"", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewInteractionTest, TopRecordStaysAtTheTopAcrossARebuild)
+TEST_F(ViewUseTest, TopRecordStaysOnTop)
 {
     loadPeople(300);
     showView(400, 200);
@@ -218,7 +218,7 @@ TEST_F(ViewInteractionTest, TopRecordStaysAtTheTopAcrossARebuild)
 
 // --- The empty result ---------------------------------------------------------
 
-TEST_F(ViewInteractionTest, NoRecordsMatchShowsOnlyWhenRecordsButNoRows)
+TEST_F(ViewUseTest, NoRecordsMatchNote)
 {
     showView(640, 300);
     const QLabel* note = view().findChild<QLabel*>();
@@ -256,7 +256,7 @@ QStringList sortedByCollation(const QStringList& keys, const QStringList& names,
     return sorted;
 }
 
-TEST_F(ViewInteractionTest, HeaderClicksSortAndReverseAndKeepTheFilter)
+TEST_F(ViewUseTest, HeaderClicksSortAndReverse)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
@@ -302,7 +302,7 @@ TEST_F(ViewInteractionTest, HeaderClicksSortAndReverseAndKeepTheFilter)
 
 // Equal texts keep record order, whatever order the rows were shown in
 // before; the grid model sorting the shown rows as they stand breaks this.
-TEST_F(ViewInteractionTest, SortTiesKeepRecordOrderAfterAnotherSort)
+TEST_F(ViewUseTest, SortTiesKeepRecordOrder)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
@@ -317,7 +317,7 @@ TEST_F(ViewInteractionTest, SortTiesKeepRecordOrderAfterAnotherSort)
 
 // The indicator shows the grid's order, also where the order was chosen
 // before the view came or other than by a click.
-TEST_F(ViewInteractionTest, SortIndicatorFollowsTheGridsOrder)
+TEST_F(ViewUseTest, SortIndicatorFollowsTheGridsOrder)
 {
     test::loadSampleReport(grid());
     m_grid->model()->setSort(1, Qt::DescendingOrder);
@@ -331,7 +331,7 @@ TEST_F(ViewInteractionTest, SortIndicatorFollowsTheGridsOrder)
     EXPECT_EQ(second->horizontalHeader()->sortIndicatorSection(), -1);
 }
 
-TEST_F(ViewInteractionTest, SelectingLeavesTheHeadersPlain)
+TEST_F(ViewUseTest, SelectingLeavesTheHeadersPlain)
 {
     test::loadSampleReport(grid());
     showView(640, 300);

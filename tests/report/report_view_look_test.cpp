@@ -33,7 +33,7 @@ struct LookCase {
 };
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
-class DarkPaletteTest : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
+class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
     // The largest contrast of any pixel inside `rect` against the pixel at
     // its top left, which is padding and so background.
@@ -50,7 +50,7 @@ protected:
 
 // The cells' colours are the grid's own, so a dark desktop palette with
 // light text must not leave light text on the grid's light cells.
-TEST_P(DarkPaletteTest, CellTextReadsOnTheGridsOwnColours)
+TEST_P(DarkPalette, CellTextReads)
 {
     const LookCase& look = GetParam();
     QPalette dark;
@@ -89,14 +89,14 @@ TEST_P(DarkPaletteTest, CellTextReadsOnTheGridsOwnColours)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, DarkPaletteTest,
+INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
     ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "WhiteShaded", 0xFFFFFF, true },
         LookCase { "NavyShaded", 0x500000, true }, LookCase { "PaleYellow", 0xC0FFFF, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Accessibility ------------------------------------------------------------
 
-TEST_F(ViewLookTest, CellsAndHeadersReachTheAccessibleTable)
+TEST_F(ViewLookTest, CellsAndHeadersAreAccessible)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
