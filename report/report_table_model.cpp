@@ -1,24 +1,12 @@
 #include "report/report_table_model.h"
 
-#include <QColor>
+#include "report/grid_colors.h"
 
-#include <array>
+#include <algorithm>
 #include <limits>
 
 namespace report {
 namespace {
-
-// The tints of item marks 0 to 7, light enough to keep black text readable.
-const std::array<QColor, 8> kMarkTints = {
-    QColor(255, 245, 157),
-    QColor(200, 230, 201),
-    QColor(187, 222, 251),
-    QColor(248, 187, 208),
-    QColor(255, 224, 178),
-    QColor(225, 190, 231),
-    QColor(178, 223, 219),
-    QColor(224, 224, 224),
-};
 
 int clampedCount(std::size_t count)
 {
@@ -57,7 +45,14 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: return displayText(index);
-    case Qt::BackgroundRole: return markTint(index);
+    case Qt::BackgroundRole: {
+        const std::int16_t mark = shownMark(index);
+        return mark < 0 ? QVariant() : QVariant(markTint(mark));
+    }
+    case Qt::ForegroundRole: {
+        const std::int16_t mark = shownMark(index);
+        return mark < 0 ? QVariant() : QVariant(readableTextOn(markTint(mark)));
+    }
     default: return {};
     }
 }
@@ -73,11 +68,56 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
     return m_model->column(static_cast<std::size_t>(section)).caption;
 }
 
-void ReportTableModel::refresh()
+std::int32_t ReportTableModel::recordAt(int row) const
+{
+    Q_ASSERT_X(row >= 0 && row < m_rows.size(), "ReportTableModel::recordAt", "row out of range");
+    return m_rows[row];
+}
+
+std::vector<int> ReportTableModel::rowsOf(const std::vector<std::int32_t>& records) const
+{
+    std::vector<int> found(records.size(), -1);
+    if (m_model->sortColumn() < 0) {
+        // Unsorted rows are in record order, so each record is a binary search away.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto at = std::lower_bound(m_rows.cbegin(), m_rows.cend(), records[i]);
+            if (at != m_rows.cend() && *at == records[i])
+                found[i] = static_cast<int>(at - m_rows.cbegin());
+        }
+        return found;
+    }
+    std::vector<std::pair<std::int32_t, std::size_t>> wanted;
+    wanted.reserve(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i] >= 0)
+            wanted.emplace_back(records[i], i);
+    }
+    std::sort(wanted.begin(), wanted.end());
+    // Sorted rows need a walk; it stops once every record has been seen.
+    std::size_t left = wanted.size();
+    for (int row = 0; row < m_rows.size() && left > 0; ++row) {
+        auto at = std::lower_bound(wanted.begin(), wanted.end(), std::pair { m_rows[row], std::size_t { 0 } });
+        for (; at != wanted.end() && at->first == m_rows[row]; ++at, --left)
+            found[at->second] = row;
+    }
+    return found;
+}
+
+void ReportTableModel::columnsChanged()
+{
+    // Columns are only ever appended.
+    const int count = clampedCount(m_model->columnCount());
+    if (count <= m_columnCount)
+        return;
+    beginInsertColumns({}, m_columnCount, count - 1);
+    m_columnCount = count;
+    endInsertColumns();
+}
+
+void ReportTableModel::rowsRebuilt()
 {
     beginResetModel();
     m_rows = m_model->rows();
-    m_columnCount = clampedCount(m_model->columnCount());
     endResetModel();
 }
 
@@ -87,31 +127,19 @@ bool ReportTableModel::isCell(const QModelIndex& index) const
         && index.row() < m_rows.size() && index.column() < m_columnCount;
 }
 
-std::optional<ReportTableModel::ItemRef> ReportTableModel::itemAt(const QModelIndex& index) const
-{
-    const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
-    const auto record = static_cast<std::size_t>(m_rows[index.row()]);
-    const automation::Variant* value = m_model->findItemValue(record, column.itemIndex);
-    if (!value)
-        return std::nullopt;
-    return ItemRef { value, record, static_cast<std::size_t>(column.itemIndex) };
-}
-
 QString ReportTableModel::displayText(const QModelIndex& index) const
 {
     const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
     return m_model->displayText(static_cast<std::size_t>(m_rows[index.row()]), column.itemIndex);
 }
 
-QVariant ReportTableModel::markTint(const QModelIndex& index) const
+std::int16_t ReportTableModel::shownMark(const QModelIndex& index) const
 {
-    const std::optional<ItemRef> item = itemAt(index);
-    if (!item)
-        return {};
-    const std::int16_t mark = m_model->itemMark(item->record, item->item);
-    if (mark < 0)
-        return {};
-    return kMarkTints[static_cast<std::size_t>(mark) % kMarkTints.size()];
+    const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
+    const auto record = static_cast<std::size_t>(m_rows[index.row()]);
+    if (column.itemIndex < 0 || static_cast<std::size_t>(column.itemIndex) >= m_model->itemCount(record))
+        return kNoMark;
+    return m_model->shownMark(record, static_cast<std::size_t>(column.itemIndex));
 }
 
 } // namespace report

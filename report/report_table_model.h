@@ -5,9 +5,10 @@
 //   ReportTableModel model(grid->model());
 //   view.setModel(&model);   // one row per displayed record, one column per grid column
 //
-// It keeps its own snapshot of the rows and the column count, taken at each
-// reset, so the view always sees a consistent table. It resets only when the
-// rows are rebuilt and when a column is added.
+// It keeps its own snapshot of the rows, taken at each RebuildRows, so the
+// view always sees a consistent table. It resets only then; a column added
+// to the grid is inserted, so the view keeps its rows, selection and scroll.
+// Every row has the same height: nothing here is sized by content.
 
 #include "automation/ref_ptr.h"
 #include "report/report_model.h"
@@ -15,7 +16,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-#include <optional>
+#include <vector>
 
 namespace report {
 
@@ -29,27 +30,28 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     /// DisplayRole is the text of the item the column shows, empty when the
-    /// record lacks it or it is null; BackgroundRole is the item's mark tint.
+    /// record lacks it or it is null. A marked item has its mark's tint as
+    /// BackgroundRole and black or white, whichever reads on the tint, as
+    /// ForegroundRole; both show the mark as it was at the last RebuildRows.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     /// The column captions across the top, row numbers from 1 down the side.
     [[nodiscard]] QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
-    void columnsChanged() override { refresh(); }
-    void rowsRebuilt() override { refresh(); }
-    void refresh();
+    /// The record that row `row` shows; `row` must be a row of the table.
+    [[nodiscard]] std::int32_t recordAt(int row) const;
+    /// The row showing each of `records`, -1 for a record not shown. Costs
+    /// O(k log k + n log k) for k records and n rows, O(k log n) in record order.
+    [[nodiscard]] std::vector<int> rowsOf(const std::vector<std::int32_t>& records) const;
 
-    struct ItemRef {
-        const automation::Variant* value;
-        std::size_t record;
-        std::size_t item;
-    };
+private:
+    void columnsChanged() override;
+    void rowsRebuilt() override;
+
     [[nodiscard]] bool isCell(const QModelIndex& index) const;
-    /// The item a cell shows, or nothing when its record lacks that item.
-    [[nodiscard]] std::optional<ItemRef> itemAt(const QModelIndex& index) const;
     [[nodiscard]] QString displayText(const QModelIndex& index) const;
-    [[nodiscard]] QVariant markTint(const QModelIndex& index) const;
+    /// The mark the cell shows, kNoMark when its record lacks the item.
+    [[nodiscard]] std::int16_t shownMark(const QModelIndex& index) const;
 
     automation::RefPtr<ReportModel> m_model;
     QList<std::int32_t> m_rows;

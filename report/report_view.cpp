@@ -1,67 +1,45 @@
 #include "report/report_view.h"
 
+#include "report/column_layout.h"
+#include "report/grid_colors.h"
 #include "report/report_table_model.h"
 
-#include <QColor>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 namespace report {
-namespace {
-
-QString colorName(PackedColor packed)
-{
-    const auto bits = static_cast<std::uint32_t>(packed);
-    return QColor(int(bits & 0xFF), int((bits >> 8) & 0xFF), int((bits >> 16) & 0xFF)).name();
-}
-
-// Splits `width` in proportion to `weights`; with no weight at all, equally.
-// Cumulative edges keep the rounding from drifting, so the parts always add
-// up to `width`.
-std::vector<int> shareOut(int width, std::vector<std::int64_t> weights)
-{
-    std::int64_t total = std::accumulate(weights.begin(), weights.end(), std::int64_t { 0 });
-    if (total == 0) {
-        std::fill(weights.begin(), weights.end(), 1);
-        total = static_cast<std::int64_t>(weights.size());
-    }
-    std::vector<int> parts;
-    parts.reserve(weights.size());
-    std::int64_t done = 0;
-    std::int64_t edge = 0;
-    for (const std::int64_t weight : weights) {
-        done += weight;
-        const std::int64_t next = width * done / total;
-        parts.push_back(static_cast<int>(next - edge));
-        edge = next;
-    }
-    return parts;
-}
-
-} // namespace
 
 ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* parent)
     : QTableView(parent)
     , m_model(grid->model())
     , m_tableModel(new ReportTableModel(m_model, this))
+    , m_noRowsNote(new QLabel(tr("No records match"), viewport()))
 {
-    setObjectName(QString::fromLatin1(kObjectName));
     setModel(m_tableModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move between cells; Tab leaves the grid for the next
     // control, as it does everywhere else on the window.
     setTabKeyNavigation(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    horizontalHeader()->setStretchLastSection(false);
-    // Registered after the table model, so the model has reset before the
+    setWordWrap(false);
+    setUpHeaders();
+    m_noRowsNote->setAlignment(Qt::AlignCenter);
+    m_noRowsNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_noRowsNote->hide();
+    keepStateAcrossResets();
+
+    // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
     m_model->addListener(this);
+    columnsChanged();
+    showSortIndicator();
+    updateNoRowsNote();
     applySettings();
-    layOutColumns();
 }
 
 ReportView::~ReportView()
@@ -69,17 +47,80 @@ ReportView::~ReportView()
     m_model->removeListener(this);
 }
 
+void ReportView::keepStateAcrossResets()
+{
+    // Connected after setModel, so these run after the view's and the
+    // selection model's own handling of the reset.
+    connect(m_tableModel, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_kept = KeptViewState::capture(*this, *m_tableModel); });
+    connect(m_tableModel, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_kept)
+            m_kept->restore(*this, *m_tableModel);
+        m_kept.reset();
+    });
+}
+
+void ReportView::setUpHeaders()
+{
+    QHeaderView& rows = *verticalHeader();
+    rows.setSectionResizeMode(QHeaderView::Fixed);
+    rows.setHighlightSections(false);
+
+    QHeaderView& columns = *horizontalHeader();
+    columns.setStretchLastSection(false);
+    columns.setSectionResizeMode(QHeaderView::Interactive);
+    columns.setHighlightSections(false);
+    columns.setSectionsClickable(true);
+    columns.setSortIndicatorShown(true);
+    columns.setSortIndicator(-1, Qt::AscendingOrder);
+    columns.viewport()->installEventFilter(this);
+    // A double click on a column border would size the column to its
+    // contents, which is neither a weight nor affordable at a million rows.
+    disconnect(&columns, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
+    disconnect(&rows, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
+    connect(&columns, &QHeaderView::sectionResized, this, &ReportView::takeDraggedWidth);
+    connect(&columns, &QHeaderView::sortIndicatorChanged, this, &ReportView::requestSort);
+}
+
 bool ReportView::viewportEvent(QEvent* event)
 {
     // The viewport changes width with the view and when the vertical scroll
     // bar comes or goes; either way the columns must fill it again.
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
         layOutColumns();
+        m_noRowsNote->setGeometry(viewport()->rect());
+    }
     return QTableView::viewportEvent(event);
+}
+
+bool ReportView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a width the user drags becomes a weight, never one that Qt or
+    // this view sets; a drag is the only way the mouse resizes a column.
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress)
+            m_headerPressed = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_headerPressed = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void ReportView::columnsChanged()
+{
+    layOutColumns();
+}
+
+void ReportView::rowsRebuilt()
+{
+    layOutColumns();
+    showSortIndicator();
+    updateNoRowsNote();
 }
 
 void ReportView::settingsChanged()
 {
+    // Until loading ends the settings are only stored.
     if (m_model->isLoaded())
         applySettings();
 }
@@ -101,30 +142,109 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
     setAlternatingRowColors(settings.alternateRowShading);
     const int padX = std::max(0, settings.cellPaddingX);
     const int padY = std::max(0, settings.cellPaddingY);
-    setStyleSheet(QStringLiteral("QTableView { background-color: %1; gridline-color: %2; }"
-                                 " QTableView::item { padding: %3px %4px; }")
-                      .arg(colorName(settings.backgroundColor), colorName(settings.gridLineColor))
-                      .arg(padY)
-                      .arg(padX));
-    // Rows are not sized to their contents, so the padding has to widen them here.
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2 * padY + 2);
+    // The cells take their colours from the grid's settings alone, text
+    // included, so a dark desktop palette cannot put light text on them.
+    const QColor background = colorFromPacked(settings.backgroundColor);
+    const QColor text = readableTextOn(background);
+    const QString sheet = QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
+                                         " color: %3; gridline-color: %4; }"
+                                         " QTableView::item { padding: %5px %6px; }")
+                              .arg(background.name(), alternateShadeOf(background).name(), text.name(),
+                                  colorFromPacked(settings.gridLineColor).name())
+                              .arg(padY)
+                              .arg(padX);
+    // Restyling repolishes the whole view, so the colours wait for the end
+    // of loading, when the loaded settings are known, and an unchanged look
+    // is not applied again.
+    if (m_model->isLoaded() && sheet != styleSheet())
+        setStyleSheet(sheet);
+    QPalette notePalette = m_noRowsNote->palette();
+    notePalette.setColor(QPalette::WindowText, text);
+    m_noRowsNote->setPalette(notePalette);
+    // Rows are not sized to their contents, so the padding has to widen them
+    // here. Setting the size walks every row, so only a new size is set.
+    const int rowHeight = fontMetrics().height() + 2 * padY + 2;
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+std::vector<int> ReportView::shownColumns() const
+{
+    const QHeaderView& header = *horizontalHeader();
+    std::vector<int> shown;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (m_model->column(static_cast<std::size_t>(c)).visible)
+            shown.push_back(c);
+    }
+    return shown;
 }
 
 void ReportView::layOutColumns()
 {
-    std::vector<int> shown;
-    std::vector<std::int64_t> weights;
-    for (int c = 0; c < m_tableModel->columnCount(); ++c) {
-        const ColumnData& column = m_model->column(static_cast<std::size_t>(c));
-        setColumnHidden(c, !column.visible);
-        if (column.visible) {
-            shown.push_back(c);
-            weights.push_back(column.width);
-        }
+    const QScopedValueRollback guard(m_layingOut, true);
+    // Inserting a column can resize the viewport before the grid says the
+    // column came, so new columns take their weight here, whoever calls.
+    for (auto c = m_weights.size(); c < static_cast<std::size_t>(m_tableModel->columnCount()); ++c)
+        m_weights.push_back(std::max(0, m_model->column(c).width));
+    for (int c = 0; c < m_tableModel->columnCount(); ++c)
+        setColumnHidden(c, !m_model->column(static_cast<std::size_t>(c)).visible);
+    const std::vector<int> shown = shownColumns();
+    std::vector<double> weights;
+    for (const int c : shown)
+        weights.push_back(m_weights[static_cast<std::size_t>(c)]);
+    applySizes(shown, shareOut(viewport()->width(), weights, horizontalHeader()->minimumSectionSize()));
+}
+
+void ReportView::takeDraggedWidth(int column, int oldSize, int newSize)
+{
+    const int width = viewport()->width();
+    if (m_layingOut || !m_headerPressed || width <= 0)
+        return;
+    const std::vector<int> shown = shownColumns();
+    const auto at = std::find(shown.begin(), shown.end(), column);
+    if (at == shown.end())
+        return;
+    std::vector<int> sizes;
+    double total = 0;
+    for (const int c : shown) {
+        sizes.push_back(c == column ? oldSize : horizontalHeader()->sectionSize(c));
+        total += m_weights[static_cast<std::size_t>(c)];
     }
-    const std::vector<int> sizes = shareOut(viewport()->width(), weights);
+    const auto dragged = static_cast<std::size_t>(at - shown.begin());
+    sizes = sizesAfterDrag(width, sizes, dragged, newSize, horizontalHeader()->minimumSectionSize());
+    const std::vector<double> weights = weightsOf(sizes, total);
     for (std::size_t i = 0; i < shown.size(); ++i)
-        horizontalHeader()->resizeSection(shown[i], sizes[i]);
+        m_weights[static_cast<std::size_t>(shown[i])] = weights[i];
+    const QScopedValueRollback guard(m_layingOut, true);
+    applySizes(shown, sizes);
+}
+
+void ReportView::applySizes(const std::vector<int>& columns, const std::vector<int>& sizes)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        horizontalHeader()->resizeSection(columns[i], sizes[i]);
+}
+
+void ReportView::requestSort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= m_tableModel->columnCount())
+        return;
+    if (column == m_model->sortColumn() && order == m_model->sortOrder())
+        return;
+    m_model->setSort(column, order);
+}
+
+void ReportView::showSortIndicator()
+{
+    // Shown as the model has it; telling the model again would be a loop.
+    const QSignalBlocker blocker(horizontalHeader());
+    horizontalHeader()->setSortIndicator(m_model->sortColumn(), m_model->sortOrder());
+}
+
+void ReportView::updateNoRowsNote()
+{
+    m_noRowsNote->setVisible(m_model->recordCount() > 0 && m_tableModel->rowCount() == 0);
 }
 
 } // namespace report

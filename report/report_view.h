@@ -10,12 +10,24 @@
 // never calls into a destroyed view. It shows the settings documented in
 // report_grid.h once loading has finished (member 17), and keeps the column
 // widths proportional to their weights whenever its width changes.
+//
+// It is built for a million rows: every row has the same height and nothing
+// is sized by content, so a rebuild costs no layout of rows. What the user
+// did survives a rebuild: a column width dragged becomes that column's
+// weight, and the selection, current cell and top row are kept by record.
+// A header click sorts by that column; a second click reverses the order.
 
 #include "automation/ref_ptr.h"
+#include "report/kept_view_state.h"
 #include "report/report_grid.h"
 #include "report/report_model.h"
 
 #include <QTableView>
+
+#include <optional>
+#include <vector>
+
+class QLabel;
 
 namespace report {
 
@@ -25,9 +37,6 @@ class ReportView final : public QTableView, private ReportModelListener {
     Q_OBJECT
 
 public:
-    /// The view's object name, the grid control's name on the window.
-    static constexpr char kObjectName[] = "wndReportControlFiles";
-
     explicit ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* parent = nullptr);
     ~ReportView() override;
 
@@ -36,17 +45,36 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void columnsChanged() override { layOutColumns(); }
-    void rowsRebuilt() override { layOutColumns(); }
+    void columnsChanged() override;
+    void rowsRebuilt() override;
     void settingsChanged() override;
+
+    void setUpHeaders();
+    void keepStateAcrossResets();
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
+
+    /// The shown columns, left to right as the header shows them.
+    [[nodiscard]] std::vector<int> shownColumns() const;
     void layOutColumns();
+    void takeDraggedWidth(int column, int oldSize, int newSize);
+    void applySizes(const std::vector<int>& columns, const std::vector<int>& sizes);
+
+    void requestSort(int column, Qt::SortOrder order);
+    void showSortIndicator();
+    void updateNoRowsNote();
 
     automation::RefPtr<ReportModel> m_model;
     ReportTableModel* m_tableModel;
+    QLabel* m_noRowsNote;
+    /// Each column's weight, the grid's own until the user drags its width.
+    std::vector<double> m_weights;
+    std::optional<KeptViewState> m_kept;
+    bool m_layingOut = false;
+    bool m_headerPressed = false;
 };
 
 } // namespace report

@@ -2,16 +2,17 @@
 
 #include "automation/late_bound.h"
 #include "report/contract.h"
+#include "report/grid_colors.h"
 #include "report/report_control.h"
-#include "report/report_grid.h"
 #include "report/report_table_model.h"
 #include "report/report_view.h"
 #include "tests/report/sample_report.h"
-#include "tests/support/counting_test.h"
+#include "tests/report/view_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QSignalSpy>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,114 +24,153 @@ namespace {
 
 using namespace automation;
 
-class ReportViewTest : public testsupport::CountingTest {
-protected:
-    void releaseAll() override
-    {
-        m_window.reset();
-        m_grid.reset();
-    }
-
-    QString cell(int row, int column) const
-    {
-        const ReportTableModel& model = *view().reportModel();
-        return model.data(model.index(row, column)).toString();
-    }
-    ReportView& view() const
-    {
-        return *m_window->findChild<ReportView*>(QString::fromLatin1(ReportView::kObjectName));
-    }
-    RefPtr<Dispatch> columns() { return getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns); }
-
-    std::unique_ptr<QWidget> m_window = std::make_unique<QWidget>();
-    RefPtr<Dispatch> m_grid = createReportControl(m_window.get()).second;
-};
+class ReportViewTest : public test::ViewFixture { };
 
 TEST_F(ReportViewTest, ModelStaysConsistentThroughRebuilds)
 {
     QAbstractItemModelTester tester(
         view().reportModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    test::loadSampleReport(*m_grid);
-    put(*m_grid, contract::grid::kFilterText, u"40");
-    call(*m_grid, contract::grid::kRebuildRows);
+    test::loadSampleReport(grid());
+    put(grid(), contract::grid::kFilterText, u"40");
+    call(grid(), contract::grid::kRebuildRows);
     call(*columns(), contract::columns::kAdd,
         { std::int32_t { 7 }, u"Extra", std::int32_t { 250 }, Boolean::True });
-    put(*m_grid, contract::grid::kFilterText, u"");
-    call(*m_grid, contract::grid::kRebuildRows);
+    put(grid(), contract::grid::kFilterText, u"");
+    call(grid(), contract::grid::kRebuildRows);
     EXPECT_EQ(view().reportModel()->rowCount(), 6);
 }
 
 TEST_F(ReportViewTest, ShowsItemTextAndEmptyForMissingItems)
 {
-    test::loadSampleReport(*m_grid);
+    test::loadSampleReport(grid());
     call(*columns(), contract::columns::kAdd,
         { std::int32_t { 5 }, u"Later", std::int32_t { 250 }, Boolean::True });
-    const ReportTableModel& model = *view().reportModel();
+    const ReportTableModel& model = tableModel();
 
     ASSERT_EQ(model.columnCount(), 4);
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "Later");
     EXPECT_EQ(cell(3, 0), "Dazoza, ?");
     EXPECT_EQ(cell(5, 2), "19-10-1968");
     EXPECT_EQ(cell(0, 3), "");
+    EXPECT_FALSE(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
     EXPECT_EQ(get(*columns(), contract::columns::kCount), Variant(std::int32_t { 4 }));
+}
+
+TEST_F(ReportViewTest, LoadingTheSampleResetsTheModelOnce)
+{
+    QSignalSpy resets(view().reportModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(view().reportModel(), &QAbstractItemModel::columnsInserted);
+    test::loadSampleReport(grid());
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserted.count(), 3);
+    EXPECT_EQ(view().reportModel()->rowCount(), 6);
 }
 
 TEST_F(ReportViewTest, ModelResetsOnlyAtRebuildRows)
 {
-    test::loadSampleReport(*m_grid);
-    put(*test::recordAt(*m_grid, 1), contract::record::kVisible, Boolean::False);
-    put(*m_grid, contract::grid::kFilterText, u"o");
+    test::loadSampleReport(grid());
+    QSignalSpy resets(view().reportModel(), &QAbstractItemModel::modelReset);
+    put(*test::recordAt(grid(), 1), contract::record::kVisible, Boolean::False);
+    put(grid(), contract::grid::kFilterText, u"o");
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 1 }, u"More", std::int32_t { 250 }, Boolean::True });
+    EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(view().reportModel()->rowCount(), 6);
-    call(*m_grid, contract::grid::kRebuildRows);
+
+    call(grid(), contract::grid::kRebuildRows);
+    EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(view().reportModel()->rowCount(), 3); // Hollick, Dazoza, Some
     EXPECT_EQ(cell(1, 0), "Dazoza, ?");
 }
 
+// Waits on the grid model keeping the marks it shows apart from the marks
+// put since the last RebuildRows; until then the first expectation fails.
 TEST_F(ReportViewTest, MarkTintsTheCellFromTheNextRebuild)
 {
-    test::loadSampleReport(*m_grid);
-    const RefPtr<Dispatch> item = getObject(*test::recordAt(*m_grid, 0), contract::record::kItem,
+    test::loadSampleReport(grid());
+    const RefPtr<Dispatch> item = getObject(*test::recordAt(grid(), 0), contract::record::kItem,
         contract::kIidRecordItem, { std::int32_t { 0 } });
-    const ReportTableModel& model = *view().reportModel();
-    EXPECT_FALSE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    const ReportTableModel& model = tableModel();
+    const auto tintOf = [&model] { return model.data(model.index(0, 0), Qt::BackgroundRole); };
+    EXPECT_FALSE(tintOf().isValid());
 
     put(*item, contract::item::kMark, std::int16_t { 2 });
-    call(*m_grid, contract::grid::kRebuildRows);
-    EXPECT_TRUE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(tintOf().isValid()) << "the mark shows before RebuildRows";
+    call(grid(), contract::grid::kRebuildRows);
+    EXPECT_EQ(tintOf(), QVariant(markTint(2)));
+    EXPECT_FALSE(model.data(model.index(0, 1), Qt::BackgroundRole).isValid());
 
     put(*item, contract::item::kMark, std::int16_t { -1 });
-    call(*m_grid, contract::grid::kRebuildRows);
-    EXPECT_FALSE(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(tintOf().isValid()) << "the mark goes before RebuildRows";
+    call(grid(), contract::grid::kRebuildRows);
+    EXPECT_FALSE(tintOf().isValid());
 }
 
 TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
 {
     const RefPtr<Dispatch> appearance
-        = getObject(*m_grid, contract::grid::kAppearance, contract::kIidAppearance);
+        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
     put(*appearance, contract::appearance::kSetting51, Boolean::False);
-    put(*m_grid, contract::grid::kSetting70, Boolean::True);
+    put(grid(), contract::grid::kSetting70, Boolean::True);
     EXPECT_TRUE(view().showGrid());
     EXPECT_TRUE(view().verticalHeader()->isHidden());
 
-    call(*m_grid, contract::grid::kLoaded);
+    call(grid(), contract::grid::kLoaded);
     EXPECT_FALSE(view().showGrid());
     EXPECT_FALSE(view().verticalHeader()->isHidden());
 
     // After loading, each put shows at once.
     put(*appearance, contract::appearance::kSetting38, Boolean::True);
-    put(*m_grid, contract::grid::kSetting29, Boolean::True);
-    put(*m_grid, contract::grid::kSetting11, Boolean::False);
+    put(grid(), contract::grid::kSetting29, Boolean::True);
+    put(grid(), contract::grid::kSetting11, Boolean::False);
     EXPECT_TRUE(view().alternatingRowColors());
     EXPECT_EQ(view().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
 }
 
+// Restyling repolishes every cell of the view, so the look is applied once,
+// when loading ends, and not again for a setting that changes nothing.
+TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
+{
+    EXPECT_TRUE(view().styleSheet().isEmpty());
+    int restyles = 0;
+    struct Counter : QObject {
+        int* count;
+        explicit Counter(int* c) : count(c) { }
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            *count += event->type() == QEvent::StyleChange;
+            return false;
+        }
+    } counter(&restyles);
+    view().installEventFilter(&counter);
+
+    test::loadSampleReport(grid());
+    EXPECT_EQ(restyles, 1);
+    EXPECT_FALSE(view().styleSheet().isEmpty());
+    put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
+        contract::appearance::kSetting7, std::int32_t { 4 });
+    EXPECT_EQ(restyles, 1);
+}
+
+// Rows never take their height from their contents: every row has the one
+// default height, a user cannot drag one, and a rebuild keeps it.
+TEST_F(ReportViewTest, EveryRowHasTheSameFixedHeight)
+{
+    test::loadSampleReport(grid());
+    showView(640, 300);
+    call(grid(), contract::grid::kRebuildRows);
+    const QHeaderView& rows = *view().verticalHeader();
+    EXPECT_EQ(rows.sectionResizeMode(0), QHeaderView::Fixed);
+    for (int row = 0; row < rows.count(); ++row)
+        EXPECT_EQ(rows.sectionSize(row), rows.defaultSectionSize()) << "row " << row;
+    EXPECT_FALSE(view().wordWrap());
+}
+
 TEST_F(ReportViewTest, ColumnWidthsAreSharesOfTheViewWidth)
 {
-    test::loadSampleReport(*m_grid);
-    m_window->resize(640, 300);
-    view().setGeometry(0, 0, 640, 300);
-    m_window->show();
+    test::loadSampleReport(grid());
+    showView(640, 300);
     QHeaderView& header = *view().horizontalHeader();
     const int width = view().viewport()->width();
     EXPECT_NEAR(header.sectionSize(0), width / 3.0, 1);
@@ -150,15 +190,15 @@ TEST_F(ReportViewTest, ColumnWidthsAreSharesOfTheViewWidth)
 
 TEST_F(ReportViewTest, GridOutlivesItsViewAndViewOutlivesItsGrid)
 {
-    test::loadSampleReport(*m_grid);
+    test::loadSampleReport(grid());
     m_window.reset();
-    call(*m_grid, contract::grid::kRebuildRows); // must not reach the destroyed view
-    EXPECT_EQ(test::rowNames(*m_grid).size(), 6);
+    call(grid(), contract::grid::kRebuildRows); // must not reach the destroyed view
+    EXPECT_EQ(test::rowNames(grid()).size(), 6);
 
     auto window = std::make_unique<QWidget>();
-    RefPtr<Dispatch> grid = createReportControl(window.get()).second;
-    test::loadSampleReport(*grid);
-    grid.reset();
+    RefPtr<Dispatch> other = createReportControl(window.get()).second;
+    test::loadSampleReport(*other);
+    other.reset();
     EXPECT_EQ(window->findChild<ReportView*>()->reportModel()->rowCount(), 6);
 }
 

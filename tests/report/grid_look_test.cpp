@@ -1,0 +1,128 @@
+// The grid's pure parts of its look: how columns share the width, and the
+// colours it paints with, checked against the contrast rule itself.
+
+#include "report/column_layout.h"
+#include "report/grid_colors.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace report {
+namespace {
+
+int sum(const std::vector<int>& parts) { return std::accumulate(parts.begin(), parts.end(), 0); }
+
+struct ShareCase {
+    const char* name;
+    int width;
+    std::vector<double> weights;
+    std::vector<int> parts;
+};
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class ShareOut : public ::testing::TestWithParam<ShareCase> { };
+
+TEST_P(ShareOut, Splits)
+{
+    const ShareCase& c = GetParam();
+    EXPECT_EQ(shareOut(c.width, c.weights), c.parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ShareOut,
+    ::testing::Values(ShareCase { "Equal", 600, { 250, 250, 250 }, { 200, 200, 200 } },
+        ShareCase { "ByWeight", 600, { 250, 250, 500 }, { 150, 150, 300 } },
+        ShareCase { "RoundingStillFills", 100, { 1, 1, 1 }, { 33, 34, 33 } },
+        ShareCase { "NoWeightIsEqual", 90, { 0, 0, 0 }, { 30, 30, 30 } },
+        ShareCase { "ZeroWeightGetsNothing", 90, { 0, 1, 2 }, { 0, 30, 60 } },
+        ShareCase { "NoColumns", 90, {}, {} }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DragCase {
+    const char* name;
+    std::vector<int> sizes;
+    std::size_t dragged;
+    int size;
+    std::vector<int> expected;
+};
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class AfterDrag : public ::testing::TestWithParam<DragCase> { };
+
+TEST_P(AfterDrag, RestGiveWay)
+{
+    const DragCase& c = GetParam();
+    const int width = sum(c.sizes);
+    const std::vector<int> sizes = sizesAfterDrag(width, c.sizes, c.dragged, c.size, 20);
+    EXPECT_EQ(sizes, c.expected);
+    EXPECT_EQ(sum(sizes), width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, AfterDrag,
+    ::testing::Values(DragCase { "FirstWiderFromTheRest", { 150, 150, 300 }, 0, 250, { 250, 117, 233 } },
+        DragCase { "MiddleTakesFromTheRightOnly", { 200, 200, 200 }, 1, 300, { 200, 300, 100 } },
+        DragCase { "LastTakesFromTheLeft", { 200, 200, 200 }, 2, 300, { 150, 150, 300 } },
+        DragCase { "TooWideLeavesTheMinimum", { 200, 200, 200 }, 0, 900, { 560, 20, 20 } },
+        DragCase { "TooNarrowIsTheMinimum", { 200, 200, 200 }, 1, 5, { 200, 20, 380 } },
+        DragCase { "SmallGiverHeldAtMinimum", { 100, 25, 475 }, 0, 300, { 300, 20, 280 } },
+        DragCase { "OnlyColumnFillsAll", { 600 }, 0, 100, { 600 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ColumnWeights, KeepTheGridsUnitsAndTheProportions)
+{
+    const std::vector<double> weights = weightsOf({ 250, 117, 233 }, 750);
+    ASSERT_EQ(weights.size(), 3U);
+    EXPECT_DOUBLE_EQ(weights[0] + weights[1] + weights[2], 750);
+    EXPECT_DOUBLE_EQ(weights[0], 312.5);
+    EXPECT_EQ(shareOut(600, weights), (std::vector<int> { 250, 117, 233 }));
+    EXPECT_EQ(weightsOf({ 10, 30 }, 0), (std::vector<double> { 10, 30 }));
+}
+
+struct TextCase {
+    const char* name;
+    QColor background;
+    QColor text;
+};
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadableText : public ::testing::TestWithParam<TextCase> { };
+
+TEST_P(ReadableText, Picks)
+{
+    const TextCase& c = GetParam();
+    const QColor text = readableTextOn(c.background);
+    EXPECT_EQ(text, c.text);
+    const QColor other = text == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+    EXPECT_GE(contrastRatio(text, c.background), contrastRatio(other, c.background));
+    EXPECT_GE(contrastRatio(text, alternateShadeOf(c.background)), 4.5) << "alternate rows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, ReadableText,
+    ::testing::Values(TextCase { "White", QColor(255, 255, 255), QColor(0, 0, 0) },
+        TextCase { "Black", QColor(0, 0, 0), QColor(255, 255, 255) },
+        TextCase { "Navy", QColor(0, 0, 128), QColor(255, 255, 255) },
+        TextCase { "Yellow", QColor(255, 255, 0), QColor(0, 0, 0) },
+        TextCase { "MidGreyReadsBlack", QColor(128, 128, 128), QColor(0, 0, 0) },
+        TextCase { "PureRedReadsBlack", QColor(255, 0, 0), QColor(0, 0, 0) },
+        TextCase { "DarkGreyReadsWhite", QColor(80, 80, 80), QColor(255, 255, 255) }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GridColors, PackedSettingsAreRedInTheLowByte)
+{
+    EXPECT_EQ(colorFromPacked(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(colorFromPacked(0x804020), QColor(0x20, 0x40, 0x80));
+    EXPECT_EQ(colorFromPacked(static_cast<PackedColor>(0xFF00FF00)), QColor(0, 255, 0));
+}
+
+TEST(GridColors, EveryMarkTintKeepsItsTextReadable)
+{
+    for (std::int16_t mark = 0; mark < 16; ++mark) {
+        SCOPED_TRACE(testing::Message() << "mark " << mark);
+        EXPECT_EQ(markTint(mark), markTint(static_cast<std::int16_t>(mark % 8)));
+        EXPECT_GE(contrastRatio(readableTextOn(markTint(mark)), markTint(mark)), 4.5);
+    }
+    EXPECT_NE(markTint(0), markTint(1));
+}
+
+} // namespace
+} // namespace report

@@ -1,0 +1,131 @@
+// What the grid's view shows the eye and a screen reader: its cells' colours
+// under a dark desktop theme, and its cells and headers in Qt's
+// accessibility interface. Everything goes through the real view, offscreen.
+
+#include "automation/late_bound.h"
+#include "report/contract.h"
+#include "report/grid_colors.h"
+#include "tests/report/sample_report.h"
+#include "tests/report/view_fixture.h"
+#include "tests/support/printers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+using namespace automation;
+
+class ViewLookTest : public test::ViewFixture { };
+
+// --- Colours ------------------------------------------------------------------
+
+struct LookCase {
+    const char* name;
+    std::int32_t background; // member 18, 0x00BBGGRR
+    bool shading; // member 38
+};
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
+protected:
+    // The largest contrast of any pixel inside `rect` against the pixel at
+    // its top left, which is padding and so background.
+    static double textContrast(const QImage& image, const QRect& rect)
+    {
+        const QColor background = image.pixelColor(rect.topLeft());
+        double best = 1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                best = std::max(best, contrastRatio(image.pixelColor(x, y), background));
+        return best;
+    }
+};
+
+// The cells' colours are the grid's own, so a dark desktop palette with
+// light text must not leave light text on the grid's light cells.
+TEST_P(DarkPalette, CellTextReads)
+{
+    const LookCase& look = GetParam();
+    QPalette dark;
+    for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
+        dark.setColor(role, QColor(40, 40, 40));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        dark.setColor(role, QColor(235, 235, 235));
+    // A dark desktop theme sets the application's palette.
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    test::loadSampleReport(grid());
+    const RefPtr<Dispatch> appearance
+        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
+    put(*appearance, contract::appearance::kSetting18, look.background);
+    put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
+    put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
+            { std::int32_t { 0 } }),
+        contract::item::kMark, std::int16_t { 3 });
+    call(grid(), contract::grid::kRebuildRows);
+    showView(640, 300);
+    const QImage image = view().viewport()->grab().toImage();
+
+    const QColor base = colorFromPacked(look.background);
+    const struct {
+        const char* name;
+        int row;
+        QColor background;
+    } cells[] = { { "marked", 0, markTint(3) },
+        { "alternate", 1, look.shading ? alternateShadeOf(base) : base }, { "plain", 2, base } };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        const QRect rect = view().visualRect(tableModel().index(c.row, 0)).adjusted(1, 1, -1, -1);
+        EXPECT_EQ(image.pixelColor(rect.topLeft()), c.background);
+        EXPECT_GE(textContrast(image, rect), 4.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
+    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "WhiteShaded", 0xFFFFFF, true },
+        LookCase { "NavyShaded", 0x500000, true }, LookCase { "PaleYellow", 0xC0FFFF, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Accessibility ------------------------------------------------------------
+
+TEST_F(ViewLookTest, CellsAndHeadersAreAccessible)
+{
+    test::loadSampleReport(grid());
+    showView(640, 300);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 6);
+    ASSERT_EQ(cells->columnCount(), 3);
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QAccessibleInterface* item = cells->cellAt(row, column);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->text(QAccessible::Name), cell(row, column)) << "cell " << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(cells->cellAt(3, 0)->text(QAccessible::Name), "Dazoza, ?");
+
+    // The table's own children, which it owns, rather than a cell's
+    // columnHeaderCells(), whose header objects Qt never frees.
+    QStringList headers;
+    for (int i = 0; i < table->childCount(); ++i) {
+        QAccessibleInterface* child = table->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader)
+            headers << child->text(QAccessible::Name);
+    }
+    EXPECT_EQ(headers, test::columnCaptions(grid()));
+}
+
+} // namespace
+} // namespace report
