@@ -50,6 +50,13 @@ struct ControlDesign {
     std::optional<FontDesign> font{};
     // For an option button: drawn selected at start.
     Selected selected = Selected::No;
+    // What assistive technology says of the control: what it is, and what it does.
+    QString accessibleName{};
+    QString accessibleDescription{};
+    // Shown when the pointer rests on the control; empty for none.
+    QString toolTip{};
+    // For a text box: the grey hint shown while it is empty.
+    QString placeholder{};
 };
 
 struct FormDesign {

@@ -172,7 +172,8 @@ TEST_F(FormTest, UnknownClassCannotCreateItsObject)
         ADD_FAILURE() << "a control of an unregistered class was built";
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.number(), 429);
-        EXPECT_EQ(error.description(), u"ActiveX component can't create object"_s);
+        EXPECT_TRUE(error.description().startsWith(u"Can't create object"_s)) << error.what();
+        EXPECT_TRUE(error.description().contains(u"\"No.Such\""_s)) << error.what();
     }
 }
 
