@@ -4,8 +4,9 @@ set(CPACK_PACKAGE_NAME filterdemo)
 set(CPACK_PACKAGE_VENDOR "Filter Demo developers")
 set(CPACK_PACKAGE_CONTACT "Filter Demo developers <maintainers@filterdemo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Compare two ways of filtering the rows of a report grid")
-set(CPACK_PACKAGE_DESCRIPTION
-    "One window with a report grid under a band of filter controls. Each key filters the records, either by the grid's own text filter or by a wildcard pattern on one chosen column.")
+set(CPACK_PACKAGE_DESCRIPTION "One window with a report grid under a band of filter controls.
+Each key filters the records, either by the grid's own text filter
+or by a wildcard pattern on one chosen column.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY filterdemo)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
