@@ -126,8 +126,9 @@ double luminance(QRgb rgb)
 // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
 double contrast(QRgb a, QRgb b)
 {
-    const auto [dark, light] = std::minmax(luminance(a), luminance(b));
-    return (light + 0.05) / (dark + 0.05);
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 void setCaption(QWidget* widget, const QString& text)
