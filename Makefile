@@ -4,7 +4,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan screenshot fuzz valgrind clean
+.PHONY: all setup configure build run test bench asan package screenshot fuzz valgrind clean
 
 all: build
 
@@ -17,7 +17,9 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Builds the program alone, not the suite, then opens the window.
+run: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
 	$(BUILD)/app/filterdemo
 
 test: build
@@ -34,11 +36,19 @@ bench: setup
 	    echo "== $$b"; "$$b" || exit 1; \
 	done
 
-# Opens the window on a virtual screen and saves a picture of it.
-screenshot:
+# A Debian package of the installed program, from an optimised build of its own.
+PACKAGE_BUILD = build/package
+package: setup
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DFILTERDEMO_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	@ls $(PACKAGE_BUILD)/*.deb
+
+# Runs the program on a virtual screen, types a filter in each method and
+# saves the pictures the README shows under docs/.
+screenshot: configure
 	@WITH_XVFB=1 scripts/setup.sh
-	@$(MAKE) --no-print-directory build
-	@scripts/screenshot.sh $(BUILD)/app/filterdemo build/screenshot.png
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
+	@scripts/screenshot.sh $(BUILD)/app/filterdemo docs
 
 # Fuzzes Like for FUZZ_SECONDS with libFuzzer (clang, a build of its own).
 # Fails on any finding; the input that found it is left in build/fuzz/.

@@ -20,9 +20,10 @@ CreatedObject ClassRegistry::create(QStringView className, QWidget* parent) cons
 {
     const auto found = m_factories.find(className);
     if (found == m_factories.end())
-        throw automation::AutomationError(kCannotCreateObject,
-                                          QStringLiteral("ActiveX component can't create object"),
-                                          className.toString());
+        throw automation::AutomationError(
+            kCannotCreateObject,
+            QStringLiteral("Can't create object: no class named \"%1\" is registered").arg(className),
+            className.toString());
     CreatedObject created = found->second(parent);
     assert(created.widget && created.object && "a class factory must make a widget and its object");
     return created;

@@ -35,8 +35,8 @@ public:
     /// Registers `factory` under `className`, replacing any earlier one.
     void registerClass(const QString& className, ClassFactory factory);
 
-    /// Makes a control of `className` under `parent`. Raises 429 "ActiveX
-    /// component can't create object" when no factory is registered.
+    /// Makes a control of `className` under `parent`. Raises 429 "Can't create
+    /// object", naming `className`, when no factory is registered under it.
     [[nodiscard]] CreatedObject create(QStringView className, QWidget* parent) const;
 
 private:

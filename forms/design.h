@@ -5,7 +5,8 @@
 //   const FormDesign design{
 //       .name = u"Form1"_s, .caption = u"Form1"_s, .clientWidth = 8745, .clientHeight = 3450,
 //       .controls = {{.name = u"Text1"_s, .kind = ControlKind::TextBox,
-//                     .left = 135, .top = 105, .width = 1560, .height = 330, .tabIndex = 0}}};
+//                     .left = 135, .top = 105, .width = 1560, .height = 330, .tabIndex = 0,
+//                     .accessibleName = u"Filter text"_s, .placeholder = u"Filter"_s}}};
 
 #include <QString>
 
@@ -50,6 +51,13 @@ struct ControlDesign {
     std::optional<FontDesign> font{};
     // For an option button: drawn selected at start.
     Selected selected = Selected::No;
+    // What assistive technology says of the control: what it is, and what it does.
+    QString accessibleName{};
+    QString accessibleDescription{};
+    // Shown when the pointer rests on the control; empty for none.
+    QString toolTip{};
+    // For a text box: the grey hint shown while it is empty.
+    QString placeholder{};
 };
 
 struct FormDesign {

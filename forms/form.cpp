@@ -173,7 +173,8 @@ void Form::build(const FormDesign& design, const ClassRegistry& registry)
         control.widget->setGeometry(m_twips.toPixels(d.left, d.top, d.width, d.height));
     }
     orderTabs(placed);
-    sizeWindow(QSize(m_twips.toPixels(design.clientWidth), m_twips.toPixels(design.clientHeight)));
+    sizeWindow(QSize(m_twips.toPixels(design.clientWidth), m_twips.toPixels(design.clientHeight)),
+               minimumClientSize(placed, m_twips));
     m_client->installEventFilter(m_eventFilter.get());
 }
 
@@ -204,9 +205,7 @@ std::vector<PlacedControl> Form::buildControls(const FormDesign& design, const C
         } else {
             created.widget = makeStandardWidget(d, m_client);
         }
-        created.widget->setObjectName(d.name);
-        if (d.index >= 0)
-            created.widget->setProperty("Index", d.index);
+        applyDesign(d, created.widget);
         if (d.kind == ControlKind::OptionButton) {
             QButtonGroup*& group = groups[d.name];
             if (!group)
@@ -250,13 +249,15 @@ void Form::orderTabs(const std::vector<PlacedControl>& placed)
     m_initialFocus = first != ordered.end() ? first->widget : nullptr;
 }
 
-void Form::sizeWindow(QSize client)
+void Form::sizeWindow(QSize client, QSize minimumClient)
 {
     m_window->resize(client.width(), client.height() + m_window->statusBar()->sizeHint().height());
     // Lay the window out now and correct for whatever the frame's layout takes,
     // so that the client area is exactly the design's size.
     m_window->layout()->activate();
-    m_window->resize(m_window->size() + (client - m_client->size()));
+    const QSize frame = m_window->size() - m_client->size();
+    m_window->resize(client + frame);
+    m_window->setMinimumSize(minimumClient.boundedTo(client) + frame);
 }
 
 void Form::raiseResize()

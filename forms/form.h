@@ -87,7 +87,8 @@ private:
     std::vector<PlacedControl> buildControls(const FormDesign& design, const ClassRegistry& registry);
     void connectEvents(Control& control);
     void orderTabs(const std::vector<PlacedControl>& placed);
-    void sizeWindow(QSize client);
+    /// Sizes the window to a client area of `client`, and no smaller than `minimumClient`.
+    void sizeWindow(QSize client, QSize minimumClient);
     /// Shows `message` in the error strip and on standard error; empty clears the strip.
     void reportError(const QString& message);
 

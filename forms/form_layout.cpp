@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 
 namespace forms {
 
@@ -45,6 +46,17 @@ double scaleFor(const PlacedControl& control)
     return scale;
 }
 
+// Where the control's right and bottom edges must reach, in pixels.
+QPoint farCorner(const PlacedControl& control, const Twips& twips)
+{
+    const ControlDesign& d = *control.design;
+    const QRect placed = twips.toPixels(d.left, d.top, d.width, d.height);
+    if (d.kind != ControlKind::Object)
+        return {placed.left() + placed.width(), placed.top() + placed.height()};
+    const QSize least = control.widget->minimumSizeHint().expandedTo(control.widget->minimumSize());
+    return {placed.left() + least.width(), placed.top() + least.height()};
+}
+
 } // namespace
 
 double layoutScaleFor(std::span<const PlacedControl> controls)
@@ -53,6 +65,21 @@ double layoutScaleFor(std::span<const PlacedControl> controls)
     for (const PlacedControl& control : controls)
         scale = std::max(scale, scaleFor(control));
     return scale;
+}
+
+QSize minimumClientSize(std::span<const PlacedControl> controls, const Twips& twips)
+{
+    if (controls.empty())
+        return {0, 0};
+    QPoint far(0, 0);
+    QPoint margin(INT_MAX, INT_MAX);
+    for (const PlacedControl& control : controls) {
+        const QPoint corner = farCorner(control, twips);
+        far = {std::max(far.x(), corner.x()), std::max(far.y(), corner.y())};
+        margin = {std::min(margin.x(), twips.toPixels(control.design->left)),
+                  std::min(margin.y(), twips.toPixels(control.design->top))};
+    }
+    return {far.x() + std::max(0, margin.x()), far.y() + std::max(0, margin.y())};
 }
 
 } // namespace forms

@@ -13,8 +13,12 @@
 // gives every caption at least the room its widget asks for.
 //
 //   const double scale = layoutScaleFor(placed);   // 1.0 when everything fits as drawn
+//   window->setMinimumSize(minimumClientSize(placed, Twips(scale)) + frame);
 
 #include "forms/design.h"
+#include "forms/twips.h"
+
+#include <QSize>
 
 #include <span>
 
@@ -29,5 +33,12 @@ struct PlacedControl {
 
 /// The layout factor for `controls`, measured with each widget's current font and style.
 [[nodiscard]] double layoutScaleFor(std::span<const PlacedControl> controls);
+
+/// The smallest client area, in pixels at `twips`'s scale, in which every
+/// control stands whole where the design puts it, with the design's smallest
+/// left and top margins repeated on the right and at the bottom. An Object
+/// control counts with the minimum size its widget asks for rather than its
+/// design size, since the handlers size it to what the window leaves.
+[[nodiscard]] QSize minimumClientSize(std::span<const PlacedControl> controls, const Twips& twips);
 
 } // namespace forms

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include <cassert>
+#include <stdexcept>
 
 namespace forms {
 
@@ -16,32 +17,6 @@ namespace {
 bool isDesignersDefault(const QString& family)
 {
     return family.isEmpty() || family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0;
-}
-
-QWidget* makeWidget(const ControlDesign& design, QWidget* parent)
-{
-    switch (design.kind) {
-    case ControlKind::TextBox: return new QLineEdit(parent);
-    case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(design.caption, parent);
-        option->setChecked(design.selected == Selected::Yes);
-        return option;
-    }
-    case ControlKind::Label: {
-        auto* label = new QLabel(design.caption, parent);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        return label;
-    }
-    case ControlKind::CommandButton: return new QPushButton(design.caption, parent);
-    case ControlKind::DropDownList: {
-        auto* list = new QComboBox(parent);
-        list->setEditable(false);
-        return list;
-    }
-    case ControlKind::Object: break;
-    }
-    assert(false && "Object controls are made by their class factory");
-    return nullptr;
 }
 
 } // namespace
@@ -61,10 +36,49 @@ QFont fontFor(const FontDesign& design)
 
 QWidget* makeStandardWidget(const ControlDesign& design, QWidget* parent)
 {
-    QWidget* widget = makeWidget(design, parent);
+    switch (design.kind) {
+    case ControlKind::TextBox: return new QLineEdit(parent);
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(design.caption, parent);
+        option->setChecked(design.selected == Selected::Yes);
+        return option;
+    }
+    case ControlKind::Label: {
+        auto* label = new QLabel(design.caption, parent);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::CommandButton: {
+        auto* button = new QPushButton(design.caption, parent);
+        // The window's platform clicks the focused button on Enter; Qt does
+        // that outside dialogs only for an auto-default button.
+        button->setAutoDefault(true);
+        return button;
+    }
+    case ControlKind::DropDownList: {
+        auto* list = new QComboBox(parent);
+        list->setEditable(false);
+        return list;
+    }
+    case ControlKind::Object: break;
+    }
+    throw std::invalid_argument("an Object control is made by its class factory, not as a standard widget");
+}
+
+void applyDesign(const ControlDesign& design, QWidget* widget)
+{
+    widget->setObjectName(design.name);
+    if (design.index >= 0)
+        widget->setProperty("Index", design.index);
     if (design.font)
         widget->setFont(fontFor(*design.font));
-    return widget;
+    widget->setAccessibleName(design.accessibleName);
+    widget->setAccessibleDescription(design.accessibleDescription);
+    widget->setToolTip(design.toolTip);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setPlaceholderText(design.placeholder);
+    else
+        assert(design.placeholder.isEmpty() && "only a text box shows a placeholder");
 }
 
 } // namespace forms

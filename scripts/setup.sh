@@ -8,10 +8,16 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     fonts-dejavu-core
+    # the window icon is an SVG, drawn by Qt's SVG icon engine
+    libqt6svg6
+    # the desktop files' validators, which the suite runs
+    desktop-file-utils appstream
+    # `make package`: CPack's Debian generator reads dependencies with dpkg-shlibdeps
+    dpkg-dev file
 )
 # A screen for `make screenshot`; the suite itself runs offscreen.
 if [[ "${WITH_XVFB:-0}" == 1 ]]; then
-    packages+=(xvfb xauth imagemagick)
+    packages+=(xvfb xauth imagemagick xdotool)
 fi
 # clang and its libFuzzer runtime for `make fuzz`.
 if [[ "${WITH_FUZZ:-0}" == 1 ]]; then

@@ -104,6 +104,9 @@ TEST(Form1Window, GridFillsTheClientAreaBelowTheBandAtEverySize)
     QWidget* frame = form.window();
     const int band = form.twips().toPixels(500);
     const QSize around = frame->size() - form.clientArea()->size();
+    // The window's minimum size is a hint that a platform may not honour; the
+    // sizes below it stand for such a platform.
+    frame->setMinimumSize(0, 0);
     const QSize sizes[] = {{900, 500}, {400, 200}, {1200, 260}, {640, band}, {300, band / 2}};
     for (const QSize& size : sizes) {
         SCOPED_TRACE(QString(u"%1x%2"_qs).arg(size.width()).arg(size.height()).toStdString());

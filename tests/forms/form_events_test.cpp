@@ -89,10 +89,11 @@ TEST_F(FormEventTest, ResizeComesWithTheNewClientSize)
     EXPECT_EQ(m_sizes[1], expectedScale());
     EXPECT_FLOAT_EQ(float(m_sizes[1].width()), form().scaleWidth());
 
-    // Nothing holds the frame at the design's size.
+    // Nothing holds the frame at the design's size; it shrinks down to its minimum.
     window->resize(200, 100);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sizes.size() == 3; }));
-    EXPECT_LT(form().clientArea()->width(), before.width() / 2);
+    EXPECT_LT(form().clientArea()->width(), before.width());
+    EXPECT_EQ(window->width(), window->minimumWidth());
     EXPECT_EQ(m_sizes[2], expectedScale());
 }
 

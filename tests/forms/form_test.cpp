@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QKeyEvent>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,6 +77,25 @@ int slack(Form& form, const FormDesign& design)
             least = std::min(least, widget->width() - widget->sizeHint().width());
     }
     return least;
+}
+
+// At the window's minimum size every control but the Object ones stands
+// whole inside the client area, and the frame cannot shrink below it.
+void expectEveryControlWholeAtTheMinimumSize(Form& form, const FormDesign& design)
+{
+    QMainWindow* window = form.window();
+    ASSERT_LT(window->minimumWidth(), window->width()) << "no smaller window than the design's";
+    window->resize(1, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), window->minimumSize());
+    const QRect client = form.clientArea()->rect();
+    for (const ControlDesign& d : design.controls) {
+        if (d.kind == ControlKind::Object)
+            continue;
+        SCOPED_TRACE(d.name.toStdString() + "(" + std::to_string(d.index) + ")");
+        EXPECT_TRUE(client.contains(form.control(d.name, d.index).widget()->geometry()))
+            << "cut off by a client area of " << client.width() << "x" << client.height();
+    }
 }
 
 // Building
@@ -172,7 +193,8 @@ TEST_F(FormTest, UnknownClassCannotCreateItsObject)
         ADD_FAILURE() << "a control of an unregistered class was built";
     } catch (const AutomationError& error) {
         EXPECT_EQ(error.number(), 429);
-        EXPECT_EQ(error.description(), u"ActiveX component can't create object"_s);
+        EXPECT_TRUE(error.description().startsWith(u"Can't create object"_s)) << error.what();
+        EXPECT_TRUE(error.description().contains(u"\"No.Such\""_s)) << error.what();
     }
 }
 
@@ -245,13 +267,49 @@ TEST_F(FormTest, CaptionsFitOnScreen)
         EXPECT_EQ(form().window()->devicePixelRatio(), expectedRatio.toDouble());
     }
     expectEveryCaptionFits(form(), m_design);
+    // The logical layout is drawn on that many device pixels.
+    const double ratio = form().window()->devicePixelRatio();
+    EXPECT_EQ(form().clientArea()->grab().size(), form().clientArea()->size() * ratio);
+    expectEveryControlWholeAtTheMinimumSize(form(), m_design);
 }
 
-TEST(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
+TEST_F(FormTest, MinimumSizeKeepsEveryControlWhole)
 {
+    showAndActivate();
+    expectEveryControlWholeAtTheMinimumSize(form(), m_design);
+    // The rightmost control ends one left margin short of the right edge: no
+    // wider minimum is kept than the controls need.
+    const QWidget* reset = widget(u"Command1");
+    EXPECT_EQ(form().clientArea()->width() - (reset->x() + reset->width()), form().twips().toPixels(135));
+}
+
+// Twice the device pixel ratio, by the scale factor or by the screen itself.
+struct ScalingRow {
+    friend void PrintTo(const ScalingRow& row, std::ostream* os) { *os << row.rowName; }
+
+    const char* rowName;
+    const char16_t* variable;
+    const char16_t* value;
+};
+
+class FormScaling : public testing::TestWithParam<ScalingRow> {};
+
+TEST_P(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
+{
+    const ScalingRow& row = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A screen of ratio 2 for the offscreen platform.
+    QFile screens(dir.filePath(u"screens.json"_s));
+    ASSERT_TRUE(screens.open(QIODevice::WriteOnly));
+    screens.write(R"({"screens": [{"name": "Retina", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
+    screens.close();
+
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_SCALE_FACTOR"_s, u"2"_s);
+    environment.insert(QString::fromUtf16(row.variable),
+                       QString::fromUtf16(row.value).replace(u"%1"_s, screens.fileName()));
     environment.insert(u"FORMS_TEST_DEVICE_PIXEL_RATIO"_s, u"2"_s);
     // The child runs the one test named below, whatever this run was asked for.
     for (const QString& name : {u"GTEST_FILTER"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_TOTAL_SHARDS"_s})
@@ -264,6 +322,11 @@ TEST(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ratios, FormScaling,
+                         testing::Values(ScalingRow{"ScaleFactor", u"QT_SCALE_FACTOR", u"2"},
+                                         ScalingRow{"Screen", u"QT_QPA_PLATFORM", u"offscreen:configfile=%1"}),
+                         [](const testing::TestParamInfo<ScalingRow>& info) { return info.param.rowName; });
 
 // Focus and tab order
 
