@@ -23,14 +23,7 @@ DispId Dispatch::idOfName(QStringView) const { throw AutomationError(ErrorCode::
 
 bool Dispatch::implements(const InterfaceId& iid) const
 {
-    return iid == kIidUnknown || iid == kIidDispatch;
-}
-
-RefPtr<Dispatch> Dispatch::tryQueryInterface(const InterfaceId& iid)
-{
-    if (!implements(iid))
-        return nullptr;
-    return RefPtr<Dispatch>::retain(this);
+    return (m_ownInterface && *m_ownInterface == iid) || iid == kIidUnknown || iid == kIidDispatch;
 }
 
 RefPtr<Dispatch> Dispatch::queryInterface(const InterfaceId& iid)

@@ -62,13 +62,27 @@ public:
     [[nodiscard]] virtual bool implements(const InterfaceId& iid) const;
 
     /// This object as `iid`: a new reference, or null when it is not one.
-    [[nodiscard]] RefPtr<Dispatch> tryQueryInterface(const InterfaceId& iid);
+    [[nodiscard]] RefPtr<Dispatch> tryQueryInterface(const InterfaceId& iid)
+    {
+        // The object's own interface, the one asked for nearly every time, is
+        // compared here without a virtual call.
+        if ((m_ownInterface && *m_ownInterface == iid) || implements(iid))
+            return RefPtr<Dispatch>::retain(this);
+        return nullptr;
+    }
     /// This object as `iid`: a new reference. Raises "No such interface supported".
     [[nodiscard]] RefPtr<Dispatch> queryInterface(const InterfaceId& iid);
 
 protected:
     Dispatch() = default;
+    /// An object whose one interface of its own is `*ownInterface`, which
+    /// must outlive it (an id of a contract header does); implements()
+    /// answers it too.
+    explicit Dispatch(const InterfaceId* ownInterface) : m_ownInterface(ownInterface) {}
     ~Dispatch() override = default;
+
+private:
+    const InterfaceId* m_ownInterface = nullptr;
 };
 
 /// Argument checks for implementers: each raises the layer's error.

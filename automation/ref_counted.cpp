@@ -1,5 +1,7 @@
 #include "automation/ref_counted.h"
 
+#include <exception>
+
 namespace automation {
 namespace {
 std::int64_t s_liveObjects = 0;
@@ -9,7 +11,11 @@ RefCounted::RefCounted() { ++s_liveObjects; }
 
 RefCounted::~RefCounted()
 {
-    assert(m_refs == 0 && "a counted object was deleted while still referenced");
+    // A subclass constructor that throws destroys this base while the count
+    // is still the one that `new` would have handed over; that is unwinding,
+    // not a premature delete, so it must raise rather than abort.
+    assert((m_refs == 0 || (m_refs == 1 && std::uncaught_exceptions() > 0))
+           && "a counted object was deleted while still referenced");
     --s_liveObjects;
 }
 

@@ -15,6 +15,8 @@ namespace automation {
 
 /// Base of every counted object. A new object starts with a count of one,
 /// owned by whoever called `new`; `RefPtr<T>::adopt` takes that reference over.
+/// A subclass constructor may throw: the object is then never handed out, and
+/// the live-object count goes back down as its base is destroyed.
 class RefCounted {
 public:
     RefCounted(const RefCounted&) = delete;
