@@ -26,32 +26,10 @@ bool Dispatch::implements(const InterfaceId& iid) const
     return (m_ownInterface && *m_ownInterface == iid) || iid == kIidUnknown || iid == kIidDispatch;
 }
 
-RefPtr<Dispatch> Dispatch::queryInterface(const InterfaceId& iid)
-{
-    RefPtr<Dispatch> result = tryQueryInterface(iid);
-    if (!result)
-        throw AutomationError(ErrorCode::NoInterface);
-    return result;
-}
+void Dispatch::throwNoInterface() { throw AutomationError(ErrorCode::NoInterface); }
 
-void expectArgumentCount(Arguments args, std::size_t count)
-{
-    if (args.size() != count)
-        throw AutomationError(ErrorCode::WrongArguments);
-}
+void throwWrongArguments() { throw AutomationError(ErrorCode::WrongArguments); }
 
-void expectPut(InvokeKind kind, Arguments args)
-{
-    if (kind != InvokeKind::Put)
-        throw AutomationError(ErrorCode::WrongArguments);
-    expectArgumentCount(args, 1);
-}
-
-void expectGet(InvokeKind kind, Arguments args, std::size_t count)
-{
-    if (kind == InvokeKind::Put)
-        throw AutomationError(ErrorCode::WrongArguments);
-    expectArgumentCount(args, count);
-}
+void throwTypeMismatch() { throw AutomationError(ErrorCode::TypeMismatch); }
 
 } // namespace automation

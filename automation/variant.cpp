@@ -47,12 +47,6 @@ QString kindName(VariantKind kind)
     return {};
 }
 
-Variant::Variant(RefPtr<Dispatch> object)
-{
-    if (object)
-        m_value = RefPtr<RefCounted>(std::move(object));
-}
-
 double Variant::toNumber() const
 {
     switch (kind()) {

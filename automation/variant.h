@@ -51,9 +51,13 @@ public:
     Variant(QString value) : m_value(std::move(value)) {}
     Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
     /// Holds a new reference to `object`; a null pointer gives an empty variant.
-    Variant(RefPtr<Dispatch> object);
+    /// A template, so that it is inline wherever the object's class is complete.
     template <std::derived_from<Dispatch> T>
-    Variant(RefPtr<T> object) : Variant(RefPtr<Dispatch>(std::move(object))) {}
+    Variant(RefPtr<T> object)
+    {
+        if (object)
+            m_value = RefPtr<RefCounted>(std::move(object));
+    }
 
     Variant(const Variant&) = default;
     Variant(Variant&&) noexcept = default;
@@ -80,6 +84,13 @@ public:
     [[nodiscard]] Boolean toBoolean() const;
     /// The object held, as a new reference. Raises 13 for any other kind.
     [[nodiscard]] RefPtr<Dispatch> toObject() const;
+    /// The object held, without a new reference, or null for any other kind:
+    /// for a caller that converts it at once while this variant lives.
+    [[nodiscard]] RefCounted* objectOrNull() const
+    {
+        const auto* object = std::get_if<RefPtr<RefCounted>>(&m_value);
+        return object ? object->get() : nullptr;
+    }
 
     /// The string held, without copying; only for a string variant.
     [[nodiscard]] const QString& stringRef() const

@@ -5,25 +5,31 @@
 namespace forms {
 namespace {
 
+constexpr bool isAsciiLower(char16_t c) { return c >= u'a' && c <= u'z'; }
+constexpr char16_t asciiUpper(char16_t c) { return isAsciiLower(c) ? char16_t(c - (u'a' - u'A')) : c; }
+
 // A filter walk upper-cases one value per row and drops it before the next,
 // so one buffer serves them all: when nobody holds the last result any more,
 // its memory is written again. A result still held is shared, so the buffer
 // is then replaced and that result stays as it is. Long texts get their own.
-QString upperAscii(const QChar* begin, const QChar* end)
+QString upperAscii(const char16_t* begin, const char16_t* end)
 {
     constexpr qsizetype kReusedUpTo = 1024;
-    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c; };
     const qsizetype size = end - begin;
     if (size > kReusedUpTo) {
         QString own(size, Qt::Uninitialized);
-        std::transform(begin, end, own.data(), upper);
+        std::transform(begin, end, reinterpret_cast<char16_t*>(own.data()), asciiUpper);
         return own;
     }
     thread_local QString buffer;
     if (!buffer.isDetached() || buffer.capacity() < kReusedUpTo)
         buffer = QString(kReusedUpTo, Qt::Uninitialized);
-    buffer.resize(size);
-    std::transform(begin, end, buffer.data(), upper);
+    // The buffer is ours alone here, so its size is set in place rather than
+    // through resize(), which would check again what was just checked.
+    QString::DataPointer& data = buffer.data_ptr();
+    std::transform(begin, end, data.data(), asciiUpper);
+    data.data()[size] = u'\0';
+    data.size = size;
     return buffer;
 }
 
@@ -32,14 +38,18 @@ QString upperAscii(const QChar* begin, const QChar* end)
 // Text with no lower-case letter is returned as it is, shared, not copied.
 QString toUpper(const QString& text)
 {
-    const QChar* begin = text.constData();
-    const QChar* end = begin + text.size();
-    if (!std::all_of(begin, end, [](QChar c) { return c.unicode() < 0x80; }))
+    const auto* begin = reinterpret_cast<const char16_t*>(text.constData());
+    const auto* end = begin + text.size();
+    // One pass with no early exit, which the compiler turns into vector code.
+    char16_t units = 0;
+    bool lower = false;
+    for (const char16_t* c = begin; c != end; ++c) {
+        units |= *c;
+        lower |= isAsciiLower(*c);
+    }
+    if (units >= 0x80)
         return text.toUpper();
-    const QChar* firstLower = std::find_if(begin, end, [](QChar c) { return c >= u'a' && c <= u'z'; });
-    if (firstLower == end)
-        return text;
-    return upperAscii(begin, end);
+    return lower ? upperAscii(begin, end) : text;
 }
 
 } // namespace

@@ -41,6 +41,7 @@ template <typename Keep>
         try {
             const std::size_t begin = count * block / blocks;
             const std::size_t end = count * (block + 1) / blocks;
+            parts[block].reserve(end - begin);
             for (std::size_t r = begin; r < end; ++r) {
                 if (keep(r))
                     parts[block].push_back(static_cast<std::int32_t>(r));
