@@ -73,7 +73,12 @@ public:
 
     /// Converts to a 32-bit integer. Raises 6 on overflow, 94 for null and
     /// 13 for an object or a string that is not a number. Rounds half to even.
-    [[nodiscard]] std::int32_t toInt32() const;
+    [[nodiscard]] std::int32_t toInt32() const
+    {
+        if (const auto* value = std::get_if<std::int32_t>(&m_value))
+            return *value;
+        return convertToInt32();
+    }
     /// As toInt32, but raises 6 when the value does not fit in 16 bits.
     [[nodiscard]] std::int16_t toInt16() const;
     /// Converts to text: 40 becomes "40", empty becomes "", a boolean
@@ -81,7 +86,13 @@ public:
     [[nodiscard]] QString toString() const;
     /// Converts to a boolean: numbers are True when non-zero, strings may
     /// read "True", "False" or a number. Raises 94 for null, 13 otherwise.
-    [[nodiscard]] Boolean toBoolean() const;
+    [[nodiscard]] Boolean toBoolean() const
+    {
+        // A boolean is what a filter walk reads twice a row; it needs no conversion.
+        if (const auto* value = std::get_if<Boolean>(&m_value))
+            return *value;
+        return convertToBoolean();
+    }
     /// The object held, as a new reference. Raises 13 for any other kind.
     [[nodiscard]] RefPtr<Dispatch> toObject() const;
     /// The object held, without a new reference, or null for any other kind:
@@ -119,6 +130,8 @@ private:
                                  RefPtr<RefCounted>>;
 
     explicit Variant(Null) : m_value(Null{}) {}
+    [[nodiscard]] Boolean convertToBoolean() const;
+    [[nodiscard]] std::int32_t convertToInt32() const;
     [[nodiscard]] double toNumber() const;
 
     Storage m_value;

@@ -3,8 +3,8 @@
 // time per row. Under perf or callgrind only the walk itself stands out.
 //
 //   perf record -D 2500 build/release/bench/profile_walk 1000000 30
-//   valgrind --tool=callgrind --toggle-collect='form1::Form1::FilterReport*' \
-//       build/release/bench/profile_walk 100000 2
+//   valgrind --tool=callgrind --toggle-collect='form1::Form1::FilterReport*'
+//       build/release/bench/profile_walk 100000 2     (one command line)
 
 #include "bench/scale_data.h"
 #include "form1/form1_probe.h"

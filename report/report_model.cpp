@@ -158,7 +158,7 @@ void ReportModel::rebuildRows()
     const TextFilter filter(m_filterText);
     QList<std::int32_t> rows = collectRows(recordCount(), [&](std::size_t r) {
         return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter));
-    });
+    }, m_rebuildScratch);
     sortRows(rows);
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.

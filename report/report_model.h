@@ -166,6 +166,7 @@ private:
     QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
     mutable automation::Variant m_foundValue; // findItemValue()'s scratch copy
     std::size_t m_reservedRecords = 0;
+    std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
     QList<std::int32_t> m_rows;
     QString m_filterText;
     AppearanceSettings m_appearance;

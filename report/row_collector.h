@@ -29,23 +29,27 @@ namespace report {
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
 
 /// The indices r in [0, count) for which keep(r) is true, in order, using up
-/// to `threads` threads.
+/// to `threads` threads. `scratch` is working memory that a caller may keep
+/// from one call to the next, so that its pages are not faulted in afresh.
 template <typename Keep>
-[[nodiscard]] QList<std::int32_t> collectRows(
-    std::size_t count, const Keep& keep, unsigned threads = defaultCollectorThreads())
+[[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
+    std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
 {
     const std::size_t blocks = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
-    std::vector<std::vector<std::int32_t>> parts(blocks);
+    scratch.resize(count);
+    // Each block writes its rows from its own start in `scratch`, and counts them.
+    std::vector<std::size_t> kept(blocks, 0);
     std::vector<std::exception_ptr> errors(blocks);
+    const auto blockStart = [&](std::size_t block) { return count * block / blocks; };
     const auto collectBlock = [&](std::size_t block) {
         try {
-            const std::size_t begin = count * block / blocks;
-            const std::size_t end = count * (block + 1) / blocks;
-            parts[block].reserve(end - begin);
-            for (std::size_t r = begin; r < end; ++r) {
-                if (keep(r))
-                    parts[block].push_back(static_cast<std::int32_t>(r));
+            std::int32_t* out = scratch.data() + blockStart(block);
+            std::size_t n = 0;
+            for (std::size_t r = blockStart(block), end = blockStart(block + 1); r < end; ++r) {
+                out[n] = static_cast<std::int32_t>(r);
+                n += keep(r) ? 1 : 0;
             }
+            kept[block] = n;
         } catch (...) {
             errors[block] = std::current_exception();
         }
@@ -62,13 +66,22 @@ template <typename Keep>
             std::rethrow_exception(error);
     }
     std::size_t total = 0;
-    for (const std::vector<std::int32_t>& part : parts)
-        total += part.size();
+    for (const std::size_t n : kept)
+        total += n;
     QList<std::int32_t> rows(static_cast<qsizetype>(total));
     std::int32_t* at = rows.data();
-    for (const std::vector<std::int32_t>& part : parts)
-        at = std::copy(part.begin(), part.end(), at);
+    for (std::size_t block = 0; block < blocks; ++block)
+        at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
     return rows;
+}
+
+/// As above, with working memory of its own.
+template <typename Keep>
+[[nodiscard]] QList<std::int32_t> collectRows(
+    std::size_t count, const Keep& keep, unsigned threads = defaultCollectorThreads())
+{
+    std::vector<std::int32_t> scratch;
+    return collectRows(count, keep, scratch, threads);
 }
 
 } // namespace report
