@@ -68,9 +68,13 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
 
     const QCollator collator = caseInsensitiveCollator();
     auto table = std::unique_ptr<AsciiCollation>(new AsciiCollation);
+    // Sort keys decide what the collator ignores: QCollator::compare puts an
+    // empty string first without asking the collator, so it never finds a
+    // character equal to nothing.
+    const QCollatorSortKey nothing = collator.sortKey(QString());
     std::vector<char16_t> significant;
     for (char16_t c = 0; c < 128; ++c) {
-        if (collator.compare(QStringView(&c, 1), QStringView()) != 0)
+        if (collator.sortKey(QString(QChar(c))).compare(nothing) != 0)
             significant.push_back(c);
     }
     std::stable_sort(significant.begin(), significant.end(),
