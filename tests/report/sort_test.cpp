@@ -168,5 +168,22 @@ TEST(AsciiCollation, SortedRowsMatchAStableSortByTheCollator)
     }
 }
 
+TEST(AsciiCollation, ALocaleWithContractionsSortsByItsCollator)
+{
+    // In Czech "ch" is one letter that follows "h", so ASCII is not ordered
+    // character by character there; the table must refuse, and the sort
+    // still follow the locale.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    EXPECT_EQ(AsciiCollation::forDefaultLocale(), nullptr);
+    const std::vector<QString> texts = { u"chata"_qs, u"hrad"_qs, u"cesta"_qs };
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    QList<std::int32_t> rows = { 0, 1, 2 };
+    sortRowsByText(rows, views, Qt::AscendingOrder);
+    QLocale::setDefault(saved);
+    EXPECT_EQ(rows, (QList<std::int32_t> { 2, 1, 0 }));
+    EXPECT_NE(AsciiCollation::forDefaultLocale(), nullptr);
+}
+
 } // namespace
 } // namespace report
