@@ -4,12 +4,14 @@
 //     visible, then 'an' over what is left, each with its RebuildRows;
 //   - the grid's FilterText 'an', then 'a' (widening), each with RebuildRows;
 //   - loading the records through the contract as LoadReport does;
+//   - sorting by the Name column;
 //   - resident bytes per record after loading a million.
 // Peers: QSortFilterProxyModel over a table of QStrings (cold, and warm
 // narrowing cut off at a time bound), the raw ASCII-folding scan of one and
-// of three contiguous columns, glibc fnmatch in the C locale, and a
-// QString-per-cell table for loading. Every peer's row count is checked
-// against the subject's. Ends with the goal lines.
+// of three contiguous columns, glibc fnmatch in the C locale, a
+// QString-per-cell table for loading, and collation keys with a stable sort
+// for sorting. Every peer's row count is checked against the subject's.
+// Ends with the goal lines.
 //
 //   build/release/bench/bench_scale
 
@@ -22,11 +24,13 @@
 #include "bench/proxy_peer.h"
 #include "bench/scale_data.h"
 
+#include <QCollator>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
 #include <fnmatch.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -42,7 +46,9 @@ namespace contract = report::contract;
 
 constexpr std::int64_t kSizes[] = { 1'000'000, 100'000, 1'000 };
 constexpr std::int64_t kMillion = 1'000'000;
-constexpr double kWarmBoundSeconds = 2.0;
+// The warm proxy is stopped here; 8 s over 'an' at a million records is
+// still more than 100 times the custom filter's time.
+constexpr double kWarmBoundSeconds = 8.0;
 constexpr int kRepetitions = 5;
 
 const QString kA = QStringLiteral("a");
@@ -212,6 +218,38 @@ void ProxyColdA(benchmark::State& state)
     finish(state, rows, subjectRows(state.range(0)).customA);
 }
 
+// The grid's sort by the Name column, which the view's header click asks for.
+void SortByName(benchmark::State& state)
+{
+    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        data.model->setSort(0, Qt::AscendingOrder);
+        state.PauseTiming();
+        data.model->setSort(-1, Qt::AscendingOrder);
+        state.ResumeTiming();
+    }
+    finish(state, data.model->rows().size(), state.range(0));
+}
+
+// The same order the obvious way: a collation key per name, then a stable sort.
+void SortByCollatorKeys(benchmark::State& state)
+{
+    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<std::pair<QCollatorSortKey, std::int32_t>> keyed;
+        keyed.reserve(data.records.size());
+        for (std::size_t r = 0; r < data.records.size(); ++r)
+            keyed.emplace_back(collator.sortKey(data.records[r].name), static_cast<std::int32_t>(r));
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        rows = keyed.size();
+        benchmark::DoNotOptimize(keyed.data());
+    }
+    finish(state, static_cast<std::int64_t>(rows), state.range(0));
+}
+
 std::set<std::int64_t> g_warmCutOff; // sizes at which the warm narrowing hit the bound
 
 void ProxyWarmAn(benchmark::State& state)
@@ -220,7 +258,10 @@ void ProxyWarmAn(benchmark::State& state)
     const std::int64_t expected = subjectRows(state.range(0)).customAn;
     std::int64_t rows = expected;
     for (auto _ : state) {
-        const ProxyRun run = proxyWarmNarrowing(data.records, kA, kAn, kWarmBoundSeconds);
+        // Once a size has hit the bound, its other repetitions would only hit it again.
+        const bool cutOffBefore = g_warmCutOff.count(state.range(0)) != 0;
+        const ProxyRun run = cutOffBefore ? ProxyRun { kWarmBoundSeconds * 1e9, -1, true }
+                                          : proxyWarmNarrowing(data.records, kA, kAn, kWarmBoundSeconds);
         state.SetIterationTime(run.nanoseconds / 1e9);
         if (run.cutOff) {
             g_warmCutOff.insert(state.range(0));
@@ -247,6 +288,8 @@ void registerAll()
         { "RawScan3An", &RawScan<3, kAn, &SubjectRows::filterTextAn> },
         { "RawScan3A", &RawScan<3, kA, &SubjectRows::filterTextA> },
         { "FnmatchA", &FnmatchA },
+        { "SortByName", &SortByName },
+        { "SortByCollatorKeys", &SortByCollatorKeys },
     };
     for (const auto& [name, function] : timed) {
         benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, function);
@@ -303,6 +346,8 @@ void printSize(const MedianReporter& medians, std::int64_t size)
     std::printf("  load by contract    %-12s %6.1f ns/record  QString table %.2fx\n",
         milliseconds(m("LoadThroughContract")).c_str(), m("LoadThroughContract") / static_cast<double>(size),
         ratio(m("LoadQStringTable"), m("LoadThroughContract")));
+    std::printf("  sort by name        %-12s collator keys %.2fx\n", milliseconds(m("SortByName")).c_str(),
+        ratio(m("SortByCollatorKeys"), m("SortByName")));
 }
 
 // What a table with a QString in every cell holds resident for the same

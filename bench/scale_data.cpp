@@ -109,6 +109,7 @@ ScaleData& scaleData(std::size_t count)
         const std::int64_t before = residentBytes();
         data->grid = loadGrid(data->records);
         data->gridResidentBytes = residentBytes() - before;
+        data->model = static_cast<report::ReportGrid&>(*data->grid).model();
         for (QString data::SampleRecord::*field : { &data::SampleRecord::name, &data::SampleRecord::age, &data::SampleRecord::birth })
             data->columns.push_back(rawColumn(data->records, field));
         data->names.reserve(count);

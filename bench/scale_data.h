@@ -10,6 +10,7 @@
 
 #include "automation/dispatch.h"
 #include "data/sample_generator.h"
+#include "report/report_model.h"
 
 #include <QByteArray>
 #include <QStringView>
@@ -30,6 +31,7 @@ struct RawColumn {
 struct ScaleData {
     std::vector<data::SampleRecord> records;
     automation::RefPtr<automation::Dispatch> grid;
+    automation::RefPtr<report::ReportModel> model; // the grid's, for what the contract does not reach
     std::vector<RawColumn> columns; // name, age, birth
     std::vector<QByteArray> names; // Latin-1 and NUL-terminated, for fnmatch
     std::int64_t gridResidentBytes = -1; // what loading the grid added to the resident set

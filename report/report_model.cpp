@@ -53,11 +53,6 @@ std::size_t ReportModel::itemCount(std::size_t record) const
     return m_itemCounts[record];
 }
 
-bool ReportModel::hasItem(std::size_t record, std::int64_t item) const
-{
-    return record < recordCount() && item >= 0 && static_cast<std::uint64_t>(item) < m_itemCounts[record];
-}
-
 std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& value)
 {
     assert(record < recordCount() && "record index out of range");
@@ -81,13 +76,9 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
     return item;
 }
 
-automation::Variant ReportModel::itemValue(std::size_t record, std::size_t item) const
+automation::Variant ReportModel::otherValue(std::size_t record, std::size_t item) const
 {
-    assert(hasItem(record, static_cast<std::int64_t>(item)) && "no such item");
-    const TextSpan span = spanOf(record, item);
-    if (span.length == kNotText)
-        return m_otherValues.value(keyOf(record, item));
-    return m_items[item].texts.string(span);
+    return m_otherValues.value(keyOf(record, item));
 }
 
 const automation::Variant* ReportModel::findItemValue(std::size_t record, std::int64_t item) const

@@ -28,6 +28,7 @@
 #include <QList>
 #include <QString>
 
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -75,14 +76,24 @@ public:
 
     [[nodiscard]] std::size_t itemCount(std::size_t record) const;
     /// Whether `record` has an item `item`; false for any index out of range.
-    [[nodiscard]] bool hasItem(std::size_t record, std::int64_t item) const;
+    [[nodiscard]] bool hasItem(std::size_t record, std::int64_t item) const
+    {
+        return record < recordCount() && item >= 0 && static_cast<std::uint64_t>(item) < m_itemCounts[record];
+    }
     /// Appends an item holding `value` to `record` and returns its index.
     /// Raises std::length_error should one item index's texts outgrow the
     /// storage (about 4 billion UTF-16 units).
     std::size_t addItem(std::size_t record, const automation::Variant& value);
     /// The value of an item that hasItem() says exists. A string shares the
     /// grid's storage rather than copying it, and stays valid however long it is held.
-    [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const;
+    [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
+    {
+        assert(hasItem(record, static_cast<std::int64_t>(item)) && "no such item");
+        const TextSpan span = spanOf(record, item);
+        if (span.length == kNotText)
+            return otherValue(record, item);
+        return m_items[item].texts.string(span);
+    }
     /// Item `item` of `record`, or null when the record has no such item. The
     /// value is the model's one scratch copy, valid until the next call; it
     /// remains for the existing table model, and itemValue() is the way to read.
@@ -152,6 +163,7 @@ private:
     [[nodiscard]] static ItemKey keyOf(std::size_t record, std::size_t item) { return quint64 { record } << 32 | item; }
     [[nodiscard]] TextSpan spanOf(std::size_t record, std::size_t item) const { return m_items[item].spans[record]; }
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
+    [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
     [[nodiscard]] std::vector<QStringView> sortTexts(const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
 
     template <typename Event> void notify(Event event);

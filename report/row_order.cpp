@@ -21,7 +21,7 @@ QCollator caseInsensitiveCollator()
 
 // What the sort orders: a row's key, its record, and where its text is.
 struct SortEntry {
-    std::uint64_t prefix;
+    AsciiCollation::Prefix prefix;
     std::int32_t record;
     std::uint32_t text;
 };
@@ -142,13 +142,16 @@ int AsciiCollation::compare(QStringView a, QStringView b) const
     }
 }
 
-std::uint64_t AsciiCollation::prefix(QStringView text) const
+AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
 {
-    std::uint64_t packed = 0;
+    // Names share their first syllables often enough that eight characters
+    // would leave many ties to the full comparison.
+    Prefix packed;
     int taken = 0;
-    for (qsizetype i = 0; i < text.size() && taken < 8; ++i) {
+    for (qsizetype i = 0; i < text.size() && taken < 16; ++i) {
         if (const std::uint8_t rank = m_rank[text[i].unicode()]) {
-            packed |= std::uint64_t { rank } << (56 - 8 * taken);
+            std::uint64_t& word = taken < 8 ? packed.first : packed.second;
+            word |= std::uint64_t { rank } << (56 - 8 * (taken % 8));
             ++taken;
         }
     }
@@ -159,7 +162,7 @@ void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& t
 {
     std::vector<SortEntry> entries(static_cast<std::size_t>(rows.size()));
     for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = { 0, rows[static_cast<qsizetype>(i)], static_cast<std::uint32_t>(i) };
+        entries[i] = { {}, rows[static_cast<qsizetype>(i)], static_cast<std::uint32_t>(i) };
     const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
     if (ascii && std::all_of(texts.begin(), texts.end(), &AsciiCollation::covers))
         sortByAscii(entries, texts, *ascii, order);

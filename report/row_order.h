@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <array>
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -34,9 +35,14 @@ public:
 
     /// As QCollator::compare, case-insensitive, for ASCII texts: <0, 0 or >0.
     [[nodiscard]] int compare(QStringView a, QStringView b) const;
-    /// The ranks of the first eight significant characters, packed so that
+    /// The ranks of the first sixteen significant characters, packed so that
     /// prefixes compare as compare() would, up to a tie.
-    [[nodiscard]] std::uint64_t prefix(QStringView text) const;
+    struct Prefix {
+        std::uint64_t first = 0; // characters 1 to 8
+        std::uint64_t second = 0; // characters 9 to 16
+        auto operator<=>(const Prefix&) const = default;
+    };
+    [[nodiscard]] Prefix prefix(QStringView text) const;
 
 private:
     AsciiCollation() = default;

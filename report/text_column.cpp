@@ -24,17 +24,6 @@ TextSpan TextColumn::append(QStringView text)
     return span;
 }
 
-QString TextColumn::string(TextSpan span) const
-{
-    if (span.length == 0)
-        return QStringLiteral("");
-    // Sharing the block is what the string's reference is for, so taking it
-    // from a const column is sound.
-    auto& chunk = const_cast<QArrayDataPointer<char16_t>&>(m_chunks[span.start >> kChunkBits]);
-    chunk.d_ptr()->ref();
-    return QString(QArrayDataPointer<char16_t>(chunk.d_ptr(), chunk.data() + (span.start & kOffsetMask), span.length));
-}
-
 std::size_t TextColumn::allocatedBytes() const
 {
     std::size_t bytes = 0;

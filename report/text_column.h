@@ -43,7 +43,16 @@ public:
         return { m_chunks[span.start >> kChunkBits].data() + (span.start & kOffsetMask), span.length };
     }
     /// The text as a QString sharing the chunk; valid for as long as it is held.
-    [[nodiscard]] QString string(TextSpan span) const;
+    [[nodiscard]] QString string(TextSpan span) const
+    {
+        if (span.length == 0)
+            return QStringLiteral("");
+        // Sharing the block is what the string's reference is for, so taking
+        // it from a const column is sound.
+        auto& chunk = const_cast<QArrayDataPointer<char16_t>&>(m_chunks[span.start >> kChunkBits]);
+        chunk.d_ptr()->ref();
+        return QString(QArrayDataPointer<char16_t>(chunk.d_ptr(), chunk.data() + (span.start & kOffsetMask), span.length));
+    }
 
     /// Bytes allocated for the texts, for memory accounting.
     [[nodiscard]] std::size_t allocatedBytes() const;
