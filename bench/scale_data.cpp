@@ -119,6 +119,16 @@ ScaleData& scaleData(std::size_t count)
     return *data;
 }
 
+std::vector<std::array<QString, 3>> qstringTable(const std::vector<data::SampleRecord>& records)
+{
+    const auto copy = [](const QString& text) { return QString(text.constData(), text.size()); };
+    std::vector<std::array<QString, 3>> table;
+    table.reserve(records.size());
+    for (const data::SampleRecord& record : records)
+        table.push_back({ copy(record.name), copy(record.age), copy(record.birth) });
+    return table;
+}
+
 void showAll(Dispatch& grid)
 {
     const RefPtr<Dispatch> records = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);

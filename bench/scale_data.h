@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,10 @@ struct ScaleData {
 /// largest size first: its resident-set figure is then not flattered by
 /// memory that smaller sizes freed.
 [[nodiscard]] ScaleData& scaleData(std::size_t count);
+
+/// Deep copies of the records' strings, a QString of its own in every cell:
+/// the table a model that stores cells the obvious way holds.
+[[nodiscard]] std::vector<std::array<QString, 3>> qstringTable(const std::vector<data::SampleRecord>& records);
 
 /// Puts every record of `grid` back to Visible True and rebuilds its rows.
 void showAll(automation::Dispatch& grid);
