@@ -16,8 +16,9 @@
 // Storage is compact: the texts of one item index are one append-only
 // UTF-16 column (text_column.h) with a 32-bit span per record, visibility
 // is a byte per record, and marks and items that are not strings are kept
-// apart, only where they exist. At a million sample-shaped records that is
-// under 100 bytes a record.
+// apart, only where they exist. At a million sample-shaped records the grid
+// holds about 103 bytes a record resident (bench_scale measures it), against
+// 59 bytes of UTF-16 payload and 220 for a QString in every cell.
 
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
