@@ -54,9 +54,8 @@ public:
     /// A template, so that it is inline wherever the object's class is complete.
     template <std::derived_from<Dispatch> T>
     Variant(RefPtr<T> object)
+        : m_value(object ? Storage(std::in_place_type<RefPtr<RefCounted>>, std::move(object)) : Storage())
     {
-        if (object)
-            m_value = RefPtr<RefCounted>(std::move(object));
     }
 
     Variant(const Variant&) = default;

@@ -27,7 +27,7 @@ public:
     {
         if (m_next >= m_count)
             return std::nullopt;
-        return Variant(Make(m_model, m_next++));
+        return std::optional<Variant>(std::in_place, Make(m_model, m_next++));
     }
 
 private:
@@ -50,7 +50,7 @@ public:
     {
         if (m_next >= m_rows.size())
             return std::nullopt;
-        return Variant(makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+        return std::optional<Variant>(std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
     }
 
 private:

@@ -92,6 +92,15 @@ TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
     EXPECT_EQ(first.toString(), QStringLiteral("Record 0 of many, padded out"));
     EXPECT_EQ(first.stringRef().utf16()[first.stringRef().size()], u'\0');
     EXPECT_EQ(longValue.toString(), longText);
+
+    // Once the last holder of a chunk, a string may grow and shrink in it.
+    QString sole = first.toString();
+    first = Variant();
+    sole.append(u" grows in place");
+    EXPECT_EQ(sole, QStringLiteral("Record 0 of many, padded out grows in place"));
+    sole.squeeze();
+    sole.prepend(u"A ");
+    EXPECT_EQ(sole, QStringLiteral("A Record 0 of many, padded out grows in place"));
 }
 
 TEST_F(StorageTest, CountsFollowEveryChange)
