@@ -23,42 +23,13 @@ DispId Dispatch::idOfName(QStringView) const { throw AutomationError(ErrorCode::
 
 bool Dispatch::implements(const InterfaceId& iid) const
 {
-    return iid == kIidUnknown || iid == kIidDispatch;
+    return (m_ownInterface && *m_ownInterface == iid) || iid == kIidUnknown || iid == kIidDispatch;
 }
 
-RefPtr<Dispatch> Dispatch::tryQueryInterface(const InterfaceId& iid)
-{
-    if (!implements(iid))
-        return nullptr;
-    return RefPtr<Dispatch>::retain(this);
-}
+void Dispatch::throwNoInterface() { throw AutomationError(ErrorCode::NoInterface); }
 
-RefPtr<Dispatch> Dispatch::queryInterface(const InterfaceId& iid)
-{
-    RefPtr<Dispatch> result = tryQueryInterface(iid);
-    if (!result)
-        throw AutomationError(ErrorCode::NoInterface);
-    return result;
-}
+void throwWrongArguments() { throw AutomationError(ErrorCode::WrongArguments); }
 
-void expectArgumentCount(Arguments args, std::size_t count)
-{
-    if (args.size() != count)
-        throw AutomationError(ErrorCode::WrongArguments);
-}
-
-void expectPut(InvokeKind kind, Arguments args)
-{
-    if (kind != InvokeKind::Put)
-        throw AutomationError(ErrorCode::WrongArguments);
-    expectArgumentCount(args, 1);
-}
-
-void expectGet(InvokeKind kind, Arguments args, std::size_t count)
-{
-    if (kind == InvokeKind::Put)
-        throw AutomationError(ErrorCode::WrongArguments);
-    expectArgumentCount(args, count);
-}
+void throwTypeMismatch() { throw AutomationError(ErrorCode::TypeMismatch); }
 
 } // namespace automation

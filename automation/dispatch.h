@@ -62,21 +62,66 @@ public:
     [[nodiscard]] virtual bool implements(const InterfaceId& iid) const;
 
     /// This object as `iid`: a new reference, or null when it is not one.
-    [[nodiscard]] RefPtr<Dispatch> tryQueryInterface(const InterfaceId& iid);
+    [[nodiscard]] RefPtr<Dispatch> tryQueryInterface(const InterfaceId& iid)
+    {
+        // The object's own interface, the one asked for nearly every time, is
+        // compared here without a virtual call, and usually by address, since
+        // callers pass the contract's own constant.
+        if (isOwnInterface(iid) || implements(iid))
+            return RefPtr<Dispatch>::retain(this);
+        return nullptr;
+    }
     /// This object as `iid`: a new reference. Raises "No such interface supported".
-    [[nodiscard]] RefPtr<Dispatch> queryInterface(const InterfaceId& iid);
+    [[nodiscard]] RefPtr<Dispatch> queryInterface(const InterfaceId& iid)
+    {
+        RefPtr<Dispatch> result = tryQueryInterface(iid);
+        if (!result)
+            throwNoInterface();
+        return result;
+    }
 
 protected:
     Dispatch() = default;
+    /// An object whose one interface of its own is `*ownInterface`, which
+    /// must outlive it (an id of a contract header does); implements()
+    /// answers it too.
+    explicit Dispatch(const InterfaceId* ownInterface) : m_ownInterface(ownInterface) {}
     ~Dispatch() override = default;
+
+private:
+    [[nodiscard]] bool isOwnInterface(const InterfaceId& iid) const
+    {
+        return m_ownInterface && (m_ownInterface == &iid || *m_ownInterface == iid);
+    }
+    [[noreturn]] static void throwNoInterface();
+
+    const InterfaceId* m_ownInterface = nullptr;
 };
 
-/// Argument checks for implementers: each raises the layer's error.
+/// Raises 450, "Wrong number of arguments or invalid property assignment".
+[[noreturn]] void throwWrongArguments();
+/// Raises 13, "Type mismatch".
+[[noreturn]] void throwTypeMismatch();
+
+/// Argument checks for implementers: each raises the layer's error. They are
+/// inline because every member call makes one.
 /// Raises 450 unless `args` holds exactly `count` values.
-void expectArgumentCount(Arguments args, std::size_t count);
+inline void expectArgumentCount(Arguments args, std::size_t count)
+{
+    if (args.size() != count)
+        throwWrongArguments();
+}
 /// Raises 450 unless `kind` is a put with exactly one value.
-void expectPut(InvokeKind kind, Arguments args);
+inline void expectPut(InvokeKind kind, Arguments args)
+{
+    if (kind != InvokeKind::Put || args.size() != 1)
+        throwWrongArguments();
+}
 /// Raises 450 unless `kind` is a get or a method call with `count` arguments.
-void expectGet(InvokeKind kind, Arguments args, std::size_t count = 0);
+inline void expectGet(InvokeKind kind, Arguments args, std::size_t count = 0)
+{
+    if (kind == InvokeKind::Put || args.size() != count)
+        throwWrongArguments();
+}
 
 } // namespace automation

@@ -15,24 +15,52 @@
 
 namespace automation {
 
+// The helpers are inline: a filter walk makes several calls per row.
+
+/// The object that `result` holds, as `iid`: a new reference. Raises 13 when
+/// it holds no object, and "No such interface supported" when it is not an `iid`.
+inline RefPtr<Dispatch> queryResult(const Variant& result, const InterfaceId& iid)
+{
+    RefCounted* object = result.objectOrNull();
+    if (!object)
+        throwTypeMismatch();
+    // Only a Dispatch is ever stored in a variant.
+    return static_cast<Dispatch*>(object)->queryInterface(iid);
+}
+
 /// Reads member `id`, with optional index arguments.
-Variant get(Dispatch& object, DispId id, std::initializer_list<Variant> args = {});
+inline Variant get(Dispatch& object, DispId id, std::initializer_list<Variant> args = {})
+{
+    return object.invoke(id, InvokeKind::Get, Arguments(args.begin(), args.size()));
+}
 
 /// Writes `value` to member `id`.
-void put(Dispatch& object, DispId id, const Variant& value);
+inline void put(Dispatch& object, DispId id, const Variant& value)
+{
+    object.invoke(id, InvokeKind::Put, Arguments(&value, 1));
+}
 
 /// Calls method `id` and returns its result, empty when it has none.
-Variant call(Dispatch& object, DispId id, std::initializer_list<Variant> args = {});
+inline Variant call(Dispatch& object, DispId id, std::initializer_list<Variant> args = {})
+{
+    return object.invoke(id, InvokeKind::Method, Arguments(args.begin(), args.size()));
+}
 
 /// Reads member `id` and converts the object it returns to `iid`: a new
 /// reference. Raises 13 when the member returns no object, and "No such
 /// interface supported" when the object is not an `iid`.
-RefPtr<Dispatch> getObject(Dispatch& object, DispId id, const InterfaceId& iid,
-                           std::initializer_list<Variant> args = {});
+inline RefPtr<Dispatch> getObject(Dispatch& object, DispId id, const InterfaceId& iid,
+                                  std::initializer_list<Variant> args = {})
+{
+    return queryResult(get(object, id, args), iid);
+}
 
 /// As getObject, for a method call.
-RefPtr<Dispatch> callObject(Dispatch& object, DispId id, const InterfaceId& iid,
-                            std::initializer_list<Variant> args = {});
+inline RefPtr<Dispatch> callObject(Dispatch& object, DispId id, const InterfaceId& iid,
+                                   std::initializer_list<Variant> args = {})
+{
+    return queryResult(call(object, id, args), iid);
+}
 
 /// Calls the method named `name` on the object held by `object`, looking its
 /// id up first. Raises 13 when `object` holds no object, 438 for an unknown name.

@@ -10,11 +10,14 @@
 
 #include <cassert>
 #include <cstdint>
+#include <exception>
 
 namespace automation {
 
 /// Base of every counted object. A new object starts with a count of one,
 /// owned by whoever called `new`; `RefPtr<T>::adopt` takes that reference over.
+/// A subclass constructor may throw: the object is then never handed out, and
+/// the live-object count goes back down as its base is destroyed.
 class RefCounted {
 public:
     RefCounted(const RefCounted&) = delete;
@@ -36,13 +39,24 @@ public:
 
     /// How many counted objects exist right now. Tests compare it with a
     /// baseline to prove that every object made was released.
-    [[nodiscard]] static std::int64_t liveObjects();
+    [[nodiscard]] static std::int64_t liveObjects() { return s_liveObjects; }
 
 protected:
-    RefCounted();
-    virtual ~RefCounted();
+    // Inline, as handles are made and destroyed several times for every row a
+    // filter walks.
+    RefCounted() { ++s_liveObjects; }
+    virtual ~RefCounted()
+    {
+        // A subclass constructor that throws destroys this base while the count
+        // is still the one that `new` would have handed over; that is unwinding,
+        // not a premature delete, so it must raise rather than abort.
+        assert((m_refs == 0 || (m_refs == 1 && std::uncaught_exceptions() > 0))
+               && "a counted object was deleted while still referenced");
+        --s_liveObjects;
+    }
 
 private:
+    static inline std::int64_t s_liveObjects = 0;
     mutable std::int64_t m_refs = 1;
 };
 

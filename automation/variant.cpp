@@ -47,12 +47,6 @@ QString kindName(VariantKind kind)
     return {};
 }
 
-Variant::Variant(RefPtr<Dispatch> object)
-{
-    if (object)
-        m_value = RefPtr<RefCounted>(std::move(object));
-}
-
 double Variant::toNumber() const
 {
     switch (kind()) {
@@ -68,10 +62,8 @@ double Variant::toNumber() const
     raise(ErrorCode::TypeMismatch);
 }
 
-std::int32_t Variant::toInt32() const
+std::int32_t Variant::convertToInt32() const
 {
-    if (auto* value = std::get_if<std::int32_t>(&m_value))
-        return *value;
     return roundToInt<std::int32_t>(toNumber());
 }
 
@@ -98,10 +90,8 @@ QString Variant::toString() const
     raise(ErrorCode::TypeMismatch);
 }
 
-Boolean Variant::toBoolean() const
+Boolean Variant::convertToBoolean() const
 {
-    if (auto* value = std::get_if<Boolean>(&m_value))
-        return *value;
     if (auto* text = std::get_if<QString>(&m_value)) {
         const QString word = text->trimmed();
         if (word.compare(u"True", Qt::CaseInsensitive) == 0)

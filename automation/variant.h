@@ -51,9 +51,12 @@ public:
     Variant(QString value) : m_value(std::move(value)) {}
     Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
     /// Holds a new reference to `object`; a null pointer gives an empty variant.
-    Variant(RefPtr<Dispatch> object);
+    /// A template, so that it is inline wherever the object's class is complete.
     template <std::derived_from<Dispatch> T>
-    Variant(RefPtr<T> object) : Variant(RefPtr<Dispatch>(std::move(object))) {}
+    Variant(RefPtr<T> object)
+        : m_value(object ? Storage(std::in_place_type<RefPtr<RefCounted>>, std::move(object)) : Storage())
+    {
+    }
 
     Variant(const Variant&) = default;
     Variant(Variant&&) noexcept = default;
@@ -69,7 +72,12 @@ public:
 
     /// Converts to a 32-bit integer. Raises 6 on overflow, 94 for null and
     /// 13 for an object or a string that is not a number. Rounds half to even.
-    [[nodiscard]] std::int32_t toInt32() const;
+    [[nodiscard]] std::int32_t toInt32() const
+    {
+        if (const auto* value = std::get_if<std::int32_t>(&m_value))
+            return *value;
+        return convertToInt32();
+    }
     /// As toInt32, but raises 6 when the value does not fit in 16 bits.
     [[nodiscard]] std::int16_t toInt16() const;
     /// Converts to text: 40 becomes "40", empty becomes "", a boolean
@@ -77,9 +85,22 @@ public:
     [[nodiscard]] QString toString() const;
     /// Converts to a boolean: numbers are True when non-zero, strings may
     /// read "True", "False" or a number. Raises 94 for null, 13 otherwise.
-    [[nodiscard]] Boolean toBoolean() const;
+    [[nodiscard]] Boolean toBoolean() const
+    {
+        // A boolean is what a filter walk reads twice a row; it needs no conversion.
+        if (const auto* value = std::get_if<Boolean>(&m_value))
+            return *value;
+        return convertToBoolean();
+    }
     /// The object held, as a new reference. Raises 13 for any other kind.
     [[nodiscard]] RefPtr<Dispatch> toObject() const;
+    /// The object held, without a new reference, or null for any other kind:
+    /// for a caller that converts it at once while this variant lives.
+    [[nodiscard]] RefCounted* objectOrNull() const
+    {
+        const auto* object = std::get_if<RefPtr<RefCounted>>(&m_value);
+        return object ? object->get() : nullptr;
+    }
 
     /// The string held, without copying; only for a string variant.
     [[nodiscard]] const QString& stringRef() const
@@ -108,6 +129,8 @@ private:
                                  RefPtr<RefCounted>>;
 
     explicit Variant(Null) : m_value(Null{}) {}
+    [[nodiscard]] Boolean convertToBoolean() const;
+    [[nodiscard]] std::int32_t convertToInt32() const;
     [[nodiscard]] double toNumber() const;
 
     Storage m_value;

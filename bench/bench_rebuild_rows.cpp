@@ -50,7 +50,7 @@ QList<std::int32_t> naiveRows(const ReportModel& model, const QString& filter)
         bool keep = needle.isEmpty();
         for (std::size_t i = 0; !keep && i < model.itemCount(r); ++i)
             keep
-                = model.findItemValue(r, static_cast<std::int64_t>(i))->toString().toLower().contains(needle);
+                = model.itemValue(r, i).toString().toLower().contains(needle);
         if (keep && model.isRecordVisible(r))
             rows.append(static_cast<std::int32_t>(r));
     }
@@ -66,7 +66,7 @@ QList<std::int32_t> qtSearchRows(const ReportModel& model, const QString& filter
     for (std::size_t r = 0; r < model.recordCount(); ++r) {
         bool keep = filter.isEmpty();
         for (std::size_t i = 0; !keep && i < model.itemCount(r); ++i) {
-            const automation::Variant& value = *model.findItemValue(r, static_cast<std::int64_t>(i));
+            const automation::Variant value = model.itemValue(r, i);
             keep = QStringView(value.stringRef()).contains(filter, Qt::CaseInsensitive);
         }
         if (keep && model.isRecordVisible(r))

@@ -2,6 +2,7 @@
 
 #include "automation/automation_error.h"
 #include "automation/enumerator.h"
+#include "automation/recycled.h"
 #include "report/contract.h"
 #include "report/report_handles.h"
 
@@ -11,12 +12,52 @@ namespace {
 using automation::AutomationError;
 using automation::ErrorCode;
 
-Variant enumerate(
-    InvokeKind kind, Arguments args, std::size_t count, std::function<Variant(std::size_t)> element)
-{
-    automation::expectGet(kind, args);
-    return automation::makeIndexedEnumerator(count, std::move(element));
-}
+// An enumerator over handles 0..count-1 of one kind, made by `Make`. The
+// element maker is a template argument, so a step costs no indirect call.
+template <RefPtr<automation::Dispatch> (*Make)(RefPtr<ReportModel>, std::size_t)>
+class HandleEnumerator final : public automation::Enumerator {
+public:
+    HandleEnumerator(RefPtr<ReportModel> model, std::size_t count)
+        : m_model(std::move(model))
+        , m_count(count)
+    {
+    }
+
+    std::optional<Variant> next() override
+    {
+        if (m_next >= m_count)
+            return std::nullopt;
+        return std::optional<Variant>(std::in_place, Make(m_model, m_next++));
+    }
+
+private:
+    RefPtr<ReportModel> m_model;
+    std::size_t m_count;
+    std::size_t m_next = 0;
+};
+
+// An enumerator over the rows as they were when the walk began, even if the
+// rows are rebuilt meanwhile: the list copy is a shared snapshot.
+class RowEnumerator final : public automation::Enumerator {
+public:
+    explicit RowEnumerator(RefPtr<ReportModel> model)
+        : m_model(std::move(model))
+        , m_rows(m_model->rows())
+    {
+    }
+
+    std::optional<Variant> next() override
+    {
+        if (m_next >= m_rows.size())
+            return std::nullopt;
+        return std::optional<Variant>(std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+    }
+
+private:
+    RefPtr<ReportModel> m_model;
+    QList<std::int32_t> m_rows;
+    qsizetype m_next = 0;
+};
 
 // A collection's size as the contract's 32-bit integer; the model holds at
 // most INT32_MAX records, so it always fits.
@@ -26,7 +67,7 @@ Variant count(InvokeKind kind, Arguments args, std::size_t size)
     return static_cast<std::int32_t>(size);
 }
 
-class ColumnsObject final : public ModelHandle {
+class ColumnsObject final : public ModelHandle, public automation::Recycled<ColumnsObject> {
 public:
     explicit ColumnsObject(RefPtr<ReportModel> model)
         : ModelHandle(std::move(model), contract::kIidColumns)
@@ -67,8 +108,8 @@ private:
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         // Columns are only ever appended, so every index below today's count stays valid.
-        return enumerate(kind, args, model().columnCount(),
-            [model = modelRef()](std::size_t i) { return Variant(makeColumnObject(model, i)); });
+        automation::expectGet(kind, args);
+        return automation::makeRef<HandleEnumerator<&makeColumnObject>>(modelRef(), model().columnCount());
     }
 };
 
@@ -107,8 +148,8 @@ private:
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         // Records are never removed; records added during the walk are not visited.
-        return enumerate(kind, args, model().recordCount(),
-            [model = modelRef()](std::size_t i) { return Variant(makeRecordObject(model, i)); });
+        automation::expectGet(kind, args);
+        return automation::makeRef<HandleEnumerator<&makeRecordObject>>(modelRef(), model().recordCount());
     }
 };
 
@@ -137,13 +178,8 @@ public:
 private:
     Variant newEnum(InvokeKind kind, Arguments args)
     {
-        // The walk sees the rows as they were when it began, even if the
-        // rows are rebuilt meanwhile: the list copy is a shared snapshot.
-        const QList<std::int32_t> rows = model().rows();
-        return enumerate(
-            kind, args, static_cast<std::size_t>(rows.size()), [model = modelRef(), rows](std::size_t i) {
-                return Variant(makeRowObject(model, static_cast<std::size_t>(rows[qsizetype(i)])));
-            });
+        automation::expectGet(kind, args);
+        return automation::makeRef<RowEnumerator>(modelRef());
     }
 };
 

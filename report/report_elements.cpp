@@ -1,6 +1,7 @@
 // The grid's single objects: column, record, record item and row.
 
 #include "automation/automation_error.h"
+#include "automation/recycled.h"
 #include "report/contract.h"
 #include "report/report_grid.h"
 #include "report/report_handles.h"
@@ -11,7 +12,7 @@ namespace {
 using automation::AutomationError;
 using automation::ErrorCode;
 
-class ColumnObject final : public ModelHandle {
+class ColumnObject final : public ModelHandle, public automation::Recycled<ColumnObject> {
 public:
     ColumnObject(RefPtr<ReportModel> model, std::size_t column)
         : ModelHandle(std::move(model), contract::kIidColumn)
@@ -42,7 +43,7 @@ private:
     std::size_t m_column;
 };
 
-class RecordObject final : public ModelHandle {
+class RecordObject final : public ModelHandle, public automation::Recycled<RecordObject> {
 public:
     RecordObject(RefPtr<ReportModel> model, std::size_t record)
         : ModelHandle(std::move(model), contract::kIidRecord)
@@ -72,7 +73,7 @@ private:
     {
         automation::expectGet(kind, args, 1);
         const std::int32_t index = args[0].toInt32();
-        if (!model().findItemValue(m_record, index))
+        if (!model().hasItem(m_record, index))
             throw AutomationError(ErrorCode::SubscriptOutOfRange);
         return makeRecordItemObject(modelRef(), m_record, static_cast<std::size_t>(index));
     }
@@ -100,7 +101,7 @@ private:
     std::size_t m_record;
 };
 
-class RecordItemObject final : public ModelHandle {
+class RecordItemObject final : public ModelHandle, public automation::Recycled<RecordItemObject> {
 public:
     RecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
         : ModelHandle(std::move(model), contract::kIidRecordItem)
@@ -129,7 +130,7 @@ private:
     Variant value(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
-        return *model().findItemValue(m_record, static_cast<std::int64_t>(m_item));
+        return model().itemValue(m_record, m_item);
     }
 
     Variant mark(InvokeKind kind, Arguments args)
@@ -147,7 +148,7 @@ private:
     std::size_t m_item;
 };
 
-class RowObject final : public ModelHandle {
+class RowObject final : public ModelHandle, public automation::Recycled<RowObject> {
 public:
     RowObject(RefPtr<ReportModel> model, std::size_t record)
         : ModelHandle(std::move(model), contract::kIidRow)

@@ -21,13 +21,14 @@ constexpr MemberName kGridNames[] = {
 
 ReportGrid::ReportGrid()
     : m_model(automation::makeRef<ReportModel>())
+    , m_columns(makeColumnsObject(m_model))
 {
 }
 
 Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
 {
     switch (id) {
-    case ids::kColumns: return getObject(kind, args, &makeColumnsObject);
+    case ids::kColumns: return columns(kind, args);
     case ids::kRecords: return getObject(kind, args, &makeRecordsObject);
     case ids::kRebuildRows: return rebuildRows(kind, args);
     case ids::kAppearance: return getObject(kind, args, &makeAppearanceObject);
@@ -53,6 +54,12 @@ Variant ReportGrid::getObject(
 {
     automation::expectGet(kind, args);
     return make(m_model);
+}
+
+Variant ReportGrid::columns(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args);
+    return m_columns;
 }
 
 Variant ReportGrid::rebuildRows(InvokeKind kind, Arguments args)

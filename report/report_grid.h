@@ -9,8 +9,11 @@
 //   call(*grid, contract::grid::kRebuildRows);
 //
 // Objects and members are those of report/contract.h. Every object a member
-// returns is a new handle over the grid's shared model and answers its
-// interface id. Collections enumerate in order through kDispIdNewEnum.
+// returns is a new reference to a handle over the grid's shared model and
+// answers its interface id. Columns is the grid's own object, made with the
+// grid and handed out again at every get, since a filter walk asks for it on
+// every row; every other get makes a new handle. Collections enumerate in
+// order through kDispIdNewEnum.
 //
 // Filter rule. At RebuildRows a record gets a row when its Visible is True
 // and the text of any one of its items contains FilterText as a plain
@@ -86,6 +89,7 @@ private:
 
     automation::Variant getObject(automation::InvokeKind kind, automation::Arguments args,
         automation::RefPtr<automation::Dispatch> (*make)(automation::RefPtr<ReportModel>));
+    automation::Variant columns(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant rebuildRows(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant finishLoading(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant filterText(automation::InvokeKind kind, automation::Arguments args);
@@ -93,6 +97,7 @@ private:
         bool GridSettings::*field, automation::InvokeKind kind, automation::Arguments args);
 
     automation::RefPtr<ReportModel> m_model;
+    automation::RefPtr<automation::Dispatch> m_columns;
 };
 
 /// A new, empty grid: no columns, no records, default settings. Returns a new reference.

@@ -13,15 +13,4 @@ DispId lookUpMember(std::span<const MemberName> names, QStringView name)
     throw automation::AutomationError(automation::ErrorCode::NotSupported);
 }
 
-ModelHandle::ModelHandle(RefPtr<ReportModel> model, const automation::InterfaceId& iid)
-    : m_model(std::move(model))
-    , m_iid(iid)
-{
-}
-
-bool ModelHandle::implements(const automation::InterfaceId& iid) const
-{
-    return iid == m_iid || Dispatch::implements(iid);
-}
-
 } // namespace report

@@ -3,7 +3,10 @@
 // The grid's dispatch objects other than the grid itself. Each is a light
 // handle made on demand: a reference to the shared model plus an index, so a
 // handle keeps the model alive and nothing is allocated per item at rest.
-// Internal to the grid; callers see only the dispatch interface.
+// The handles a filter walk makes for every row (row, record, item, columns)
+// recycle their memory (automation/recycled.h), so the walk does not go to
+// the heap; each is still a new object that the live-object count sees
+// while it exists. Internal to the grid; callers see only the dispatch interface.
 
 #include "automation/dispatch.h"
 #include "report/report_model.h"
@@ -32,20 +35,21 @@ struct MemberName {
 /// The id of `name` in `names`. Raises 438 when it is not there.
 [[nodiscard]] DispId lookUpMember(std::span<const MemberName> names, QStringView name);
 
-/// Base of the handles: holds the model and answers one interface id.
+/// Base of the handles: holds the model and answers one interface id, which
+/// must be one of the contract's constants (they outlive every handle).
 class ModelHandle : public automation::Dispatch {
-public:
-    [[nodiscard]] bool implements(const automation::InterfaceId& iid) const override;
-
 protected:
-    ModelHandle(RefPtr<ReportModel> model, const automation::InterfaceId& iid);
+    ModelHandle(RefPtr<ReportModel> model, const automation::InterfaceId& iid)
+        : Dispatch(&iid)
+        , m_model(std::move(model))
+    {
+    }
 
     [[nodiscard]] ReportModel& model() const { return *m_model; }
     [[nodiscard]] const RefPtr<ReportModel>& modelRef() const { return m_model; }
 
 private:
     RefPtr<ReportModel> m_model;
-    automation::InterfaceId m_iid;
 };
 
 /// Each returns a new reference.

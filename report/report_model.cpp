@@ -1,8 +1,8 @@
 #include "report/report_model.h"
 
+#include "report/row_collector.h"
+#include "report/row_order.h"
 #include "report/text_filter.h"
-
-#include <QCollator>
 
 #include <algorithm>
 #include <cassert>
@@ -32,67 +32,99 @@ std::size_t ReportModel::addColumn(ColumnData column)
 std::size_t ReportModel::addRecord()
 {
     // Rows hold record indices as 32-bit integers.
-    assert(m_records.size() < std::size_t { std::numeric_limits<std::int32_t>::max() } && "too many records");
-    m_records.emplace_back();
-    return m_records.size() - 1;
+    assert(recordCount() < std::size_t { std::numeric_limits<std::int32_t>::max() } && "too many records");
+    m_itemCounts.push_back(0);
+    m_visible.push_back(1);
+    return recordCount() - 1;
+}
+
+void ReportModel::reserveRecords(std::size_t count)
+{
+    m_reservedRecords = count;
+    m_itemCounts.reserve(count);
+    m_visible.reserve(count);
+    for (ItemColumn& column : m_items)
+        column.spans.reserve(count);
 }
 
 std::size_t ReportModel::itemCount(std::size_t record) const
 {
-    assert(record < m_records.size() && "record index out of range");
-    return m_records[record].items.size();
+    assert(record < recordCount() && "record index out of range");
+    return m_itemCounts[record];
 }
 
-std::size_t ReportModel::addItem(std::size_t record, automation::Variant value)
+std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& value)
 {
-    assert(record < m_records.size() && "record index out of range");
-    std::vector<Item>& items = m_records[record].items;
-    items.push_back(Item { std::move(value) });
-    return items.size() - 1;
+    assert(record < recordCount() && "record index out of range");
+    const std::size_t item = m_itemCounts[record];
+    assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
+    if (item == m_items.size()) {
+        m_items.emplace_back();
+        m_items.back().spans.reserve(m_reservedRecords);
+    }
+    ItemColumn& column = m_items[item];
+    if (column.spans.size() <= record)
+        column.spans.resize(record + 1);
+    // The count goes up last, so an item whose storing failed does not exist.
+    if (value.isString()) {
+        column.spans[record] = column.texts.append(value.stringRef());
+    } else {
+        m_otherValues.insert(keyOf(record, item), value);
+        column.spans[record] = TextSpan { 0, kNotText };
+    }
+    ++m_itemCounts[record];
+    return item;
+}
+
+automation::Variant ReportModel::otherValue(std::size_t record, std::size_t item) const
+{
+    return m_otherValues.value(keyOf(record, item));
 }
 
 const automation::Variant* ReportModel::findItemValue(std::size_t record, std::int64_t item) const
 {
-    if (record >= m_records.size() || item < 0)
+    if (!hasItem(record, item))
         return nullptr;
-    const std::vector<Item>& items = m_records[record].items;
-    if (static_cast<std::uint64_t>(item) >= items.size())
-        return nullptr;
-    return &items[static_cast<std::size_t>(item)].value;
+    m_foundValue = itemValue(record, static_cast<std::size_t>(item));
+    return &m_foundValue;
 }
 
 std::int16_t ReportModel::itemMark(std::size_t record, std::size_t item) const
 {
     assert(item < itemCount(record) && "item index out of range");
-    return m_records[record].items[item].mark;
+    return m_marks.value(keyOf(record, item), kNoMark);
 }
 
-// Not yet kept apart from itemMark(): the grid's storage rework publishes
-// marks at rebuildRows().
 std::int16_t ReportModel::shownMark(std::size_t record, std::size_t item) const
 {
-    return itemMark(record, item);
+    assert(item < itemCount(record) && "item index out of range");
+    return m_shownMarks.value(keyOf(record, item), kNoMark);
 }
 
 void ReportModel::setItemMark(std::size_t record, std::size_t item, std::int16_t mark)
 {
     assert(item < itemCount(record) && "item index out of range");
-    m_records[record].items[item].mark = mark;
+    // No mark is the default and is not stored: the window's Reset puts it on
+    // every record, which must not fill the table.
+    if (mark == kNoMark)
+        m_marks.remove(keyOf(record, item));
+    else
+        m_marks.insert(keyOf(record, item), mark);
 }
 
 bool ReportModel::isRecordVisible(std::size_t record) const
 {
-    assert(record < m_records.size() && "record index out of range");
-    return m_records[record].visible;
+    assert(record < recordCount() && "record index out of range");
+    return m_visible[record] != 0;
 }
 
 void ReportModel::setRecordVisible(std::size_t record, bool visible)
 {
-    assert(record < m_records.size() && "record index out of range");
-    bool& current = m_records[record].visible;
-    if (current == visible)
+    assert(record < recordCount() && "record index out of range");
+    std::uint8_t& current = m_visible[record];
+    if ((current != 0) == visible)
         return;
-    current = visible;
+    current = visible ? 1 : 0;
     if (visible)
         --m_hiddenRecords;
     else
@@ -102,25 +134,27 @@ void ReportModel::setRecordVisible(std::size_t record, bool visible)
 QString ReportModel::displayText(std::size_t record, std::int64_t item) const
 {
     // Items never hold objects, so only null needs care here.
-    const automation::Variant* value = findItemValue(record, item);
-    if (!value || value->isNull())
+    if (!hasItem(record, item))
         return {};
-    return value->toString();
+    const auto index = static_cast<std::size_t>(item);
+    const TextSpan span = spanOf(record, index);
+    if (span.length != kNotText)
+        return m_items[index].texts.string(span);
+    const automation::Variant value = m_otherValues.value(keyOf(record, index));
+    return value.isNull() ? QString() : value.toString();
 }
 
 void ReportModel::rebuildRows()
 {
     const TextFilter filter(m_filterText);
-    QList<std::int32_t> rows;
-    rows.reserve(static_cast<qsizetype>(m_records.size()));
-    for (std::size_t r = 0; r < m_records.size(); ++r) {
-        if (m_records[r].visible && matches(m_records[r], filter))
-            rows.append(static_cast<std::int32_t>(r));
-    }
+    QList<std::int32_t> rows = collectRows(recordCount(), [&](std::size_t r) {
+        return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter));
+    }, m_rebuildScratch);
     sortRows(rows);
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.
     m_rows = std::move(rows);
+    m_shownMarks = m_marks;
     notify(&ReportModelListener::rowsRebuilt);
 }
 
@@ -142,37 +176,43 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
 {
     if (m_sortColumn < 0)
         return;
-    // One collation key per row, so that a million rows sort in one pass of
-    // cheap byte comparisons rather than by collating every pair.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
-    std::vector<std::pair<QCollatorSortKey, std::int32_t>> keyed;
-    keyed.reserve(static_cast<std::size_t>(rows.size()));
-    for (const std::int32_t record : rows)
-        keyed.emplace_back(collator.sortKey(displayText(static_cast<std::size_t>(record), item)), record);
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const auto& a, const auto& b) {
-        return descending ? b.first.compare(a.first) < 0 : a.first.compare(b.first) < 0;
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        rows[static_cast<qsizetype>(i)] = keyed[i].second;
+    std::deque<QString> owned;
+    sortRowsByText(rows, sortTexts(rows, owned), m_sortOrder);
 }
 
-bool ReportModel::matches(const Record& record, const TextFilter& filter)
+std::vector<QStringView> ReportModel::sortTexts(const QList<std::int32_t>& rows, std::deque<QString>& owned) const
 {
-    if (filter.isEmpty())
-        return true;
-    for (const Item& item : record.items) {
+    // Texts are read in place; only items of other kinds are converted, into
+    // `owned`, whose elements never move.
+    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    std::vector<QStringView> texts;
+    texts.reserve(static_cast<std::size_t>(rows.size()));
+    for (const std::int32_t record : rows) {
+        const auto r = static_cast<std::size_t>(record);
+        if (hasItem(r, item) && spanOf(r, static_cast<std::size_t>(item)).length != kNotText) {
+            texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(spanOf(r, static_cast<std::size_t>(item))));
+        } else {
+            owned.push_back(displayText(r, item));
+            texts.push_back(owned.back());
+        }
+    }
+    return texts;
+}
+
+bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
+{
+    for (std::size_t i = 0; i < m_itemCounts[record]; ++i) {
         // Strings are read in place; only the rare item of another kind is
         // converted. Null and empty items hold no text.
-        if (item.value.isString()) {
-            if (filter.matches(item.value.stringRef()))
+        const TextSpan span = spanOf(record, i);
+        if (span.length != kNotText) {
+            if (filter.matches(m_items[i].texts.view(span)))
                 return true;
-        } else if (!item.value.isNull() && !item.value.isEmpty()) {
-            if (filter.matches(item.value.toString()))
-                return true;
+            continue;
         }
+        const automation::Variant value = m_otherValues.value(keyOf(record, i));
+        if (!value.isNull() && !value.isEmpty() && filter.matches(value.toString()))
+            return true;
     }
     return false;
 }

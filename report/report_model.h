@@ -10,16 +10,28 @@
 //   model->rebuildRows();                  // rows() is now {0}
 //
 // Records are never removed, so a record or item index once handed out stays
-// valid for the model's life. Rows change only at rebuildRows().
+// valid for the model's life. Rows, and the marks a view shows, change only
+// at rebuildRows().
+//
+// Storage is compact: the texts of one item index are one append-only
+// UTF-16 column (text_column.h) with a 32-bit span per record, visibility
+// is a byte per record, and marks and items that are not strings are kept
+// apart, only where they exist. At a million sample-shaped records the grid
+// holds about 103 bytes a record resident (bench_scale measures it), against
+// 59 bytes of UTF-16 payload and 220 for a QString in every cell.
 
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
 #include "report/report_settings.h"
+#include "report/text_column.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <cassert>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace report {
@@ -57,17 +69,37 @@ public:
     /// Appends a column and returns its index.
     std::size_t addColumn(ColumnData column);
 
-    [[nodiscard]] std::size_t recordCount() const { return m_records.size(); }
+    [[nodiscard]] std::size_t recordCount() const { return m_visible.size(); }
     /// Appends an empty, visible record and returns its index.
     std::size_t addRecord();
     /// Reserves room for `count` records in all, for bulk loading.
-    void reserveRecords(std::size_t count) { m_records.reserve(count); }
+    void reserveRecords(std::size_t count);
 
     [[nodiscard]] std::size_t itemCount(std::size_t record) const;
+    /// Whether `record` has an item `item`; false for any index out of range.
+    [[nodiscard]] bool hasItem(std::size_t record, std::int64_t item) const
+    {
+        return record < recordCount() && item >= 0 && static_cast<std::uint64_t>(item) < m_itemCounts[record];
+    }
     /// Appends an item holding `value` to `record` and returns its index.
-    std::size_t addItem(std::size_t record, automation::Variant value);
-    /// Item `item` of `record`, or null when the record has no such item.
+    /// Raises std::length_error should one item index's texts outgrow the
+    /// storage (about 4 billion UTF-16 units).
+    std::size_t addItem(std::size_t record, const automation::Variant& value);
+    /// The value of an item that hasItem() says exists. A string shares the
+    /// grid's storage rather than copying it, and stays valid however long it is held.
+    [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
+    {
+        assert(hasItem(record, static_cast<std::int64_t>(item)) && "no such item");
+        const TextSpan span = spanOf(record, item);
+        if (span.length == kNotText)
+            return otherValue(record, item);
+        return m_items[item].texts.string(span);
+    }
+    /// Item `item` of `record`, or null when the record has no such item. The
+    /// value is the model's one scratch copy, valid until the next call; it
+    /// remains for the existing table model, and itemValue() is the way to read.
     [[nodiscard]] const automation::Variant* findItemValue(std::size_t record, std::int64_t item) const;
+    /// The mark last put on the item.
     [[nodiscard]] std::int16_t itemMark(std::size_t record, std::size_t item) const;
     /// The mark a view shows for the item: the one it had at the last rebuildRows().
     [[nodiscard]] std::int16_t shownMark(std::size_t record, std::size_t item) const;
@@ -79,7 +111,7 @@ public:
     [[nodiscard]] std::size_t hiddenRecordCount() const { return m_hiddenRecords; }
 
     /// The text a cell shows for item `item` of `record`: empty when the
-    /// record lacks the item or it is null or empty.
+    /// record lacks the item or it is null or empty. Shares storage as itemValue() does.
     [[nodiscard]] QString displayText(std::size_t record, std::int64_t item) const;
 
     [[nodiscard]] const QString& filterText() const { return m_filterText; }
@@ -89,7 +121,9 @@ public:
     /// implicitly shared: a copy is a cheap snapshot that rebuildRows() leaves alone.
     [[nodiscard]] const QList<std::int32_t>& rows() const { return m_rows; }
     /// Recomputes rows(): every visible record that passes the filter text,
-    /// by the rule documented in report_grid.h, in the chosen sort order.
+    /// by the rule documented in report_grid.h, in the chosen sort order, and
+    /// publishes the marks put since the last rebuild. Large grids are
+    /// filtered on every core; the rows are complete when it returns.
     void rebuildRows();
 
     /// Orders the rows by the text of grid column `column`, case-insensitively
@@ -115,24 +149,37 @@ public:
     void removeListener(ReportModelListener* listener);
 
 private:
-    struct Item {
-        automation::Variant value;
-        std::int16_t mark = kNoMark;
+    // Item `i` of every record lives in m_items[i]: a span per record into
+    // one text column. Items that are not strings live in m_otherValues and
+    // have the span length kNotText. Marks are stored only where set.
+    static constexpr std::uint32_t kNotText = UINT32_MAX;
+    struct ItemColumn {
+        TextColumn texts;
+        std::vector<TextSpan> spans; // by record; records without the item may lie beyond its end
     };
-    struct Record {
-        std::vector<Item> items;
-        bool visible = true;
-    };
+    using ItemKey = quint64; // record << 32 | item
 
     ~ReportModel() override;
 
-    [[nodiscard]] static bool matches(const Record& record, const TextFilter& filter);
+    [[nodiscard]] static ItemKey keyOf(std::size_t record, std::size_t item) { return quint64 { record } << 32 | item; }
+    [[nodiscard]] TextSpan spanOf(std::size_t record, std::size_t item) const { return m_items[item].spans[record]; }
+    [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
+    [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
+    [[nodiscard]] std::vector<QStringView> sortTexts(const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
 
     template <typename Event> void notify(Event event);
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;
-    std::vector<Record> m_records;
+    std::vector<ItemColumn> m_items;
+    std::vector<std::uint32_t> m_itemCounts; // by record
+    std::vector<std::uint8_t> m_visible; // by record: 1 or 0
+    QHash<ItemKey, automation::Variant> m_otherValues;
+    QHash<ItemKey, std::int16_t> m_marks;
+    QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
+    mutable automation::Variant m_foundValue; // findItemValue()'s scratch copy
+    std::size_t m_reservedRecords = 0;
+    std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
     QList<std::int32_t> m_rows;
     QString m_filterText;
     AppearanceSettings m_appearance;

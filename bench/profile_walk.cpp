@@ -1,0 +1,29 @@
+// A driver for profilers: loads N generated records through the contract,
+// then runs FilterReport 'a' R times over the rows it leaves, and prints the
+// time per row. Under perf or callgrind only the walk itself stands out.
+//
+//   perf record -D 2500 build/release/bench/profile_walk 1000000 30
+//   valgrind --tool=callgrind --toggle-collect='form1::Form1::FilterReport*'
+//       build/release/bench/profile_walk 100000 2     (one command line)
+
+#include "bench/scale_data.h"
+#include "form1/form1_probe.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    const std::size_t records = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
+    const int repetitions = argc > 2 ? std::stoi(argv[2]) : 20;
+    bench::ScaleData& data = bench::scaleData(records);
+    const QString text = QStringLiteral("a");
+    form1::Form1Probe::FilterReport(data.grid, 0, text);
+    const auto rows = static_cast<double>(bench::rowCount(*data.grid));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < repetitions; ++i)
+        form1::Form1Probe::FilterReport(data.grid, 0, text);
+    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%.0f rows, %.1f ns per row and walk\n", rows, elapsed.count() / repetitions / rows);
+}

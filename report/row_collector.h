@@ -1,0 +1,87 @@
+#pragma once
+
+// The records that pass a test, collected on every core.
+//
+//   QList<std::int32_t> rows = collectRows(recordCount, [&](std::size_t r) { return passes(r); });
+//
+// The records are cut into one contiguous block per thread, and the blocks'
+// results are joined in block order, so the rows always come out in record
+// order whatever the thread count or timing: the result is deterministic.
+// `keep` is called from several threads at once and must only read. All
+// threads have finished when collectRows returns; the caller's thread does
+// one block itself.
+
+#include <QList>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <thread>
+#include <vector>
+
+namespace report {
+
+/// The threads a collection uses by default: one per core.
+[[nodiscard]] unsigned defaultCollectorThreads();
+
+/// Below this many records per thread, starting a thread costs more than it saves.
+inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
+
+/// The indices r in [0, count) for which keep(r) is true, in order, using up
+/// to `threads` threads. `scratch` is working memory that a caller may keep
+/// from one call to the next, so that its pages are not faulted in afresh.
+template <typename Keep>
+[[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
+    std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
+{
+    const std::size_t blocks = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
+    scratch.resize(count);
+    // Each block writes its rows from its own start in `scratch`, and counts them.
+    std::vector<std::size_t> kept(blocks, 0);
+    std::vector<std::exception_ptr> errors(blocks);
+    const auto blockStart = [&](std::size_t block) { return count * block / blocks; };
+    const auto collectBlock = [&](std::size_t block) {
+        try {
+            std::int32_t* out = scratch.data() + blockStart(block);
+            std::size_t n = 0;
+            for (std::size_t r = blockStart(block), end = blockStart(block + 1); r < end; ++r) {
+                out[n] = static_cast<std::int32_t>(r);
+                n += keep(r) ? 1 : 0;
+            }
+            kept[block] = n;
+        } catch (...) {
+            errors[block] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(blocks - 1);
+        for (std::size_t block = 1; block < blocks; ++block)
+            workers.emplace_back(collectBlock, block);
+        collectBlock(0);
+    }
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+    std::size_t total = 0;
+    for (const std::size_t n : kept)
+        total += n;
+    QList<std::int32_t> rows(static_cast<qsizetype>(total));
+    std::int32_t* at = rows.data();
+    for (std::size_t block = 0; block < blocks; ++block)
+        at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
+    return rows;
+}
+
+/// As above, with working memory of its own.
+template <typename Keep>
+[[nodiscard]] QList<std::int32_t> collectRows(
+    std::size_t count, const Keep& keep, unsigned threads = defaultCollectorThreads())
+{
+    std::vector<std::int32_t> scratch;
+    return collectRows(count, keep, scratch, threads);
+}
+
+} // namespace report

@@ -1,0 +1,175 @@
+#include "report/row_order.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QString>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <numeric>
+
+namespace report {
+namespace {
+
+QCollator caseInsensitiveCollator()
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+// What the sort orders: a row's key, its record, and where its text is.
+struct SortEntry {
+    AsciiCollation::Prefix prefix;
+    std::int32_t record;
+    std::uint32_t text;
+};
+
+template <typename CompareTexts>
+void sortEntries(std::vector<SortEntry>& entries, Qt::SortOrder order, const CompareTexts& compareTexts)
+{
+    const int sign = order == Qt::DescendingOrder ? -1 : 1;
+    std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
+        if (a.prefix != b.prefix)
+            return (a.prefix < b.prefix) == (sign > 0);
+        if (const int byText = compareTexts(a.text, b.text) * sign)
+            return byText < 0;
+        return a.record < b.record;
+    });
+}
+
+void sortByAscii(std::vector<SortEntry>& entries, const std::vector<QStringView>& texts,
+    const AsciiCollation& collation, Qt::SortOrder order)
+{
+    for (SortEntry& entry : entries)
+        entry.prefix = collation.prefix(texts[entry.text]);
+    sortEntries(entries, order, [&](std::uint32_t a, std::uint32_t b) { return collation.compare(texts[a], texts[b]); });
+}
+
+void sortByCollator(std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
+{
+    const QCollator collator = caseInsensitiveCollator();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(texts.size());
+    for (const QStringView text : texts)
+        keys.push_back(collator.sortKey(text.toString()));
+    sortEntries(entries, order, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); });
+}
+
+} // namespace
+
+const AsciiCollation* AsciiCollation::forDefaultLocale()
+{
+    static std::map<QString, std::unique_ptr<AsciiCollation>> made;
+    const QString locale = QLocale().name();
+    if (const auto found = made.find(locale); found != made.end())
+        return found->second.get();
+
+    const QCollator collator = caseInsensitiveCollator();
+    auto table = std::unique_ptr<AsciiCollation>(new AsciiCollation);
+    // Sort keys decide what the collator ignores: QCollator::compare puts an
+    // empty string first without asking the collator, so it never finds a
+    // character equal to nothing.
+    const QCollatorSortKey nothing = collator.sortKey(QString());
+    std::vector<char16_t> significant;
+    for (char16_t c = 0; c < 128; ++c) {
+        if (collator.sortKey(QString(QChar(c))).compare(nothing) != 0)
+            significant.push_back(c);
+    }
+    std::stable_sort(significant.begin(), significant.end(),
+        [&](char16_t a, char16_t b) { return collator.compare(QStringView(&a, 1), QStringView(&b, 1)) < 0; });
+    std::uint8_t rank = 0;
+    for (std::size_t i = 0; i < significant.size(); ++i) {
+        if (i == 0 || collator.compare(QStringView(&significant[i - 1], 1), QStringView(&significant[i], 1)) < 0)
+            ++rank;
+        table->m_rank[significant[i]] = rank;
+    }
+    if (!table->agreesWithCollator())
+        table.reset();
+    return made.emplace(locale, std::move(table)).first->second.get();
+}
+
+bool AsciiCollation::agreesWithCollator() const
+{
+    // Every string of two ASCII characters, in the collator's order; the
+    // table must order each neighbouring pair the same way, ties included.
+    const QCollator collator = caseInsensitiveCollator();
+    std::vector<QString> pairs;
+    pairs.reserve(128 * 128);
+    for (char16_t a = 0; a < 128; ++a) {
+        for (char16_t b = 0; b < 128; ++b)
+            pairs.push_back(QString(QChar(a)) + QChar(b));
+    }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(pairs.size());
+    for (const QString& pair : pairs)
+        keys.push_back(collator.sortKey(pair));
+    std::vector<std::size_t> order(pairs.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    const auto sign = [](int value) { return (value > 0) - (value < 0); };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const std::size_t a = order[i - 1];
+        const std::size_t b = order[i];
+        if (sign(keys[a].compare(keys[b])) != sign(compare(pairs[a], pairs[b])))
+            return false;
+    }
+    return true;
+}
+
+bool AsciiCollation::covers(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+int AsciiCollation::compare(QStringView a, QStringView b) const
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        while (i < a.size() && m_rank[a[i].unicode()] == 0)
+            ++i;
+        while (j < b.size() && m_rank[b[j].unicode()] == 0)
+            ++j;
+        if (i == a.size() || j == b.size())
+            return (i < a.size()) - (j < b.size());
+        const int difference = int { m_rank[a[i].unicode()] } - int { m_rank[b[j].unicode()] };
+        if (difference != 0)
+            return difference;
+        ++i;
+        ++j;
+    }
+}
+
+AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
+{
+    // Names share their first syllables often enough that eight characters
+    // would leave many ties to the full comparison.
+    Prefix packed;
+    int taken = 0;
+    for (qsizetype i = 0; i < text.size() && taken < 16; ++i) {
+        if (const std::uint8_t rank = m_rank[text[i].unicode()]) {
+            std::uint64_t& word = taken < 8 ? packed.first : packed.second;
+            word |= std::uint64_t { rank } << (56 - 8 * (taken % 8));
+            ++taken;
+        }
+    }
+    return packed;
+}
+
+void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order)
+{
+    std::vector<SortEntry> entries(static_cast<std::size_t>(rows.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i] = { {}, rows[static_cast<qsizetype>(i)], static_cast<std::uint32_t>(i) };
+    const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
+    if (ascii && std::all_of(texts.begin(), texts.end(), &AsciiCollation::covers))
+        sortByAscii(entries, texts, *ascii, order);
+    else
+        sortByCollator(entries, texts, order);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        rows[static_cast<qsizetype>(i)] = entries[i].record;
+}
+
+} // namespace report

@@ -1,0 +1,163 @@
+// The grid's compact storage, seen through the contract and the model: what
+// an item holds comes back as it was put, strings handed out stay valid, the
+// counts follow every change, and a mark shows from the next RebuildRows.
+
+#include "automation/late_bound.h"
+#include "report/contract.h"
+#include "report/report_grid.h"
+#include "report/report_model.h"
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
+
+namespace report {
+namespace {
+
+using namespace automation;
+
+class StorageTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        m_grid.reset();
+        EXPECT_EQ(RefCounted::liveObjects(), m_baseline);
+    }
+
+    RefPtr<Dispatch> records() { return getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords); }
+    Variant addRecord() { return call(*records(), contract::records::kAdd); }
+    std::int32_t count(DispId collection, const InterfaceId& iid, DispId member)
+    {
+        return get(*getObject(*m_grid, collection, iid), member).toInt32();
+    }
+    Variant valueOf(const Variant& record, std::int32_t item)
+    {
+        const RefPtr<Dispatch> found = getObject(*record.toObject(), contract::record::kItem, contract::kIidRecordItem, { item });
+        return get(*found, contract::item::kValue);
+    }
+
+    std::int64_t m_baseline = RefCounted::liveObjects();
+    RefPtr<ReportGrid> m_grid = makeReportGrid();
+};
+
+TEST_F(StorageTest, EveryKindOfItemComesBackAsPut)
+{
+    const struct {
+        const char* name;
+        Variant value;
+        QString text; // what a cell shows
+    } cases[] = {
+        { "Text", Variant(u"Hollick, Brandt"), QStringLiteral("Hollick, Brandt") },
+        { "EmptyText", Variant(QString()), QString() },
+        { "NonAscii", Variant(u"Ærø, Jürgen 😀"), QStringLiteral("Ærø, Jürgen 😀") },
+        { "Int32", Variant(std::int32_t { 40 }), QStringLiteral("40") },
+        { "Int16", Variant(std::int16_t { -7 }), QStringLiteral("-7") },
+        { "Boolean", Variant(Boolean::True), QStringLiteral("True") },
+        { "Null", Variant::null(), QString() },
+        { "Empty", Variant(), QString() },
+    };
+    const Variant record = addRecord();
+    for (const auto& c : cases)
+        callByName(record, contract::record::kAddItem, { c.value });
+    for (std::int32_t i = 0; i < std::int32_t(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(valueOf(record, i), cases[i].value);
+        EXPECT_EQ(m_grid->model()->displayText(0, i), cases[i].text);
+    }
+    EXPECT_EQ(m_grid->model()->displayText(0, std::int64_t(std::size(cases))), QString());
+    EXPECT_EQ(m_grid->model()->displayText(0, -1), QString());
+}
+
+TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
+{
+    // Enough text to fill several storage chunks, one item longer than a chunk.
+    const QString longText(70'000, u'x');
+    Variant first;
+    Variant longValue;
+    for (int r = 0; r < 3000; ++r) {
+        const Variant record = addRecord();
+        callByName(record, contract::record::kAddItem, { QStringLiteral("Record %1 of many, padded out").arg(r) });
+        if (r == 0)
+            first = valueOf(record, 0);
+        if (r == 1500) {
+            callByName(record, contract::record::kAddItem, { longText });
+            longValue = valueOf(record, 1);
+        }
+    }
+    QString edited = first.toString();
+    edited.append(u" and more"); // writing to a held value detaches it
+    EXPECT_EQ(edited, QStringLiteral("Record 0 of many, padded out and more"));
+    EXPECT_EQ(m_grid->model()->displayText(1, 0), QStringLiteral("Record 1 of many, padded out"));
+    EXPECT_EQ(m_grid->model()->displayText(2999, 0), QStringLiteral("Record 2999 of many, padded out"));
+    m_grid.reset();
+    EXPECT_EQ(first.toString(), QStringLiteral("Record 0 of many, padded out"));
+    EXPECT_EQ(first.stringRef().utf16()[first.stringRef().size()], u'\0');
+    EXPECT_EQ(longValue.toString(), longText);
+
+    // Once the last holder of a chunk, a string may grow and shrink in it.
+    QString sole = first.toString();
+    first = Variant();
+    sole.append(u" grows in place");
+    EXPECT_EQ(sole, QStringLiteral("Record 0 of many, padded out grows in place"));
+    sole.squeeze();
+    sole.prepend(u"A ");
+    EXPECT_EQ(sole, QStringLiteral("A Record 0 of many, padded out grows in place"));
+}
+
+TEST_F(StorageTest, CountsFollowEveryChange)
+{
+    const auto counts = [&] {
+        return std::array<std::int32_t, 3> { count(contract::grid::kRecords, contract::kIidRecords, contract::records::kCount),
+            count(contract::grid::kRecords, contract::kIidRecords, contract::records::kHiddenCount),
+            count(contract::grid::kRows, contract::kIidRows, contract::rows::kCount) };
+    };
+    using Counts = std::array<std::int32_t, 3>;
+    EXPECT_EQ(counts(), (Counts { 0, 0, 0 }));
+    std::vector<Variant> added;
+    for (int r = 0; r < 5; ++r) {
+        added.push_back(addRecord());
+        callByName(added.back(), contract::record::kAddItem, { QStringLiteral("r%1").arg(r) });
+    }
+    EXPECT_EQ(counts(), (Counts { 5, 0, 0 })); // rows wait for RebuildRows
+    call(*m_grid, contract::grid::kRebuildRows);
+    EXPECT_EQ(counts(), (Counts { 5, 0, 5 }));
+    for (const int r : { 1, 3, 3 }) // hiding twice counts once
+        put(*added[std::size_t(r)].toObject(), contract::record::kVisible, Boolean::False);
+    EXPECT_EQ(counts(), (Counts { 5, 2, 5 }));
+    call(*m_grid, contract::grid::kRebuildRows);
+    EXPECT_EQ(counts(), (Counts { 5, 2, 3 }));
+    put(*added[1].toObject(), contract::record::kVisible, Boolean::True);
+    put(*m_grid, contract::grid::kFilterText, QStringLiteral("r4"));
+    call(*m_grid, contract::grid::kRebuildRows);
+    EXPECT_EQ(counts(), (Counts { 5, 1, 1 }));
+}
+
+TEST_F(StorageTest, MarkShowsFromTheNextRebuild)
+{
+    ReportModel& model = *m_grid->model();
+    for (int r = 0; r < 3; ++r) {
+        model.addRecord();
+        model.addItem(std::size_t(r), Variant(u"name"));
+        model.addItem(std::size_t(r), Variant(u"age"));
+    }
+    model.rebuildRows();
+    model.setItemMark(1, 0, 3);
+    EXPECT_EQ(model.itemMark(1, 0), 3);
+    EXPECT_EQ(model.shownMark(1, 0), kNoMark);
+    model.rebuildRows();
+    EXPECT_EQ(model.shownMark(1, 0), 3);
+    EXPECT_EQ(model.shownMark(1, 1), kNoMark);
+    EXPECT_EQ(model.shownMark(0, 0), kNoMark);
+
+    // Putting no mark clears it, again only for the view at the next rebuild.
+    model.setItemMark(1, 0, kNoMark);
+    model.setItemMark(2, 1, 0);
+    EXPECT_EQ(model.itemMark(1, 0), kNoMark);
+    EXPECT_EQ(model.shownMark(1, 0), 3);
+    EXPECT_EQ(model.shownMark(2, 1), kNoMark);
+    model.rebuildRows();
+    EXPECT_EQ(model.shownMark(1, 0), kNoMark);
+    EXPECT_EQ(model.shownMark(2, 1), 0);
+}
+
+} // namespace
+} // namespace report
