@@ -81,14 +81,6 @@ automation::Variant ReportModel::otherValue(std::size_t record, std::size_t item
     return m_otherValues.value(keyOf(record, item));
 }
 
-const automation::Variant* ReportModel::findItemValue(std::size_t record, std::int64_t item) const
-{
-    if (!hasItem(record, item))
-        return nullptr;
-    m_foundValue = itemValue(record, static_cast<std::size_t>(item));
-    return &m_foundValue;
-}
-
 std::int16_t ReportModel::itemMark(std::size_t record, std::size_t item) const
 {
     assert(item < itemCount(record) && "item index out of range");

@@ -95,10 +95,6 @@ public:
             return otherValue(record, item);
         return m_items[item].texts.string(span);
     }
-    /// Item `item` of `record`, or null when the record has no such item. The
-    /// value is the model's one scratch copy, valid until the next call; it
-    /// remains for the existing table model, and itemValue() is the way to read.
-    [[nodiscard]] const automation::Variant* findItemValue(std::size_t record, std::int64_t item) const;
     /// The mark last put on the item.
     [[nodiscard]] std::int16_t itemMark(std::size_t record, std::size_t item) const;
     /// The mark a view shows for the item: the one it had at the last rebuildRows().
@@ -177,7 +173,6 @@ private:
     QHash<ItemKey, automation::Variant> m_otherValues;
     QHash<ItemKey, std::int16_t> m_marks;
     QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
-    mutable automation::Variant m_foundValue; // findItemValue()'s scratch copy
     std::size_t m_reservedRecords = 0;
     std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
     QList<std::int32_t> m_rows;
