@@ -74,6 +74,8 @@ void Control::addItem(const QString& item)
     list->setCurrentIndex(selected);
 }
 
+void Control::clear() { comboBox()->clear(); }
+
 std::int16_t Control::listIndex() const
 {
     return static_cast<std::int16_t>(comboBox()->currentIndex());
@@ -110,6 +112,14 @@ automation::RefPtr<automation::Dispatch> Control::object() const
     if (m_kind != ControlKind::Object)
         throw AutomationError(ErrorCode::NotSupported, m_name);
     return m_object;
+}
+
+void Control::replaceObject(QWidget* widget, automation::RefPtr<automation::Dispatch> object)
+{
+    if (m_kind != ControlKind::Object)
+        throw AutomationError(ErrorCode::NotSupported, m_name);
+    m_widget = widget;
+    m_object = std::move(object);
 }
 
 QComboBox* Control::comboBox() const
