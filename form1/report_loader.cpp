@@ -132,7 +132,7 @@ void ReportLoader::succeed()
     drop();
     const QString from = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
     const QString notice = QStringLiteral("%1 records %2 in %3")
-                               .arg(formatCount(records), from, formatDuration(std::chrono::milliseconds(m_clock.elapsed())));
+                               .arg(formatCount(records), from, formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())));
     m_status.setNotice(notice);
     m_form.statusStrip().setStatus(notice);
     if (m_loaded)
