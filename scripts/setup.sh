@@ -7,6 +7,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libcsv-dev
     fonts-dejavu-core
 )
 # A screen for `make screenshot`; the suite itself runs offscreen.
