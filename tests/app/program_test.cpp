@@ -2,6 +2,7 @@
 // command line and driven through the window, a bad one, and a window that
 // cannot be built.
 
+#include "tests/data/scratch_dir.h"
 #include "tests/form1/window_fixture.h"
 #include "tests/support/printers.h"
 
@@ -10,10 +11,8 @@
 #include "automation/ref_counted.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -43,15 +42,9 @@ protected:
         return window;
     }
 
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return m_dir.write(name, bytes); }
 
-    QTemporaryDir m_dir;
+    data::testing::ScratchDir m_dir;
     forms::ClassRegistry m_registry;
 };
 
@@ -85,7 +78,7 @@ TEST_F(ProgramTest, GenerateFillsTheGridWithTheSeededRecords)
 
 TEST_F(ProgramTest, BadFileOpensTheSampleAndSaysWhy)
 {
-    const auto window = open({m_dir.filePath(u"nowhere.csv"_qs)});
+    const auto window = open({m_dir.path(u"nowhere.csv"_qs)});
     auto* grid = window->form().window()->findChild<QAbstractItemView*>(u"wndReportControlFiles"_qs);
     EXPECT_EQ(shownNames(grid), form1::testing::kSampleNames);
     EXPECT_EQ(window->form().errorText(), u"Cannot open nowhere.csv: there is no such file"_qs);

@@ -1,13 +1,11 @@
 // The reader itself; what files give in the window is tested there.
 
 #include "tests/data/collecting_sink.h"
+#include "tests/data/scratch_dir.h"
 #include "tests/support/printers.h"
 
 #include "data/csv_reader.h"
 #include "data/read_error.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +16,9 @@ using testing::CollectingSink;
 
 class CsvReaderTest : public ::testing::Test {
 protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
-    }
+    QString write(const QString& name, const QByteArray& bytes) { return m_dir.write(name, bytes); }
 
-    QTemporaryDir m_dir;
+    testing::ScratchDir m_dir;
 };
 
 TEST_F(CsvReaderTest, HandsRowsOnInBlocksWithTheirProgress)

@@ -1,21 +1,8 @@
 #include "tests/form1/load_fixture.h"
 
-#include <QFile>
-
-#include <gtest/gtest.h>
-
 namespace form1::testing {
 
 LoadFixture::LoadFixture() : baseline(automation::RefCounted::liveObjects()) {}
-
-QString LoadFixture::write(const QString& name, const QByteArray& bytes) const
-{
-    const QString file = m_dir.filePath(name);
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << file.toStdString();
-    out.write(bytes);
-    return file;
-}
 
 void LoadFixture::load(const QString& path)
 {

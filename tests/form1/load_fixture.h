@@ -3,12 +3,11 @@
 // The real window with files to open: a scratch folder, and readers of what
 // the grid shows after a load, through its item view as a screen reader would.
 
+#include "tests/data/scratch_dir.h"
 #include "tests/form1/window_fixture.h"
 
 #include "automation/ref_counted.h"
 
-#include <QByteArray>
-#include <QTemporaryDir>
 
 #include <vector>
 
@@ -19,8 +18,8 @@ public:
     LoadFixture();
 
     /// Writes `bytes` to a file named `name` in the scratch folder; returns its path.
-    QString write(const QString& name, const QByteArray& bytes) const;
-    [[nodiscard]] QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString write(const QString& name, const QByteArray& bytes) const { return m_dir.write(name, bytes); }
+    [[nodiscard]] QString path(const QString& name) const { return m_dir.path(name); }
 
     /// Opens `path` and waits until the load has ended.
     void load(const QString& path);
@@ -38,7 +37,7 @@ public:
     const std::int64_t baseline;
 
 private:
-    QTemporaryDir m_dir;
+    data::testing::ScratchDir m_dir;
 };
 
 } // namespace form1::testing
