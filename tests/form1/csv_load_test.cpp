@@ -95,6 +95,7 @@ const BadFile kBadFiles[] = {
      u"Cannot open image.csv: line 2 holds a NUL byte, so this is not a text file"},
     {"unclosed_quote", "open.csv", "A,B\n1,2\n3,\"never\n4,5\n",
      u"Cannot open open.csv: line 3 opens a quote that is never closed"},
+    {"error_after_a_blank_line", "gap.csv", "A,B\n\n1,2,3\n", u"Cannot open gap.csv: line 3 has 3 fields, the header has 2"},
     {"quote_out_of_place", "stray.csv", "A,B\n1,x\"y\n", u"Cannot open stray.csv: line 2 has a quote out of place"},
     // Line 7 counts the two lines of the quoted field and the blank line before it.
     {"too_many_fields", "people.csv", "Name,Age,Birth\na,1,2\n\"multi\nline\",1,2\n\nb,1,2\nc,1,2,4,5\n",

@@ -7,6 +7,7 @@
 #include "form1/status_line.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QMainWindow>
 #include <QRegularExpression>
 
@@ -91,8 +92,13 @@ TEST(Form1StatusLine, TimeIsTheHandlersOwnAndCountsHaveSeparators)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(formatDuration(c.duration), QString::fromUtf16(c.text));
     }
+    // The line is English whatever the locale, and so are its numbers.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(formatCount(1'000'000), u"1,000,000"_qs);
     EXPECT_EQ(formatCount(999), u"999"_qs);
+    EXPECT_EQ(formatDuration(std::chrono::microseconds(1'412'000)), u"1.4 s"_qs);
+    QLocale::setDefault(before);
 }
 
 } // namespace
