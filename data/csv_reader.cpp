@@ -179,7 +179,8 @@ private:
     RowSink& m_sink;
     qsizetype m_blockRows;
     csv_parser m_parser{};
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    // The byte order mark is the file's, dropped once at its start; in a field it is text.
+    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     std::vector<QString> m_row;
     RowBlock m_block;
     QString m_error;

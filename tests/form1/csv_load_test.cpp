@@ -30,9 +30,10 @@ const GoodFile kGoodFiles[] = {
      "Name,Note\n\"Smith, John\",\"He said \"\"hi\"\"\"\n\"Two\nlines\",plain\n",
      {u"Name"_qs, u"Note"_qs},
      {{u"Smith, John"_qs, u"He said \"hi\""_qs}, {u"Two\nlines"_qs, u"plain"_qs}}},
-    {"crlf_bom_and_empty_fields", "people.csv", "\xEF\xBB\xBFName,Age,Birth\r\nAda,,1815\r\n,,\r\n",
+    // Only the file's own byte order mark goes; one inside a field is text.
+    {"crlf_bom_and_empty_fields", "people.csv", "\xEF\xBB\xBFName,Age,Birth\r\nAda,,1815\r\n,,\r\n\xEF\xBB\xBFx,,\r\n",
      {u"Name"_qs, u"Age"_qs, u"Birth"_qs},
-     {{u"Ada"_qs, u""_qs, u"1815"_qs}, {u""_qs, u""_qs, u""_qs}}},
+     {{u"Ada"_qs, u""_qs, u"1815"_qs}, {u""_qs, u""_qs, u""_qs}, {u"\uFEFFx"_qs, u""_qs, u""_qs}}},
     {"short_rows_get_empty_fields", "short.csv", "A,B,C\n1\n2,3\n",
      {u"A"_qs, u"B"_qs, u"C"_qs},
      {{u"1"_qs, u""_qs, u""_qs}, {u"2"_qs, u"3"_qs, u""_qs}}},
