@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QShortcut>
 
 namespace form1 {
@@ -50,6 +51,8 @@ void ReportLoader::start(ReportSource source)
     m_name = source.name;
     m_clock.start();
     m_progress = 0;
+    // A grid that fails before the worker starts must not stay behind, hidden.
+    auto undo = qScopeGuard([this] { drop(); });
     forms::CreatedObject created = m_form.createObject(kGrid);
     m_widget = created.widget;
     m_object = std::move(created.object);
@@ -61,6 +64,7 @@ void ReportLoader::start(ReportSource source)
     m_reader = std::make_unique<data::BackgroundReader>(std::move(source.read), [this] {
         QMetaObject::invokeMethod(&m_context, [this] { wake(); }, Qt::QueuedConnection);
     });
+    undo.dismiss();
 }
 
 void ReportLoader::cancel()

@@ -41,7 +41,6 @@ StatusStrip::StatusStrip(QWidget* parent)
       m_cancelButton(new QToolButton)
 {
     setObjectName(QStringLiteral("statusStrip"));
-    setSizeGripEnabled(false);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, errorColour(palette));
     m_error->setPalette(palette);

@@ -144,34 +144,38 @@ TEST(Form1Load, CtrlOOpensTheChosenFileAndDropOpensTheDroppedOne)
     EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline);
 }
 
-TEST(Form1Load, GridFailingMidwayIsDroppedAndTheErrorShown)
+TEST(Form1Load, GridThatFailsIsDroppedAndTheErrorShown)
 {
-    // The window's own grid is real; the one a load makes fails at its tenth call.
-    auto log = std::make_shared<testing::CallLog>();
-    log->failAt = 10;
-    int made = 0;
-    forms::ClassRegistry registry;
-    testing::registerReportGrid(registry);
-    forms::ClassRegistry failing;
-    failing.registerClass(QString::fromUtf16(report::contract::kClassName), [&](QWidget* parent) {
-        return made++ == 0 ? registry.create(QString::fromUtf16(report::contract::kClassName), parent)
-                           : testing::makeRecordingGrid(parent, log);
-    });
-    Form1 window(failing);
-    window.show();
-    const std::int64_t baseline = automation::RefCounted::liveObjects();
-    QWidget* const grid = window.form().control(u"wndReportControlFiles").widget();
-    const auto children = window.form().clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    window.generateRecords(100);
-    window.waitForLoad();
+    // The window's own grid is real; the one a load makes fails at call k:
+    // the first, before the worker starts, or one in the middle of the rows.
+    for (const int failAt : {1, 10}) {
+        SCOPED_TRACE("fails at call " + std::to_string(failAt));
+        auto log = std::make_shared<testing::CallLog>();
+        log->failAt = failAt;
+        int made = 0;
+        forms::ClassRegistry registry;
+        testing::registerReportGrid(registry);
+        forms::ClassRegistry failing;
+        failing.registerClass(QString::fromUtf16(report::contract::kClassName), [&](QWidget* parent) {
+            return made++ == 0 ? registry.create(QString::fromUtf16(report::contract::kClassName), parent)
+                               : testing::makeRecordingGrid(parent, log);
+        });
+        Form1 window(failing);
+        window.show();
+        const std::int64_t baseline = automation::RefCounted::liveObjects();
+        QWidget* const grid = window.form().control(u"wndReportControlFiles").widget();
+        const auto children = window.form().clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        window.generateRecords(100);
+        window.waitForLoad();
 
-    EXPECT_EQ(log->calls, 10) << "the load went on after the failure";
-    EXPECT_EQ(window.form().errorText(), u"Run-time error '380': Invalid property value"_qs);
-    EXPECT_EQ(window.form().control(u"wndReportControlFiles").widget(), grid);
-    EXPECT_EQ(window.form().clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), children)
-        << "the half-loaded grid remains";
-    EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
-    EXPECT_FALSE(window.form().statusStrip().isProgressShown());
+        EXPECT_EQ(log->calls, failAt) << "the load went on after the failure";
+        EXPECT_EQ(window.form().errorText(), u"Run-time error '380': Invalid property value"_qs);
+        EXPECT_EQ(window.form().control(u"wndReportControlFiles").widget(), grid);
+        EXPECT_EQ(window.form().clientArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), children)
+            << "the half-loaded grid remains";
+        EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+        EXPECT_FALSE(window.form().statusStrip().isProgressShown());
+    }
 }
 
 class OneBlockReader {
