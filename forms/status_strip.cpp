@@ -41,6 +41,8 @@ StatusStrip::StatusStrip(QWidget* parent)
       m_cancelButton(new QToolButton)
 {
     setObjectName(QStringLiteral("statusStrip"));
+    // The frame resizes the window; a grip would only change the strip's size hint as texts come and go.
+    setSizeGripEnabled(false);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, errorColour(palette));
     m_error->setPalette(palette);
