@@ -35,7 +35,7 @@ void reportStartUpError(const QString& message)
 {
     print(stderr, message + u'\n');
     QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(),
-                          QStringLiteral("The program cannot start.\n\n%1").arg(message));
+        QStringLiteral("The program cannot start.\n\n%1").arg(message));
 }
 
 CommandLine readCommandLine(int argc, char** argv, const QString& name, const QString& version)

@@ -20,7 +20,8 @@ namespace app {
 /// Opens Form1 as `line` asks: shown, with the sample report, and the file
 /// or the generated records loading in its place. Raises what building the
 /// window raises, such as 429 for a class that is not registered.
-[[nodiscard]] std::unique_ptr<form1::Form1> openWindow(const CommandLine& line, const forms::ClassRegistry& registry);
+[[nodiscard]] std::unique_ptr<form1::Form1> openWindow(
+    const CommandLine& line, const forms::ClassRegistry& registry);
 
 /// Says that the program cannot start, in a message box and on standard error.
 void reportStartUpError(const QString& message);

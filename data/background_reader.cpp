@@ -6,7 +6,10 @@ namespace data {
 
 class BackgroundReader::QueueSink final : public RowSink {
 public:
-    explicit QueueSink(BackgroundReader& reader) : m_reader(reader) {}
+    explicit QueueSink(BackgroundReader& reader)
+        : m_reader(reader)
+    {
+    }
 
     void header(const QStringList& captions, qint64 progressTotal) override
     {
@@ -22,9 +25,8 @@ public:
     {
         {
             std::unique_lock lock(m_reader.m_mutex);
-            m_reader.m_room.wait(lock, [this] {
-                return m_reader.m_cancelled || m_reader.m_blocks.size() < m_reader.m_capacity;
-            });
+            m_reader.m_room.wait(lock,
+                [this] { return m_reader.m_cancelled || m_reader.m_blocks.size() < m_reader.m_capacity; });
             if (m_reader.m_cancelled)
                 return false;
             m_reader.m_blocks.push_back(std::move(block));
@@ -38,12 +40,16 @@ private:
 };
 
 BackgroundReader::BackgroundReader(Read read, Notify notify, std::size_t capacity)
-    : m_capacity(capacity), m_notify(std::move(notify))
+    : m_capacity(capacity)
+    , m_notify(std::move(notify))
 {
     m_worker = std::thread([this, read = std::move(read)] { run(read); });
 }
 
-BackgroundReader::~BackgroundReader() { cancel(); }
+BackgroundReader::~BackgroundReader()
+{
+    cancel();
+}
 
 void BackgroundReader::run(const Read& read)
 {

@@ -18,7 +18,10 @@ constexpr qint64 kChunkBytes = 1 << 20;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
-int noSpaces(unsigned char) { return 0; }
+int noSpaces(unsigned char)
+{
+    return 0;
+}
 
 bool isBlank(QByteArrayView piece)
 {
@@ -35,7 +38,9 @@ bool isBlank(QByteArrayView piece)
 class CsvParse {
 public:
     CsvParse(const QString& path, RowSink& sink, qsizetype blockRows)
-        : m_name(QFileInfo(path).fileName()), m_sink(sink), m_blockRows(blockRows)
+        : m_name(QFileInfo(path).fileName())
+        , m_sink(sink)
+        , m_blockRows(blockRows)
     {
         if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
             fail(QStringLiteral("out of memory"));
@@ -103,7 +108,7 @@ private:
         if (std::memchr(piece.data(), '\0', std::size_t(piece.size())))
             failAt(m_line, QStringLiteral("holds a NUL byte, so this is not a text file"));
         else if (csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this)
-                 != std::size_t(piece.size()))
+            != std::size_t(piece.size()))
             failAt(m_line, QStringLiteral("has a quote out of place"));
         raiseNoted();
     }
@@ -162,7 +167,10 @@ private:
         m_stopped = !m_sink.rows(std::move(next));
     }
 
-    QString message(const QString& reason) const { return QStringLiteral("Cannot open %1: %2").arg(m_name, reason); }
+    QString message(const QString& reason) const
+    {
+        return QStringLiteral("Cannot open %1: %2").arg(m_name, reason);
+    }
     void failAt(qint64 line, const QString& reason)
     {
         if (m_error.isEmpty())
@@ -178,9 +186,10 @@ private:
     QString m_name;
     RowSink& m_sink;
     qsizetype m_blockRows;
-    csv_parser m_parser{};
+    csv_parser m_parser {};
     // The byte order mark is the file's, dropped once at its start; in a field it is text.
-    QStringDecoder m_decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+    QStringDecoder m_decoder { QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
     std::vector<QString> m_row;
     RowBlock m_block;
     QString m_error;

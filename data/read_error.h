@@ -12,7 +12,11 @@ namespace data {
 
 class ReadError : public std::runtime_error {
 public:
-    explicit ReadError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit ReadError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , m_message(message)
+    {
+    }
 
     /// The whole message, naming the file and, where there is one, the line.
     [[nodiscard]] const QString& message() const { return m_message; }

@@ -20,7 +20,10 @@ namespace data {
 /// Rows that all have `width` fields, stored one after another.
 struct RowBlock {
     RowBlock() = default;
-    explicit RowBlock(qsizetype columns) : width(columns) {}
+    explicit RowBlock(qsizetype columns)
+        : width(columns)
+    {
+    }
 
     [[nodiscard]] qsizetype rowCount() const { return width > 0 ? qsizetype(fields.size()) / width : 0; }
     [[nodiscard]] const QString& field(qsizetype row, qsizetype column) const

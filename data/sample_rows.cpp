@@ -15,7 +15,7 @@ void generateSampleRows(qint64 count, RowSink& sink, qsizetype blockRows, std::u
         block.fields.reserve(std::size_t(rows * block.width));
         for (qint64 i = 0; i < rows; ++i) {
             SampleRecord record = generator.next();
-            block.append({std::move(record.name), std::move(record.age), std::move(record.birth)});
+            block.append({ std::move(record.name), std::move(record.age), std::move(record.birth) });
         }
         done += rows;
         block.progress = done;

@@ -15,6 +15,6 @@ namespace data {
 /// `blockRows` to a block, under SampleGenerator::captions(). Progress counts
 /// records, out of `count`. Stops early when the sink asks to.
 void generateSampleRows(qint64 count, RowSink& sink, qsizetype blockRows = kBlockRows,
-                        std::uint64_t seed = SampleGenerator::kDefaultSeed);
+    std::uint64_t seed = SampleGenerator::kDefaultSeed);
 
 } // namespace data

@@ -13,9 +13,15 @@ using automation::RefPtr;
 using automation::Variant;
 namespace contract = report::contract;
 
-void Form1::openFile(const QString& path) { startLoad(ReportSource::file(path)); }
+void Form1::openFile(const QString& path)
+{
+    startLoad(ReportSource::file(path));
+}
 
-void Form1::generateRecords(qint64 count) { startLoad(ReportSource::generated(count)); }
+void Form1::generateRecords(qint64 count)
+{
+    startLoad(ReportSource::generated(count));
+}
 
 void Form1::startLoad(ReportSource source)
 {
@@ -27,8 +33,8 @@ void Form1::listLoadedColumns()
 {
     forms::Control& comboCols = m_form->control(u"ComboCols");
     comboCols.clear();
-    const RefPtr<Dispatch> columns =
-        automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
+    const RefPtr<Dispatch> columns
+        = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& element : automation::each(*columns)) {
         const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
         comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());

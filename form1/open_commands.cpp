@@ -12,8 +12,8 @@ namespace {
 
 QString askForFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QObject::tr("Open records"), {},
-                                        QObject::tr("Records (*.csv *.tsv);;All files (*)"));
+    return QFileDialog::getOpenFileName(
+        parent, QObject::tr("Open records"), {}, QObject::tr("Records (*.csv *.tsv);;All files (*)"));
 }
 
 } // namespace
@@ -26,8 +26,11 @@ QString droppedFile(const QMimeData* mime)
 }
 
 OpenCommands::OpenCommands(QMainWindow& window, Open open)
-    : QObject(&window), m_window(window), m_open(std::move(open)), m_chooser(askForFile),
-      m_shortcut(new QShortcut(QKeySequence::Open, &window))
+    : QObject(&window)
+    , m_window(window)
+    , m_open(std::move(open))
+    , m_chooser(askForFile)
+    , m_shortcut(new QShortcut(QKeySequence::Open, &window))
 {
     connect(m_shortcut, &QShortcut::activated, this, &OpenCommands::chooseAndOpen);
     window.setAcceptDrops(true);

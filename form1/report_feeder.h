@@ -48,6 +48,6 @@ private:
 /// Feeds everything `read` reads into `grid` on this thread and finishes it;
 /// returns the number of records added. Raises what the reader or the grid raises.
 qint64 feedAll(const automation::RefPtr<automation::Dispatch>& grid,
-               const std::function<void(data::RowSink& sink)>& read);
+    const std::function<void(data::RowSink& sink)>& read);
 
 } // namespace form1

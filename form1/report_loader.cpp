@@ -22,16 +22,18 @@ constexpr qint64 kProgressAfterMs = 100;
 
 ReportSource ReportSource::file(const QString& path)
 {
-    return {QFileInfo(path).fileName(), [path](data::RowSink& sink) { data::readCsvFile(path, sink); }};
+    return { QFileInfo(path).fileName(), [path](data::RowSink& sink) { data::readCsvFile(path, sink); } };
 }
 
 ReportSource ReportSource::generated(qint64 count)
 {
-    return {{}, [count](data::RowSink& sink) { data::generateSampleRows(count, sink); }};
+    return { {}, [count](data::RowSink& sink) { data::generateSampleRows(count, sink); } };
 }
 
 ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<void()> loaded)
-    : m_form(form), m_status(status), m_loaded(std::move(loaded))
+    : m_form(form)
+    , m_status(status)
+    , m_loaded(std::move(loaded))
 {
     m_tick.setSingleShot(true);
     m_tick.setInterval(0);
@@ -42,7 +44,10 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] { cancel(); });
 }
 
-ReportLoader::~ReportLoader() { drop(); }
+ReportLoader::~ReportLoader()
+{
+    drop();
+}
 
 void ReportLoader::start(ReportSource source)
 {
@@ -58,11 +63,12 @@ void ReportLoader::start(ReportSource source)
     m_object = std::move(created.object);
     m_feeder.emplace(m_object);
     m_escape->setEnabled(true);
-    m_form.statusStrip().setStatus(m_name.isEmpty() ? QStringLiteral("Generating records…")
-                                                    : QStringLiteral("Opening %1…").arg(m_name));
+    m_form.statusStrip().setStatus(
+        m_name.isEmpty() ? QStringLiteral("Generating records…") : QStringLiteral("Opening %1…").arg(m_name));
     // The worker may only post: the wake-up runs here, on the GUI thread.
     m_reader = std::make_unique<data::BackgroundReader>(std::move(source.read), [this] {
-        QMetaObject::invokeMethod(&m_context, [this] { wake(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { wake(); }, Qt::QueuedConnection);
     });
     undo.dismiss();
 }
@@ -72,7 +78,8 @@ void ReportLoader::cancel()
     if (!isLoading())
         return;
     drop();
-    const QString what = m_name.isEmpty() ? QStringLiteral("Generating records") : QStringLiteral("Loading %1").arg(m_name);
+    const QString what
+        = m_name.isEmpty() ? QStringLiteral("Generating records") : QStringLiteral("Loading %1").arg(m_name);
     const QString notice = what + QStringLiteral(" was cancelled; the records shown before are still there");
     m_status.setNotice(notice);
     m_form.statusStrip().setStatus(notice);
@@ -130,13 +137,15 @@ void ReportLoader::succeed()
 {
     m_feeder->finish();
     const qint64 records = m_feeder->recordsAdded();
-    m_form.replaceObject(kGrid, {m_widget, std::move(m_object)});
+    m_form.replaceObject(kGrid, { m_widget, std::move(m_object) });
     // The grid is the window's now; dropping the load must not touch it.
     m_widget = nullptr;
     drop();
-    const QString from = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
+    const QString from
+        = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
     const QString notice = QStringLiteral("%1 records %2 in %3")
-                               .arg(formatCount(records), from, formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())));
+                               .arg(formatCount(records), from,
+                                   formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())));
     m_status.setNotice(notice);
     m_form.statusStrip().setStatus(notice);
     if (m_loaded)
@@ -161,8 +170,9 @@ void ReportLoader::showProgress()
     if (m_clock.elapsed() < kProgressAfterMs)
         return;
     const qint64 total = m_reader->progressTotal();
-    m_form.statusStrip().showProgress(QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),
-                                      total > 0 ? double(m_progress) / double(total) : 0.0);
+    m_form.statusStrip().showProgress(
+        QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),
+        total > 0 ? double(m_progress) / double(total) : 0.0);
 }
 
 } // namespace form1

@@ -12,14 +12,14 @@ namespace contract = report::contract;
 void applySampleSettings(const automation::RefPtr<automation::Dispatch>& grid)
 {
     {
-        const automation::RefPtr<automation::Dispatch> appearance =
-            automation::getObject(*grid, contract::grid::kAppearance, contract::kIidAppearance);
+        const automation::RefPtr<automation::Dispatch> appearance
+            = automation::getObject(*grid, contract::grid::kAppearance, contract::kIidAppearance);
         namespace a = contract::appearance;
-        automation::put(*appearance, a::kSetting7, std::int32_t{4});
-        automation::put(*appearance, a::kSetting18, std::int32_t{0xFFFFFF});
+        automation::put(*appearance, a::kSetting7, std::int32_t { 4 });
+        automation::put(*appearance, a::kSetting18, std::int32_t { 0xFFFFFF });
         automation::put(*appearance, a::kSetting51, Boolean::True);
         automation::put(*appearance, a::kSetting54, forms::RGB(150, 150, 20));
-        automation::put(*appearance, a::kSetting53, std::int32_t{2});
+        automation::put(*appearance, a::kSetting53, std::int32_t { 2 });
         automation::put(*appearance, a::kSetting38, Boolean::False);
     }
     namespace g = contract::grid;

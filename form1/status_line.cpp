@@ -55,7 +55,8 @@ QString StatusLine::after(const forms::EventReport& event, Dispatch& grid)
     if (!m_notice.isEmpty())
         return m_notice;
 
-    const RefPtr<Dispatch> records = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<Dispatch> records
+        = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
     const std::int32_t total = countOf(*records, contract::records::kCount);
     const std::int32_t hidden = countOf(*records, contract::records::kHiddenCount);
     const RefPtr<Dispatch> rows = automation::getObject(grid, contract::grid::kRows, contract::kIidRows);
@@ -66,7 +67,8 @@ QString StatusLine::after(const forms::EventReport& event, Dispatch& grid)
     if (!filterText.isEmpty())
         line += kSeparator + QStringLiteral("Grid FilterText \"%1\"").arg(filterText);
     if (hidden > 0)
-        line += kSeparator + QStringLiteral("%1 hidden by Custom Code, Reset shows them").arg(formatCount(hidden));
+        line += kSeparator
+            + QStringLiteral("%1 hidden by Custom Code, Reset shows them").arg(formatCount(hidden));
     if (!m_tail.isEmpty())
         line += kSeparator + m_tail;
     return line;

@@ -24,8 +24,8 @@ constexpr std::int32_t kInternalError = 51;
 
 QString internalError(const char* what)
 {
-    return AutomationError(kInternalError, QStringLiteral("Internal error: %1").arg(QString::fromLocal8Bit(what)),
-                           {})
+    return AutomationError(
+        kInternalError, QStringLiteral("Internal error: %1").arg(QString::fromLocal8Bit(what)), {})
         .message();
 }
 
@@ -40,15 +40,30 @@ bool Form::EventFilter::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void Form::onLoad(LoadHandler handler) { m_load = std::move(handler); }
+void Form::onLoad(LoadHandler handler)
+{
+    m_load = std::move(handler);
+}
 
-void Form::onResize(ResizeHandler handler) { m_resize = std::move(handler); }
+void Form::onResize(ResizeHandler handler)
+{
+    m_resize = std::move(handler);
+}
 
-void Form::onClick(QStringView name, ClickHandler handler) { m_clicks.bind(name, std::move(handler)); }
+void Form::onClick(QStringView name, ClickHandler handler)
+{
+    m_clicks.bind(name, std::move(handler));
+}
 
-void Form::onKeyUp(QStringView name, KeyUpHandler handler) { m_keyUps.bind(name, std::move(handler)); }
+void Form::onKeyUp(QStringView name, KeyUpHandler handler)
+{
+    m_keyUps.bind(name, std::move(handler));
+}
 
-void Form::onStatus(StatusHook hook) { m_status = std::move(hook); }
+void Form::onStatus(StatusHook hook)
+{
+    m_status = std::move(hook);
+}
 
 bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
 {
@@ -57,7 +72,7 @@ bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
     try {
         const auto started = std::chrono::steady_clock::now();
         handler();
-        refreshStatus({kind, std::chrono::steady_clock::now() - started});
+        refreshStatus({ kind, std::chrono::steady_clock::now() - started });
     } catch (const AutomationError& error) {
         reportError(error.message());
         return false;
@@ -101,8 +116,8 @@ void Form::raiseResize()
     m_reportedSize = size;
     const ResizeHandler resize = m_resize;
     if (resize)
-        dispatchEvent([&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); },
-                      EventKind::Resize);
+        dispatchEvent(
+            [&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); }, EventKind::Resize);
 }
 
 void Form::raiseClick(const Control& control)
@@ -117,7 +132,7 @@ void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)
     if (event.isAutoRepeat())
         return;
     const auto found = std::find_if(m_controls.begin(), m_controls.end(),
-                                    [watched](const auto& control) { return control->widget() == watched; });
+        [watched](const auto& control) { return control->widget() == watched; });
     if (found == m_controls.end() || (*found)->kind() != ControlKind::TextBox)
         return;
     if (const KeyUpHandler keyUp = m_keyUps.find((*found)->name()))

@@ -11,7 +11,10 @@ namespace forms {
 
 class Form::EventFilter final : public QObject {
 public:
-    explicit EventFilter(Form& form) : m_form(form) {}
+    explicit EventFilter(Form& form)
+        : m_form(form)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

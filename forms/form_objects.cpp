@@ -13,9 +13,10 @@ namespace forms {
 
 CreatedObject Form::createObject(QStringView name)
 {
-    const auto design = std::find_if(m_design.controls.begin(), m_design.controls.end(), [name](const auto& d) {
-        return d.kind == ControlKind::Object && d.name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const auto design
+        = std::find_if(m_design.controls.begin(), m_design.controls.end(), [name](const auto& d) {
+              return d.kind == ControlKind::Object && d.name.compare(name, Qt::CaseInsensitive) == 0;
+          });
     assert(design != m_design.controls.end() && "createObject names an Object control of the design");
     CreatedObject created = m_registry.create(design->className, m_client);
     created.widget->setParent(m_client);

@@ -14,8 +14,7 @@
 
 namespace forms {
 
-template <typename Handler>
-class HandlerTable {
+template <typename Handler> class HandlerTable {
 public:
     /// Binds `handler` to the controls named `name`, replacing an earlier one.
     void bind(QStringView name, Handler handler)

@@ -35,13 +35,15 @@ QColor errorColour(const QPalette& palette)
 }
 
 StatusStrip::StatusStrip(QWidget* parent)
-    : QStatusBar(parent), m_status(makeLine("statusLine", QStringLiteral("Status"))),
-      m_error(makeLine("errorStrip", QStringLiteral("Error"))), m_lines(new QStackedWidget),
-      m_progress(new QProgressBar),
-      m_cancelButton(new QToolButton)
+    : QStatusBar(parent)
+    , m_status(makeLine("statusLine", QStringLiteral("Status")))
+    , m_error(makeLine("errorStrip", QStringLiteral("Error")))
+    , m_lines(new QStackedWidget)
+    , m_progress(new QProgressBar)
+    , m_cancelButton(new QToolButton)
 {
     setObjectName(QStringLiteral("statusStrip"));
-    // The frame resizes the window; a grip would only change the strip's size hint as texts come and go.
+    // The window's frame resizes it; without a grip the strip's size hint stays the same whatever it shows.
     setSizeGripEnabled(false);
     QPalette palette = m_error->palette();
     palette.setColor(QPalette::WindowText, errorColour(palette));
@@ -63,10 +65,10 @@ StatusStrip::StatusStrip(QWidget* parent)
 
     // Every part gets the height of the tallest, so that showing one never
     // changes the strip's height, and with it the client area's.
-    const int height = std::max({m_status->fontMetrics().height() + 2, m_progress->sizeHint().height(),
-                                 m_cancelButton->sizeHint().height()});
-    for (QWidget* part : {static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error),
-                          static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancelButton)})
+    const int height = std::max({ m_status->fontMetrics().height() + 2, m_progress->sizeHint().height(),
+        m_cancelButton->sizeHint().height() });
+    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error),
+             static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancelButton) })
         part->setFixedHeight(height);
     // The two lines share one place, so that switching between them changes
     // no size hint the window would have to follow.
@@ -84,7 +86,10 @@ void StatusStrip::setStatus(const QString& text)
     m_status->setToolTip(text);
 }
 
-QString StatusStrip::status() const { return m_status->text(); }
+QString StatusStrip::status() const
+{
+    return m_status->text();
+}
 
 void StatusStrip::setError(const QString& message)
 {
@@ -93,7 +98,10 @@ void StatusStrip::setError(const QString& message)
     m_lines->setCurrentWidget(message.isEmpty() ? m_status : m_error);
 }
 
-QString StatusStrip::error() const { return m_error->text(); }
+QString StatusStrip::error() const
+{
+    return m_error->text();
+}
 
 void StatusStrip::showProgress(const QString& text, double fraction)
 {
@@ -109,8 +117,14 @@ void StatusStrip::hideProgress()
     m_cancelButton->hide();
 }
 
-bool StatusStrip::isProgressShown() const { return !m_progress->isHidden(); }
+bool StatusStrip::isProgressShown() const
+{
+    return !m_progress->isHidden();
+}
 
-QString StatusStrip::progressText() const { return m_progress->format(); }
+QString StatusStrip::progressText() const
+{
+    return m_progress->format();
+}
 
 } // namespace forms

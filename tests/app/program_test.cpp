@@ -7,8 +7,8 @@
 #include "tests/support/printers.h"
 
 #include "app/program.h"
-#include "data/sample_generator.h"
 #include "automation/ref_counted.h"
+#include "data/sample_generator.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -35,7 +35,7 @@ protected:
 
     std::unique_ptr<form1::Form1> open(const QStringList& arguments)
     {
-        const CommandLine line = parseCommandLine(QStringList{u"filterdemo"_qs} + arguments);
+        const CommandLine line = parseCommandLine(QStringList { u"filterdemo"_qs } + arguments);
         EXPECT_FALSE(line.exitCode) << line.output.toStdString();
         auto window = openWindow(line, m_registry);
         window->waitForLoad();
@@ -51,24 +51,25 @@ protected:
 TEST_F(ProgramTest, FileOnTheCommandLineOpensAndFilters)
 {
     const QString file = write(u"people.csv"_qs, "Name,City\nAnna,Oslo\nBert,Rome\nCarl,Oslo\n");
-    const auto window = open({file});
+    const auto window = open({ file });
     auto* grid = window->form().window()->findChild<QAbstractItemView*>(u"wndReportControlFiles"_qs);
     auto* text1 = window->form().window()->findChild<QLineEdit*>(u"Text1"_qs);
-    EXPECT_EQ(shownNames(grid), (QStringList{u"Anna"_qs, u"Bert"_qs, u"Carl"_qs}));
+    EXPECT_EQ(shownNames(grid), (QStringList { u"Anna"_qs, u"Bert"_qs, u"Carl"_qs }));
     EXPECT_TRUE(window->form().statusText().startsWith(u"3 records loaded from people.csv in "_qs));
     EXPECT_EQ(QApplication::focusWidget(), text1);
 
     QTest::keyClicks(text1, u"oslo"_qs);
-    EXPECT_EQ(shownNames(grid), (QStringList{u"Anna"_qs, u"Carl"_qs}));
+    EXPECT_EQ(shownNames(grid), (QStringList { u"Anna"_qs, u"Carl"_qs }));
     QTest::mouseClick(window->form().window()->findChild<QPushButton*>(u"Command1"_qs), Qt::LeftButton);
-    EXPECT_EQ(shownNames(grid), (QStringList{u"Anna"_qs, u"Carl"_qs})) << "Reset keeps the FilterText";
-    EXPECT_TRUE(window->form().statusText().startsWith(u"2 of 3 records shown · Grid FilterText \"oslo\" · "_qs))
+    EXPECT_EQ(shownNames(grid), (QStringList { u"Anna"_qs, u"Carl"_qs })) << "Reset keeps the FilterText";
+    EXPECT_TRUE(
+        window->form().statusText().startsWith(u"2 of 3 records shown · Grid FilterText \"oslo\" · "_qs))
         << window->form().statusText().toStdString();
 }
 
 TEST_F(ProgramTest, GenerateFillsTheGridWithTheSeededRecords)
 {
-    const auto window = open({u"--generate"_qs, u"5000"_qs});
+    const auto window = open({ u"--generate"_qs, u"5000"_qs });
     auto* grid = window->form().window()->findChild<QAbstractItemView*>(u"wndReportControlFiles"_qs);
     data::SampleGenerator generator;
     EXPECT_EQ(grid->model()->rowCount(), 5000);
@@ -78,7 +79,7 @@ TEST_F(ProgramTest, GenerateFillsTheGridWithTheSeededRecords)
 
 TEST_F(ProgramTest, BadFileOpensTheSampleAndSaysWhy)
 {
-    const auto window = open({m_dir.path(u"nowhere.csv"_qs)});
+    const auto window = open({ m_dir.path(u"nowhere.csv"_qs) });
     auto* grid = window->form().window()->findChild<QAbstractItemView*>(u"wndReportControlFiles"_qs);
     EXPECT_EQ(shownNames(grid), form1::testing::kSampleNames);
     EXPECT_EQ(window->form().errorText(), u"Cannot open nowhere.csv: there is no such file"_qs);
@@ -96,7 +97,7 @@ TEST_F(ProgramTest, WindowThatCannotBeBuiltIsReportedAndEndsWithOne)
         box->accept();
     });
     ::testing::internal::CaptureStderr();
-    const int status = runWindow(parseCommandLine({u"filterdemo"_qs}), empty);
+    const int status = runWindow(parseCommandLine({ u"filterdemo"_qs }), empty);
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
     const QString message = u"Run-time error '429': ActiveX component can't create object"_qs;

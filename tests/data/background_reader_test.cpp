@@ -35,7 +35,8 @@ std::vector<RowBlock> drain(BackgroundReader& reader)
 TEST(BackgroundReader, DeliversTheHeaderAndEveryBlockInOrder)
 {
     std::atomic<int> notified = 0;
-    BackgroundReader reader([](RowSink& sink) { generateSampleRows(1000, sink, 64); }, [&] { ++notified; }, 2);
+    BackgroundReader reader(
+        [](RowSink& sink) { generateSampleRows(1000, sink, 64); }, [&] { ++notified; }, 2);
     const std::vector<RowBlock> blocks = drain(reader);
     EXPECT_EQ(reader.state(), State::Finished);
     EXPECT_EQ(reader.captions(), SampleGenerator::captions());
@@ -55,9 +56,9 @@ TEST(BackgroundReader, FailureEndsWithItsMessageOnceTheBlocksAreTaken)
 {
     BackgroundReader reader(
         [](RowSink& sink) {
-            sink.header({u"a"_qs}, 0);
+            sink.header({ u"a"_qs }, 0);
             RowBlock block(1);
-            block.append({u"x"_qs});
+            block.append({ u"x"_qs });
             sink.rows(std::move(block));
             throw ReadError(u"Cannot open f.csv: line 3 has 2 fields, the header has 1"_qs);
         },

@@ -35,7 +35,7 @@ TEST_F(CsvReaderTest, HandsRowsOnInBlocksWithTheirProgress)
     EXPECT_EQ(sink.m_blocks.back().progress, bytes.size());
     const std::vector<QStringList> rows = sink.rows();
     ASSERT_EQ(rows.size(), 10u);
-    EXPECT_EQ(rows[9], (QStringList{u"9"_qs, u"81"_qs}));
+    EXPECT_EQ(rows[9], (QStringList { u"9"_qs, u"81"_qs }));
 }
 
 TEST_F(CsvReaderTest, StopsWithoutAnErrorWhenTheSinkAsks)

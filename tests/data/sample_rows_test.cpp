@@ -25,7 +25,7 @@ TEST(SampleRows, AreTheGeneratorsSequenceInBlocks)
     SampleGenerator generator(7);
     for (const QStringList& row : sink.rows()) {
         const SampleRecord record = generator.next();
-        EXPECT_EQ(row, (QStringList{record.name, record.age, record.birth}));
+        EXPECT_EQ(row, (QStringList { record.name, record.age, record.birth }));
     }
 }
 

@@ -2,7 +2,10 @@
 
 namespace form1::testing {
 
-LoadFixture::LoadFixture() : baseline(automation::RefCounted::liveObjects()) {}
+LoadFixture::LoadFixture()
+    : baseline(automation::RefCounted::liveObjects())
+{
+}
 
 void LoadFixture::load(const QString& path)
 {

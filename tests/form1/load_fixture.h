@@ -8,7 +8,6 @@
 
 #include "automation/ref_counted.h"
 
-
 #include <vector>
 
 namespace form1::testing {

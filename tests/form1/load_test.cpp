@@ -6,8 +6,8 @@
 #include "tests/support/printers.h"
 
 #include "form1/report_feeder.h"
-#include "report/contract.h"
 #include "forms/status_strip.h"
+#include "report/contract.h"
 
 #include <QMainWindow>
 #include <QMimeData>
@@ -36,7 +36,12 @@ void expectSampleStands(LoadFixture& fixture, QWidget* grid, const std::vector<i
     EXPECT_FALSE(fixture.window().isLoading());
     EXPECT_EQ(fixture.grid(), grid) << "the grid was replaced";
     EXPECT_EQ(fixture.shownRecords(), shown);
-    EXPECT_EQ(fixture.window().form().window()->findChildren<QAbstractItemView*>(u"wndReportControlFiles"_qs).size(), 1)
+    EXPECT_EQ(fixture.window()
+                  .form()
+                  .window()
+                  ->findChildren<QAbstractItemView*>(u"wndReportControlFiles"_qs)
+                  .size(),
+        1)
         << "a half-loaded grid remains";
     EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline);
     EXPECT_FALSE(fixture.window().form().statusStrip().isProgressShown());
@@ -55,10 +60,10 @@ TEST(Form1Load, MillionRecordsCancelledHalfwayWithEscLeaveTheSample)
 
     // The window answers while it loads: a filter runs on the records shown.
     fixture.type(u"van"_qs);
-    EXPECT_EQ(fixture.shownRecords(), (std::vector<int>{5}));
+    EXPECT_EQ(fixture.shownRecords(), (std::vector<int> { 5 }));
     QTest::keyClick(fixture.text1(), Qt::Key_Escape);
 
-    expectSampleStands(fixture, grid, {5});
+    expectSampleStands(fixture, grid, { 5 });
     // Esc's release in Text1 is a KeyUp, after which the line counts the records shown.
     EXPECT_TRUE(fixture.status().startsWith(u"1 of 6 records shown"_qs)) << fixture.status().toStdString();
     EXPECT_EQ(fixture.error(), QString());
@@ -75,8 +80,9 @@ TEST(Form1Load, CancelButtonStopsTheLoad)
     auto* cancel = fixture.window().form().window()->findChild<QToolButton*>(u"cancelLoad"_qs);
     ASSERT_NE(cancel, nullptr);
     QTest::mouseClick(cancel, Qt::LeftButton);
-    expectSampleStands(fixture, grid, {1, 2, 3, 4, 5, 6});
-    EXPECT_EQ(fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
+    expectSampleStands(fixture, grid, { 1, 2, 3, 4, 5, 6 });
+    EXPECT_EQ(
+        fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
 }
 
 TEST(Form1Load, NewGridTakesTheOldOnesPlaceAndTheMethodStays)
@@ -102,7 +108,7 @@ TEST(Form1Load, NewGridTakesTheOldOnesPlaceAndTheMethodStays)
     fixture.select(1);
     fixture.text1()->setFocus();
     fixture.type(u"n"_qs);
-    EXPECT_EQ(fixture.shownNames(), (QStringList{u"Cara"_qs}));
+    EXPECT_EQ(fixture.shownNames(), (QStringList { u"Cara"_qs }));
     EXPECT_TRUE(fixture.status().startsWith(u"1 of 3 records shown · 2 hidden by Custom Code"_qs))
         << fixture.status().toStdString();
     // Resize reaches the new grid.
@@ -123,7 +129,7 @@ TEST(Form1Load, CtrlOOpensTheChosenFileAndDropOpensTheDroppedOne)
     answer = chosen;
     QTest::keyClick(fixture.text1(), Qt::Key_O, Qt::ControlModifier);
     fixture.window().waitForLoad();
-    EXPECT_EQ(fixture.captions(), QStringList{u"Chosen"_qs});
+    EXPECT_EQ(fixture.captions(), QStringList { u"Chosen"_qs });
 
     QWidget* window = fixture.window().form().window();
     const QString dropped = fixture.write(u"dropped.tsv"_qs, "Dropped\tToo\na\tb\n");
@@ -133,14 +139,14 @@ TEST(Form1Load, CtrlOOpensTheChosenFileAndDropOpensTheDroppedOne)
     QApplication::sendEvent(window, &refused);
     EXPECT_FALSE(refused.isAccepted());
     QMimeData file;
-    file.setUrls({QUrl::fromLocalFile(dropped)});
+    file.setUrls({ QUrl::fromLocalFile(dropped) });
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
     fixture.window().waitForLoad();
-    EXPECT_EQ(fixture.captions(), (QStringList{u"Dropped"_qs, u"Too"_qs}));
+    EXPECT_EQ(fixture.captions(), (QStringList { u"Dropped"_qs, u"Too"_qs }));
     EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline);
 }
 
@@ -148,7 +154,7 @@ TEST(Form1Load, GridThatFailsIsDroppedAndTheErrorShown)
 {
     // The window's own grid is real; the one a load makes fails at call k:
     // the first, before the worker starts, or one in the middle of the rows.
-    for (const int failAt : {1, 10}) {
+    for (const int failAt : { 1, 10 }) {
         SCOPED_TRACE("fails at call " + std::to_string(failAt));
         auto log = std::make_shared<testing::CallLog>();
         log->failAt = failAt;
@@ -182,10 +188,10 @@ class OneBlockReader {
 public:
     void operator()(data::RowSink& sink) const
     {
-        sink.header({u"A"_qs, u"B"_qs}, 2);
+        sink.header({ u"A"_qs, u"B"_qs }, 2);
         data::RowBlock block(2);
-        block.append({u"1"_qs, u"2"_qs});
-        block.append({u"3"_qs, u""_qs});
+        block.append({ u"1"_qs, u"2"_qs });
+        block.append({ u"3"_qs, u""_qs });
         sink.rows(std::move(block));
     }
 };
@@ -199,7 +205,7 @@ TEST(Form1Load, FeedsThroughTheContractAsLoadReportDoes)
     EXPECT_EQ(feedAll(grid, OneBlockReader()), 2);
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
 
-    const QStringList rows{
+    const QStringList rows {
         uR"(grid.14 get())"_qs,
         uR"(grid.13 get())"_qs,
         uR"(Columns.2 method(Int32(0), String("A"), Int32(250), Boolean(True)))"_qs,
@@ -218,7 +224,7 @@ TEST(Form1Load, FeedsThroughTheContractAsLoadReportDoes)
     forms::ClassRegistry registry;
     auto sampleLog = std::make_shared<testing::CallLog>();
     registry.registerClass(QString::fromUtf16(report::contract::kClassName),
-                           [sampleLog](QWidget* p) { return testing::makeRecordingGrid(p, sampleLog); });
+        [sampleLog](QWidget* p) { return testing::makeRecordingGrid(p, sampleLog); });
     Form1 sample(registry);
     sample.LoadReport();
     const qsizetype settings = sampleLog->lines.indexOf(uR"(grid.16 get())"_qs);

@@ -31,28 +31,32 @@ struct StatusStep {
 };
 
 const StatusStep kSteps[] = {
-    {"start", [](LoadFixture&) {}, u"6 of 6 records shown · open a CSV file with Ctrl+O, or drop one here"},
-    {"filter_text_e", [](LoadFixture& f) { f.type(u"e"_qs); }, u"4 of 6 records shown · Grid FilterText \"e\" · %t"},
-    {"custom_code_click", [](LoadFixture& f) { f.clickOption(1); }, u"4 of 6 records shown · Grid FilterText \"e\" · %t"},
-    {"custom_n_hides_two", [](LoadFixture& f) { f.type(u"n"_qs); },
-     u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t"},
-    {"resize_keeps_the_line",
-     [](LoadFixture& f) {
-         f.window().form().window()->resize(f.window().form().window()->size() + QSize(40, 30));
-         QApplication::processEvents();
-     },
-     u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t"},
-    {"error_leaves_the_line_under_it", [](LoadFixture& f) { f.type(u"["_qs); },
-     u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t",
-     u"Run-time error '93': Invalid pattern string"},
-    {"reset_shows_the_hidden", [](LoadFixture& f) { f.reset(); }, u"4 of 6 records shown · Grid FilterText \"e\" · %t"},
-    {"grid_filter_text_click", [](LoadFixture& f) { f.clickOption(0); }, u"4 of 6 records shown · Grid FilterText \"e\" · %t"},
-    {"empty_text_names_no_filter",
-     [](LoadFixture& f) {
-         f.text1()->clear();
-         f.key(Qt::Key_End);
-     },
-     u"6 of 6 records shown · %t"},
+    { "start", [](LoadFixture&) {}, u"6 of 6 records shown · open a CSV file with Ctrl+O, or drop one here" },
+    { "filter_text_e", [](LoadFixture& f) { f.type(u"e"_qs); },
+        u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
+    { "custom_code_click", [](LoadFixture& f) { f.clickOption(1); },
+        u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
+    { "custom_n_hides_two", [](LoadFixture& f) { f.type(u"n"_qs); },
+        u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t" },
+    { "resize_keeps_the_line",
+        [](LoadFixture& f) {
+            f.window().form().window()->resize(f.window().form().window()->size() + QSize(40, 30));
+            QApplication::processEvents();
+        },
+        u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t" },
+    { "error_leaves_the_line_under_it", [](LoadFixture& f) { f.type(u"["_qs); },
+        u"2 of 6 records shown · Grid FilterText \"e\" · 2 hidden by Custom Code, Reset shows them · %t",
+        u"Run-time error '93': Invalid pattern string" },
+    { "reset_shows_the_hidden", [](LoadFixture& f) { f.reset(); },
+        u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
+    { "grid_filter_text_click", [](LoadFixture& f) { f.clickOption(0); },
+        u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
+    { "empty_text_names_no_filter",
+        [](LoadFixture& f) {
+            f.text1()->clear();
+            f.key(Qt::Key_End);
+        },
+        u"6 of 6 records shown · %t" },
 };
 
 TEST(Form1StatusLine, AfterEachHandlerAtTheSampleSize)
@@ -85,8 +89,10 @@ TEST(Form1StatusLine, TimeIsTheHandlersOwnAndCountsHaveSeparators)
     };
     using namespace std::chrono_literals;
     const Case cases[] = {
-        {"hundredths_below_10_ms", 31us, u"0.03 ms"}, {"tenths_below_100_ms", 12'449us, u"12.4 ms"},
-        {"whole_below_1_s", 153'400us, u"153 ms"},    {"seconds_from_1_s", 1'412ms, u"1.4 s"},
+        { "hundredths_below_10_ms", 31us, u"0.03 ms" },
+        { "tenths_below_100_ms", 12'449us, u"12.4 ms" },
+        { "whole_below_1_s", 153'400us, u"153 ms" },
+        { "seconds_from_1_s", 1'412ms, u"1.4 s" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

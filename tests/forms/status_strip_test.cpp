@@ -47,7 +47,8 @@ TEST_F(StatusHookTest, RunsAfterEachHandlerWithItsKindAndOwnDuration)
     std::vector<EventKind> kinds;
     for (const EventReport& event : m_events)
         kinds.push_back(event.kind);
-    EXPECT_EQ(kinds, (std::vector{EventKind::Load, EventKind::Resize, EventKind::Click, EventKind::KeyUp}));
+    EXPECT_EQ(
+        kinds, (std::vector { EventKind::Load, EventKind::Resize, EventKind::Click, EventKind::KeyUp }));
     EXPECT_GE(m_events[2].duration, 20ms);
     EXPECT_LT(m_events[3].duration, 20ms);
     EXPECT_EQ(form().statusText(), u"status 4"_s);
@@ -86,8 +87,8 @@ TEST_F(StatusHookTest, BackgroundStepsNeitherClearTheErrorNorRefresh)
     EXPECT_TRUE(form().dispatchEvent([] {}, EventKind::Background));
     EXPECT_EQ(form().errorText(), u"Cannot open x.csv: there is no such file"_s);
     EXPECT_TRUE(m_events.empty());
-    EXPECT_FALSE(form().dispatchEvent([] { throw AutomationError(automation::ErrorCode::Overflow); },
-                                      EventKind::Background));
+    EXPECT_FALSE(form().dispatchEvent(
+        [] { throw AutomationError(automation::ErrorCode::Overflow); }, EventKind::Background));
     EXPECT_EQ(form().errorText(), u"Run-time error '6': Overflow"_s);
     EXPECT_TRUE(form().dispatchEvent([] {}));
     EXPECT_EQ(form().errorText(), QString());
@@ -96,7 +97,8 @@ TEST_F(StatusHookTest, BackgroundStepsNeitherClearTheErrorNorRefresh)
 
 TEST_F(StatusHookTest, HookThatRaisesIsReportedLikeAHandler)
 {
-    form().onStatus([](const EventReport&) -> QString { throw AutomationError(automation::ErrorCode::NotSupported); });
+    form().onStatus(
+        [](const EventReport&) -> QString { throw AutomationError(automation::ErrorCode::NotSupported); });
     EXPECT_FALSE(form().dispatchEvent([] {}));
     EXPECT_EQ(form().errorText(), u"Run-time error '438': Object doesn't support this property or method"_s);
 }
@@ -119,7 +121,8 @@ TEST_F(FormTest, ProgressKeepsTheStripsHeight)
 
 TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)
 {
-    for (const QColor& window : {QColor(Qt::white), QColor(240, 240, 240), QColor(30, 30, 30), QColor(Qt::black)}) {
+    for (const QColor& window :
+        { QColor(Qt::white), QColor(240, 240, 240), QColor(30, 30, 30), QColor(Qt::black) }) {
         SCOPED_TRACE(window.name().toStdString());
         QPalette palette;
         palette.setColor(QPalette::Window, window);
