@@ -17,6 +17,7 @@ namespace {
 constexpr auto kGrid = u"wndReportControlFiles";
 // A load shorter than this finishes before a progress bar would be worth showing.
 constexpr qint64 kProgressAfterMs = 100;
+constexpr qint64 kProgressEveryMs = 100;
 
 } // namespace
 
@@ -56,6 +57,7 @@ void ReportLoader::start(ReportSource source)
     m_name = source.name;
     m_clock.start();
     m_progress = 0;
+    m_shownAt = -1;
     // A grid that fails before the worker starts must not stay behind, hidden.
     auto undo = qScopeGuard([this] { drop(); });
     forms::CreatedObject created = m_form.createObject(kGrid);
@@ -167,8 +169,12 @@ void ReportLoader::drop()
 
 void ReportLoader::showProgress()
 {
-    if (m_clock.elapsed() < kProgressAfterMs)
+    // Painting the bar after every block would cost more than the blocks; a
+    // few times a second is as often as anyone can read it.
+    const qint64 elapsed = m_clock.elapsed();
+    if (elapsed < kProgressAfterMs || (m_shownAt >= 0 && elapsed - m_shownAt < kProgressEveryMs))
         return;
+    m_shownAt = elapsed;
     const qint64 total = m_reader->progressTotal();
     m_form.statusStrip().showProgress(
         QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),

@@ -86,6 +86,7 @@ private:
     automation::RefPtr<automation::Dispatch> m_object;
     std::optional<ReportFeeder> m_feeder;
     qint64 m_progress = 0;
+    qint64 m_shownAt = -1; // when the progress bar was last brought up to date
     std::unique_ptr<data::BackgroundReader> m_reader;
 };
 

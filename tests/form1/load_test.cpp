@@ -85,6 +85,18 @@ TEST(Form1Load, CancelButtonStopsTheLoad)
         fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
 }
 
+TEST(Form1Load, ClosingTheWindowMidwayStopsTheLoad)
+{
+    const std::int64_t before = automation::RefCounted::liveObjects();
+    {
+        LoadFixture fixture;
+        fixture.window().generateRecords(kMillion);
+        waitUntil(fixture.window(), [&] { return fixture.window().loader().recordsRead() > 0; });
+        EXPECT_TRUE(fixture.window().isLoading());
+    }
+    EXPECT_EQ(automation::RefCounted::liveObjects(), before);
+}
+
 TEST(Form1Load, NewGridTakesTheOldOnesPlaceAndTheMethodStays)
 {
     LoadFixture fixture;
