@@ -1,5 +1,6 @@
 #include "forms/status_strip.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStackedWidget>
@@ -45,23 +46,8 @@ StatusStrip::StatusStrip(QWidget* parent)
     setObjectName(QStringLiteral("statusStrip"));
     // The window's frame resizes it; without a grip the strip's size hint stays the same whatever it shows.
     setSizeGripEnabled(false);
-    QPalette palette = m_error->palette();
-    palette.setColor(QPalette::WindowText, errorColour(palette));
-    m_error->setPalette(palette);
-
-    m_progress->setObjectName(QStringLiteral("loadProgress"));
-    m_progress->setRange(0, kProgressSteps);
-    m_progress->setFixedWidth(kProgressWidth);
-    m_progress->setTextVisible(true);
-    m_progress->hide();
-    m_cancelButton->setObjectName(QStringLiteral("cancelLoad"));
-    m_cancelButton->setText(tr("Cancel"));
-    m_cancelButton->setToolTip(tr("Stop loading (Esc)"));
-    m_cancelButton->hide();
-    connect(m_cancelButton, &QToolButton::clicked, this, [this] {
-        if (m_cancel)
-            m_cancel();
-    });
+    applyErrorColour();
+    buildProgress();
 
     // Every part gets the height of the tallest, so that showing one never
     // changes the strip's height, and with it the client area's.
@@ -78,6 +64,38 @@ StatusStrip::StatusStrip(QWidget* parent)
     addWidget(m_lines, 1);
     addPermanentWidget(m_progress);
     addPermanentWidget(m_cancelButton);
+}
+
+void StatusStrip::applyErrorColour()
+{
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, errorColour(this->palette()));
+    m_error->setPalette(palette);
+}
+
+void StatusStrip::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    // A new palette, a dark one say, needs its own shade of red.
+    if (event->type() == QEvent::PaletteChange)
+        applyErrorColour();
+}
+
+void StatusStrip::buildProgress()
+{
+    m_progress->setObjectName(QStringLiteral("loadProgress"));
+    m_progress->setRange(0, kProgressSteps);
+    m_progress->setFixedWidth(kProgressWidth);
+    m_progress->setTextVisible(true);
+    m_progress->hide();
+    m_cancelButton->setObjectName(QStringLiteral("cancelLoad"));
+    m_cancelButton->setText(tr("Cancel"));
+    m_cancelButton->setToolTip(tr("Stop loading (Esc)"));
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QToolButton::clicked, this, [this] {
+        if (m_cancel)
+            m_cancel();
+    });
 }
 
 void StatusStrip::setStatus(const QString& text)

@@ -52,7 +52,13 @@ public:
     /// Called when the Cancel button is clicked.
     void onCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyErrorColour();
+    void buildProgress();
+
     QLabel* m_status;
     QLabel* m_error;
     QStackedWidget* m_lines;

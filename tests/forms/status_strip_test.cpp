@@ -75,6 +75,12 @@ TEST_F(StatusHookTest, ErrorTakesTheLinesPlaceUntilAHandlerSucceeds)
     EXPECT_NE(errorColour(form().window()->palette()), line->palette().color(QPalette::WindowText));
     EXPECT_EQ(form().statusStrip().height(), height);
 
+    // A dark palette gets a lighter red.
+    QPalette dark = form().window()->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    form().window()->setPalette(dark);
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), errorColour(dark));
+
     QTest::keyClick(widget(u"Text1"), Qt::Key_B);
     EXPECT_EQ(form().errorText(), QString());
     EXPECT_TRUE(line->isVisible());
