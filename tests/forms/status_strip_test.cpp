@@ -40,6 +40,13 @@ TEST_F(StatusHookTest, RunsAfterEachHandlerWithItsKindAndOwnDuration)
     form().onResize([](float, float) {});
     form().onClick(u"Command1", [](int) { std::this_thread::sleep_for(20ms); });
     form().onKeyUp(u"Text1", [](int, int) {});
+    // A slow hook: its own time must not count as the handler's.
+    form().onStatus([this](const EventReport& event) {
+        m_events.push_back(event);
+        if (event.kind == EventKind::KeyUp)
+            std::this_thread::sleep_for(25ms);
+        return u"status %1"_s.arg(m_events.size());
+    });
     showAndActivate();
     static_cast<QPushButton*>(widget(u"Command1"))->click();
     QTest::keyClick(widget(u"Text1"), Qt::Key_A);
@@ -50,7 +57,7 @@ TEST_F(StatusHookTest, RunsAfterEachHandlerWithItsKindAndOwnDuration)
     EXPECT_EQ(
         kinds, (std::vector { EventKind::Load, EventKind::Resize, EventKind::Click, EventKind::KeyUp }));
     EXPECT_GE(m_events[2].duration, 20ms);
-    EXPECT_LT(m_events[3].duration, 20ms);
+    EXPECT_LT(m_events[3].duration, 25ms) << "the hook's time was counted";
     EXPECT_EQ(form().statusText(), u"status 4"_s);
 }
 
