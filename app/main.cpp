@@ -1,8 +1,9 @@
-// Program start: registers the grid's class with the forms runtime, opens
-// Form1 as the start-up window and runs the event loop until it closes.
+// Program start: reads the command line, registers the grid's class with the
+// forms runtime, opens Form1 as the start-up window and runs the event loop
+// until it closes (app/program.h).
 
 #include "app/app_identity.h"
-#include "form1/form1.h"
+#include "app/program.h"
 #include "forms/class_registry.h"
 #include "report/contract.h"
 #include "report/report_control.h"
@@ -11,6 +12,12 @@
 
 int main(int argc, char** argv)
 {
+    // --help, --version and usage errors are answered before a display is opened.
+    const app::CommandLine line =
+        app::readCommandLine(argc, argv, QStringLiteral("filterdemo"), QStringLiteral(FILTERDEMO_VERSION));
+    if (line.exitCode)
+        return *line.exitCode;
+
     QApplication app(argc, argv);
     app::applyIdentity();
 
@@ -20,7 +27,5 @@ int main(int argc, char** argv)
         return forms::CreatedObject{widget, std::move(object)};
     });
 
-    form1::Form1 window(registry);
-    window.show();
-    return QApplication::exec();
+    return app::runWindow(line, registry);
 }

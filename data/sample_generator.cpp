@@ -1,6 +1,7 @@
 #include "data/sample_generator.h"
 
 #include <array>
+#include <iterator>
 
 namespace data {
 namespace {
@@ -13,6 +14,14 @@ constexpr std::array<const char*, 24> kSyllables{
 
 constexpr int kMinNameLength = 10;
 constexpr int kMaxNameLength = 25;
+
+constexpr char16_t digit(std::uint32_t value) { return static_cast<char16_t>(u'0' + value); }
+
+QString twoDigits(std::uint32_t value)
+{
+    const char16_t text[] = {digit(value / 10), digit(value % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 2);
+}
 
 } // namespace
 
@@ -27,14 +36,14 @@ SampleRecord SampleGenerator::next()
 {
     SampleRecord record;
     record.name = name();
-    record.age = QString::number(10 + below(90));
+    record.age = twoDigits(10 + below(90));
     const std::uint32_t day = 1 + below(28);
     const std::uint32_t month = 1 + below(12);
     const std::uint32_t year = 1930 + below(90);
-    record.birth = QStringLiteral("%1-%2-%3")
-                       .arg(day, 2, 10, QLatin1Char('0'))
-                       .arg(month, 2, 10, QLatin1Char('0'))
-                       .arg(year);
+    // dd-mm-yyyy written out directly: the generator makes a million records at a time.
+    const char16_t birth[] = {digit(day / 10), digit(day % 10), u'-', digit(month / 10), digit(month % 10), u'-',
+                              digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10), digit(year % 10)};
+    record.birth = QString(reinterpret_cast<const QChar*>(birth), std::size(birth));
     return record;
 }
 
@@ -45,15 +54,13 @@ std::uint32_t SampleGenerator::below(std::uint32_t bound)
     return static_cast<std::uint32_t>(m_random() % bound);
 }
 
-QString SampleGenerator::word(int length, bool capitalised)
+void SampleGenerator::appendWord(QString& text, int length)
 {
-    QString text;
-    while (text.size() < length)
+    const qsizetype start = text.size();
+    while (text.size() - start < length)
         text += QLatin1String(kSyllables[below(kSyllables.size())]);
-    text.truncate(length);
-    if (capitalised)
-        text[0] = text[0].toUpper();
-    return text;
+    text.truncate(start + length);
+    text[start] = text[start].toUpper();
 }
 
 // "Surname, Given": one in eight given names starts with a lower-case
@@ -64,10 +71,18 @@ QString SampleGenerator::name()
     const int letters = total - 2;
     const int surname = 3 + static_cast<int>(below(static_cast<std::uint32_t>(letters - 5)));
     const int given = letters - surname;
-    QString result = word(surname, true) + QLatin1String(", ");
-    if (given >= 6 && below(8) == 0)
-        return result + QLatin1String("van ") + word(given - 4, true);
-    return result + word(given, true);
+    QString result;
+    // Room for the longest syllable past the end: the name takes one allocation.
+    result.reserve(total + 4);
+    appendWord(result, surname);
+    result += QLatin1String(", ");
+    if (given >= 6 && below(8) == 0) {
+        result += QLatin1String("van ");
+        appendWord(result, given - 4);
+    } else {
+        appendWord(result, given);
+    }
+    return result;
 }
 
 } // namespace data

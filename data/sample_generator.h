@@ -38,7 +38,8 @@ public:
 
 private:
     [[nodiscard]] std::uint32_t below(std::uint32_t bound);
-    [[nodiscard]] QString word(int length, bool capitalised);
+    /// Appends a capitalised word of `length` letters made of syllables.
+    void appendWord(QString& text, int length);
     [[nodiscard]] QString name();
 
     std::mt19937_64 m_random;

@@ -21,8 +21,11 @@ constexpr float kBandHeight = 500.0f;
 } // namespace
 
 Form1::Form1(const forms::ClassRegistry& registry)
-    : m_form(std::make_unique<forms::Form>(form1Design(), registry))
+    : m_form(std::make_unique<forms::Form>(form1Design(), registry)),
+      m_loader(*m_form, m_status, [this] { listLoadedColumns(); }),
+      m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
 {
+    m_form->onStatus([this](const forms::EventReport& event) { return m_status.after(event, *wndReportControlFiles()); });
     m_form->onLoad([this] { formLoad(); });
     m_form->onResize([this](float width, float height) { formResize(width, height); });
     m_form->onClick(u"Option1", [this](int index) { option1Click(index); });

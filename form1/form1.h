@@ -4,10 +4,22 @@
 // Each key release in Text1 filters the grid, either by the grid's own
 // FilterText or by FilterReport's wildcard rule on the column chosen in
 // ComboCols; Reset shows every record again.
+//
+// Records from outside replace the sample: a CSV or TSV file (Ctrl+O, a drop
+// on the window, or openFile()), or generated ones. The strip below the grid
+// says after each event how many records are shown and what the filter cost.
+//
+//   Form1 window(registry);
+//   window.show();
+//   window.openFile(u"people.csv"_s);
+//   window.waitForLoad();       // tests and benchmarks; the window shows progress meanwhile
 
 #include "automation/dispatch.h"
 #include "automation/variant.h"
 #include "forms/class_registry.h"
+#include "form1/open_commands.h"
+#include "form1/report_loader.h"
+#include "form1/status_line.h"
 #include "forms/form.h"
 
 #include <QString>
@@ -34,6 +46,18 @@ public:
     /// then has it build its rows. Returns empty.
     automation::Variant LoadReport();
 
+    /// Starts loading the CSV or TSV file `path` in place of the records
+    /// shown; a bad file leaves them and shows why. See report_loader.h.
+    void openFile(const QString& path);
+    /// Starts filling a new grid with `count` seeded sample-shaped records.
+    void generateRecords(qint64 count);
+    [[nodiscard]] bool isLoading() const { return m_loader.isLoading(); }
+    /// Runs the event loop until the load in progress, if any, has ended.
+    void waitForLoad() { m_loader.waitForFinished(); }
+    [[nodiscard]] ReportLoader& loader() { return m_loader; }
+    /// Replaces the file dialog of Ctrl+O.
+    void setFileChooser(OpenCommands::Chooser chooser) { m_commands->setChooser(std::move(chooser)); }
+
 private:
     friend class Form1Probe; // the tests' way to the private routine
 
@@ -52,7 +76,15 @@ private:
     void text1KeyUp(int keyCode, int shift);
     void command1Click();
 
+    /// After a load: ComboCols lists the new grid's columns with entry 0
+    /// selected, and Text1 is empty; the filter method stays.
+    void listLoadedColumns();
+    void startLoad(ReportSource source);
+
     std::unique_ptr<forms::Form> m_form;
+    StatusLine m_status;
+    ReportLoader m_loader;
+    OpenCommands* m_commands; // owned by the window
     // True: key releases set the grid's FilterText. False: they run FilterReport.
     automation::Boolean UseFilterText = automation::Boolean::True; // NOLINT(readability-identifier-naming)
 };

@@ -1,7 +1,7 @@
 #include "form1/form1.h"
 
 #include "automation/late_bound.h"
-#include "forms/rgb.h"
+#include "form1/sample_settings.h"
 #include "report/contract.h"
 
 #include <array>
@@ -55,27 +55,7 @@ Variant Form1::LoadReport()
     }
 
     // Settings: one reference to the grid for the rest of the way.
-    const RefPtr<Dispatch> grid = wndReportControlFiles();
-    {
-        const RefPtr<Dispatch> appearance =
-            automation::getObject(*grid, contract::grid::kAppearance, contract::kIidAppearance);
-        namespace a = contract::appearance;
-        automation::put(*appearance, a::kSetting7, std::int32_t{4});
-        automation::put(*appearance, a::kSetting18, std::int32_t{0xFFFFFF});
-        automation::put(*appearance, a::kSetting51, Boolean::True);
-        automation::put(*appearance, a::kSetting54, forms::RGB(150, 150, 20));
-        automation::put(*appearance, a::kSetting53, std::int32_t{2});
-        automation::put(*appearance, a::kSetting38, Boolean::False);
-    }
-    namespace g = contract::grid;
-    automation::put(*grid, g::kSetting27, Boolean::False);
-    automation::put(*grid, g::kSetting29, Boolean::True);
-    automation::put(*grid, g::kSetting71, Boolean::False);
-    automation::put(*grid, g::kSetting11, Boolean::True);
-    automation::put(*grid, g::kSetting70, Boolean::False);
-    automation::put(*grid, g::kSetting11, Boolean::True);
-    automation::call(*grid, g::kLoaded);
-    automation::call(*grid, g::kRebuildRows);
+    applySampleSettings(wndReportControlFiles());
     return {};
 }
 

@@ -89,6 +89,8 @@ void Control::addItem(const QString& item)
     list->setCurrentIndex(selected);
 }
 
+void Control::clear() { comboBox()->clear(); }
+
 std::int16_t Control::listIndex() const
 {
     beforeCall(ControlMember::ListIndex);
@@ -129,6 +131,14 @@ automation::RefPtr<automation::Dispatch> Control::object() const
     if (m_kind != ControlKind::Object)
         throw AutomationError(ErrorCode::NotSupported, m_name);
     return m_object;
+}
+
+void Control::replaceObject(QWidget* widget, automation::RefPtr<automation::Dispatch> object)
+{
+    if (m_kind != ControlKind::Object)
+        throw AutomationError(ErrorCode::NotSupported, m_name);
+    m_widget = widget;
+    m_object = std::move(object);
 }
 
 QComboBox* Control::comboBox() const

@@ -52,6 +52,8 @@ public:
 
     /// Appends an entry to a list.
     void addItem(const QString& item);
+    /// Removes every entry of a list; nothing is selected then.
+    void clear();
     /// The selected entry of a list, -1 for none.
     [[nodiscard]] std::int16_t listIndex() const;
     /// Selects entry `index` of a list, -1 for none. Raises 380 outside -1..count-1.
@@ -71,6 +73,9 @@ public:
     /// The late-bound object of an Object control: a new reference. Raises 438
     /// for a standard control.
     [[nodiscard]] automation::RefPtr<automation::Dispatch> object() const;
+    /// Makes an Object control stand for `widget` and `object` from now on;
+    /// the form places the widget and drops the old one.
+    void replaceObject(QWidget* widget, automation::RefPtr<automation::Dispatch> object);
 
 private:
     /// The list widget; raises 438 for any other kind.

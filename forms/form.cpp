@@ -1,84 +1,26 @@
 #include "forms/form.h"
 
-#include "automation/automation_error.h"
-#include "forms/form_keys.h"
+#include "forms/form_events.h"
 #include "forms/form_layout.h"
 #include "forms/form_widgets.h"
+#include "forms/status_strip.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QRadioButton>
-#include <QScopedValueRollback>
-#include <QStatusBar>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace forms {
 
-using automation::AutomationError;
-
-namespace {
-
-constexpr std::int32_t kInternalError = 51;
-
-template <typename Handler>
-void bind(std::vector<std::pair<QString, Handler>>& handlers, QStringView name, Handler handler)
-{
-    for (auto& [bound, existing] : handlers) {
-        if (bound.compare(name, Qt::CaseInsensitive) == 0) {
-            existing = std::move(handler);
-            return;
-        }
-    }
-    handlers.emplace_back(name.toString(), std::move(handler));
-}
-
-// A copy, so that a handler which rebinds its own event does not destroy itself while it runs.
-template <typename Handler>
-Handler handlerFor(const std::vector<std::pair<QString, Handler>>& handlers, QStringView name)
-{
-    for (const auto& [bound, handler] : handlers)
-        if (bound.compare(name, Qt::CaseInsensitive) == 0)
-            return handler;
-    return {};
-}
-
-QString internalError(const char* what)
-{
-    return AutomationError(kInternalError, QStringLiteral("Internal error: %1").arg(QString::fromLocal8Bit(what)),
-                           {})
-        .message();
-}
-
-} // namespace
-
-class Form::EventFilter : public QObject {
-public:
-    explicit EventFilter(Form& form) : m_form(form) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize && watched == m_form.m_client && m_form.m_window->isVisible())
-            m_form.raiseResize();
-        else if (event->type() == QEvent::KeyRelease)
-            m_form.raiseKeyUp(watched, static_cast<const QKeyEvent&>(*event));
-        return false;
-    }
-
-private:
-    Form& m_form;
-};
-
 Form::Form(const FormDesign& design, const ClassRegistry& registry)
-    : m_window(std::make_unique<QMainWindow>()), m_eventFilter(std::make_unique<EventFilter>(*this))
+    : m_design(design), m_registry(registry), m_window(std::make_unique<QMainWindow>()),
+      m_eventFilter(std::make_unique<EventFilter>(*this))
 {
-    build(design, registry);
+    build(m_design, m_registry);
 }
 
 Form::~Form()
@@ -95,20 +37,12 @@ Control& Form::control(QStringView name, int index)
     qFatal("Form: the design has no control %s(%d)", qPrintable(name.toString()), index);
 }
 
-void Form::onLoad(LoadHandler handler) { m_load = std::move(handler); }
-
-void Form::onResize(ResizeHandler handler) { m_resize = std::move(handler); }
-
-void Form::onClick(QStringView name, ClickHandler handler) { bind(m_clicks, name, std::move(handler)); }
-
-void Form::onKeyUp(QStringView name, KeyUpHandler handler) { bind(m_keyUps, name, std::move(handler)); }
-
 void Form::show()
 {
     if (!m_loaded) {
         m_loaded = true;
         if (LoadHandler load = m_load)
-            dispatchEvent(load);
+            dispatchEvent(load, EventKind::Load);
         // Before the window shows, this only names the control that takes the
         // focus when the window becomes active.
         if (m_initialFocus)
@@ -126,36 +60,9 @@ float Form::scaleWidth() const { return m_twips.fromPixels(m_client->width()); }
 
 float Form::scaleHeight() const { return m_twips.fromPixels(m_client->height()); }
 
-QString Form::errorText() const { return m_errorStrip->text(); }
+QString Form::errorText() const { return m_strip->error(); }
 
-void Form::dispatchEvent(const std::function<void()>& handler)
-{
-    if (!handler)
-        return;
-    try {
-        handler();
-    } catch (const AutomationError& error) {
-        return reportError(error.message());
-    } catch (const std::exception& error) {
-        return reportError(internalError(error.what()));
-    } catch (...) {
-        return reportError(internalError("unknown exception"));
-    }
-    if (!m_keepError)
-        reportError({});
-}
-
-void Form::reportError(const QString& message)
-{
-    if (message.isEmpty() && m_errorStrip->text().isEmpty())
-        return;
-    m_errorStrip->setText(message);
-    m_errorStrip->setToolTip(message);
-    if (!message.isEmpty()) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        std::fflush(stderr);
-    }
-}
+QString Form::statusText() const { return m_strip->status(); }
 
 void Form::build(const FormDesign& design, const ClassRegistry& registry)
 {
@@ -180,17 +87,8 @@ void Form::build(const FormDesign& design, const ClassRegistry& registry)
 
 void Form::buildErrorStrip()
 {
-    auto* bar = new QStatusBar;
-    bar->setObjectName(QStringLiteral("errorStripBar"));
-    m_errorStrip = new QLabel;
-    m_errorStrip->setObjectName(QStringLiteral("errorStrip"));
-    m_errorStrip->setAccessibleName(QStringLiteral("Run-time error"));
-    // Always there and one line high, so that the client area keeps its size
-    // whether or not an error shows; a long message must not widen the window.
-    m_errorStrip->setFixedHeight(m_errorStrip->fontMetrics().height() + 2);
-    m_errorStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    bar->addWidget(m_errorStrip, 1);
-    m_window->setStatusBar(bar);
+    m_strip = new StatusStrip;
+    m_window->setStatusBar(m_strip);
 }
 
 std::vector<PlacedControl> Form::buildControls(const FormDesign& design, const ClassRegistry& registry)
@@ -258,41 +156,6 @@ void Form::sizeWindow(QSize client, QSize minimumClient)
     const QSize frame = m_window->size() - m_client->size();
     m_window->resize(client + frame);
     m_window->setMinimumSize(minimumClient.boundedTo(client) + frame);
-}
-
-void Form::raiseResize()
-{
-    const QSize size = m_client->size();
-    if (size == m_reportedSize)
-        return;
-    // The first Resize comes with Load as the window shows; it must not wipe
-    // out an error that Load has just reported.
-    const QScopedValueRollback keep(m_keepError, !m_reportedSize.isValid());
-    m_reportedSize = size;
-    const ResizeHandler resize = m_resize;
-    if (resize)
-        dispatchEvent([&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); });
-}
-
-void Form::raiseClick(const Control& control)
-{
-    if (const ClickHandler click = handlerFor(m_clicks, control.name()))
-        dispatchEvent([&, index = control.index()] { click(index); });
-}
-
-void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)
-{
-    // One press and release is one KeyUp, however long the key is held.
-    if (event.isAutoRepeat())
-        return;
-    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
-                                    [watched](const auto& control) { return control->widget() == watched; });
-    if (found == m_controls.end() || (*found)->kind() != ControlKind::TextBox)
-        return;
-    if (const KeyUpHandler keyUp = handlerFor(m_keyUps, (*found)->name()))
-        dispatchEvent([&, code = keyCode(event.key()), shift = shiftStateAfterRelease(event.key(), event.modifiers())] {
-            keyUp(code, shift);
-        });
 }
 
 } // namespace forms

@@ -11,23 +11,27 @@
 // Events reach the handlers one at a time on the GUI thread. The event
 // dispatcher is the one place that catches: an unhandled error is shown as
 // "Run-time error 'N': description" in a strip below the client area and on
-// standard error, and the program goes on.
+// standard error, and the program goes on. After each handler that succeeds,
+// the strip's status line is refreshed through the window module's hook:
+//
+//   form.onStatus([&](const EventReport& event) { return describe(event.duration); });
 
 #include "forms/class_registry.h"
 #include "forms/control.h"
 #include "forms/design.h"
+#include "forms/handler_table.h"
 #include "forms/twips.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringView>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QKeyEvent;
-class QLabel;
 class QMainWindow;
 class QObject;
 class QWidget;
@@ -35,6 +39,18 @@ class QWidget;
 namespace forms {
 
 struct PlacedControl;
+class StatusStrip;
+
+/// What raised a handler. Background steps of the window module's own work
+/// (a load in chunks, say) neither clear the error nor refresh the status.
+enum class EventKind { Load, Resize, Click, KeyUp, Command, Background };
+
+/// A handler that has just succeeded: what raised it and how long it ran, on
+/// a monotonic clock, the status hook's own time left out.
+struct EventReport {
+    EventKind kind = EventKind::Command;
+    std::chrono::nanoseconds duration{};
+};
 
 class Form {
 public:
@@ -42,9 +58,11 @@ public:
     using ResizeHandler = std::function<void(float scaleWidth, float scaleHeight)>;
     using ClickHandler = std::function<void(int index)>;
     using KeyUpHandler = std::function<void(int keyCode, int shift)>;
+    /// The status line's text after a handler; it may raise like a handler.
+    using StatusHook = std::function<QString(const EventReport& event)>;
 
-    /// Builds the window and every control of `design`. Raises what a class
-    /// factory raises.
+    /// Builds the window and every control of `design`, keeping copies of
+    /// both for the objects made later. Raises what a class factory raises.
     Form(const FormDesign& design, const ClassRegistry& registry);
     ~Form();
     Form(const Form&) = delete;
@@ -61,6 +79,8 @@ public:
     /// Every key release in the text box `name`, with the key code and the
     /// shift state (1 Shift, 2 Ctrl, 4 Alt).
     void onKeyUp(QStringView name, KeyUpHandler handler);
+    /// The window module's hook for the status line, run after every handler that succeeds.
+    void onStatus(StatusHook hook);
 
     /// Raises Load the first time, then shows the window; the first Resize
     /// follows when it is laid out.
@@ -75,9 +95,25 @@ public:
     [[nodiscard]] QWidget* clientArea() const { return m_client; }
     /// The error strip's text: the last unhandled error, or empty.
     [[nodiscard]] QString errorText() const;
+    /// The status line's text, whether or not an error hides it.
+    [[nodiscard]] QString statusText() const;
+    [[nodiscard]] StatusStrip& statusStrip() const { return *m_strip; }
 
-    /// Runs `handler` as an event: the one try/catch of the runtime.
-    void dispatchEvent(const std::function<void()>& handler);
+    /// Runs `handler` as an event of `kind`: the one try/catch of the runtime.
+    /// Returns whether the handler succeeded; a failure has been reported.
+    bool dispatchEvent(const std::function<void()>& handler, EventKind kind = EventKind::Command);
+    /// Shows `message` in the error strip and on standard error; empty clears
+    /// the strip. A message stays until the next handler that succeeds.
+    void reportError(const QString& message);
+
+    /// A new object of the class the Object control `name` was made of,
+    /// under the client area and hidden, for replaceObject(). The caller owns
+    /// it until then. Raises what the class factory raises.
+    [[nodiscard]] CreatedObject createObject(QStringView name);
+    /// Puts `created` in the place of the Object control `name`: its name,
+    /// geometry, tab order, visibility and focus. The old widget and object
+    /// are dropped.
+    void replaceObject(QStringView name, CreatedObject created);
 
 private:
     class EventFilter;
@@ -89,24 +125,26 @@ private:
     void orderTabs(const std::vector<PlacedControl>& placed);
     /// Sizes the window to a client area of `client`, and no smaller than `minimumClient`.
     void sizeWindow(QSize client, QSize minimumClient);
-    /// Shows `message` in the error strip and on standard error; empty clears the strip.
-    void reportError(const QString& message);
+    void refreshStatus(const EventReport& event);
 
     /// Raises Resize when the client area's size differs from the last one reported.
     void raiseResize();
     void raiseClick(const Control& control);
     void raiseKeyUp(QObject* watched, const QKeyEvent& event);
 
+    FormDesign m_design;
+    ClassRegistry m_registry;
     Twips m_twips;
     std::unique_ptr<QMainWindow> m_window;
     QWidget* m_client = nullptr;
-    QLabel* m_errorStrip = nullptr;
+    StatusStrip* m_strip = nullptr;
     std::vector<std::unique_ptr<Control>> m_controls;
     std::unique_ptr<EventFilter> m_eventFilter;
     LoadHandler m_load;
     ResizeHandler m_resize;
-    std::vector<std::pair<QString, ClickHandler>> m_clicks;
-    std::vector<std::pair<QString, KeyUpHandler>> m_keyUps;
+    HandlerTable<ClickHandler> m_clicks;
+    HandlerTable<KeyUpHandler> m_keyUps;
+    StatusHook m_status;
     bool m_loaded = false;
     // The first control in tab order that can take the focus.
     QWidget* m_initialFocus = nullptr;

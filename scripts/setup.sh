@@ -7,6 +7,7 @@ packages=(
     build-essential cmake
     qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    libcsv-dev
     fonts-dejavu-core
     # the window icon is an SVG, drawn by Qt's SVG icon engine
     libqt6svg6

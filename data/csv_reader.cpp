@@ -1,0 +1,226 @@
+#include "data/csv_reader.h"
+
+#include "data/read_error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <csv.h>
+
+#include <cstring>
+#include <memory>
+
+namespace data {
+namespace {
+
+constexpr qint64 kChunkBytes = 1 << 20;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
+int noSpaces(unsigned char)
+{
+    return 0;
+}
+
+bool isBlank(QByteArrayView piece)
+{
+    for (const char c : piece)
+        if (c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+// One pass of libcsv over a file. The input is fed a line at a time, so that
+// every callback knows the line it was called on; libcsv itself counts none.
+// Callbacks cannot throw through the C library, so they note the first error
+// and the feeding loop raises it.
+class CsvParse {
+public:
+    CsvParse(const QString& path, RowSink& sink, qsizetype blockRows)
+        : m_name(QFileInfo(path).fileName())
+        , m_sink(sink)
+        , m_blockRows(blockRows)
+    {
+        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+            fail(QStringLiteral("out of memory"));
+        csv_set_space_func(&m_parser, noSpaces);
+        csv_set_delim(&m_parser, separatorFor(path) == Separator::Tab ? CSV_TAB : CSV_COMMA);
+    }
+    ~CsvParse() { csv_free(&m_parser); }
+    CsvParse(const CsvParse&) = delete;
+    CsvParse& operator=(const CsvParse&) = delete;
+
+    void read(QFile& file)
+    {
+        m_total = file.size();
+        QByteArray chunk;
+        bool first = true;
+        while (!m_stopped) {
+            chunk = file.read(kChunkBytes);
+            if (chunk.isEmpty()) {
+                if (file.error() != QFileDevice::NoError)
+                    fail(file.errorString());
+                break;
+            }
+            QByteArrayView view(chunk);
+            if (first && view.startsWith(kByteOrderMark))
+                view = view.sliced(3);
+            first = false;
+            feedLines(view);
+            m_read += chunk.size();
+        }
+        if (m_stopped)
+            return;
+        if (csv_fini(&m_parser, onField, onRecord, this) != 0 && m_error.isEmpty())
+            failAt(m_recordStart, QStringLiteral("opens a quote that is never closed"));
+        raiseNoted();
+        if (!m_hasHeader)
+            fail(QStringLiteral("the file is empty; its first line must be the header"));
+        flush();
+    }
+
+private:
+    static void onField(void* bytes, std::size_t size, void* self)
+    {
+        static_cast<CsvParse*>(self)->field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size)));
+    }
+    static void onRecord(int, void* self) { static_cast<CsvParse*>(self)->endRecord(); }
+
+    void feedLines(QByteArrayView view)
+    {
+        while (!view.isEmpty() && !m_stopped) {
+            const qsizetype end = view.indexOf('\n');
+            const QByteArrayView piece = end < 0 ? view : view.first(end + 1);
+            feed(piece);
+            view = view.sliced(piece.size());
+            if (end >= 0)
+                ++m_line;
+        }
+    }
+
+    void feed(QByteArrayView piece)
+    {
+        if (m_betweenRecords && !isBlank(piece)) {
+            m_recordStart = m_line;
+            m_betweenRecords = false;
+        }
+        if (std::memchr(piece.data(), '\0', std::size_t(piece.size())))
+            failAt(m_line, QStringLiteral("holds a NUL byte, so this is not a text file"));
+        else if (csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this)
+            != std::size_t(piece.size()))
+            failAt(m_line, QStringLiteral("has a quote out of place"));
+        raiseNoted();
+    }
+
+    void field(QByteArrayView bytes)
+    {
+        if (!m_error.isEmpty())
+            return;
+        QString text = m_decoder.decode(bytes);
+        if (m_decoder.hasError())
+            return failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
+        m_row.push_back(std::move(text));
+    }
+
+    void endRecord()
+    {
+        m_betweenRecords = true;
+        if (!m_error.isEmpty() || m_stopped)
+            return;
+        if (!m_hasHeader)
+            return takeHeader();
+        const qsizetype width = m_block.width;
+        if (qsizetype(m_row.size()) > width) {
+            m_error = message(QStringLiteral("line %1 has %2 fields, the header has %3")
+                                  .arg(m_recordStart)
+                                  .arg(m_row.size())
+                                  .arg(width));
+            return;
+        }
+        m_row.resize(std::size_t(width));
+        std::move(m_row.begin(), m_row.end(), std::back_inserter(m_block.fields));
+        m_row.clear();
+        if (m_block.rowCount() >= m_blockRows)
+            flush();
+    }
+
+    void takeHeader()
+    {
+        QStringList captions(m_row.begin(), m_row.end());
+        m_block = RowBlock(captions.size());
+        m_block.fields.reserve(std::size_t(m_blockRows * m_block.width));
+        m_row.clear();
+        m_hasHeader = true;
+        m_sink.header(captions, m_total);
+    }
+
+    void flush()
+    {
+        if (m_stopped)
+            return;
+        RowBlock next(m_block.width);
+        next.fields.reserve(m_block.fields.capacity());
+        std::swap(next, m_block);
+        // The line being parsed is read up to its end; the chunk's bytes count once it is all parsed.
+        next.progress = std::min(m_total, m_read);
+        m_stopped = !m_sink.rows(std::move(next));
+    }
+
+    QString message(const QString& reason) const
+    {
+        return QStringLiteral("Cannot open %1: %2").arg(m_name, reason);
+    }
+    void failAt(qint64 line, const QString& reason)
+    {
+        if (m_error.isEmpty())
+            m_error = message(QStringLiteral("line %1 %2").arg(line).arg(reason));
+    }
+    [[noreturn]] void fail(const QString& reason) const { throw ReadError(message(reason)); }
+    void raiseNoted() const
+    {
+        if (!m_error.isEmpty())
+            throw ReadError(m_error);
+    }
+
+    QString m_name;
+    RowSink& m_sink;
+    qsizetype m_blockRows;
+    csv_parser m_parser {};
+    // The byte order mark is the file's, dropped once at its start; in a field it is text.
+    QStringDecoder m_decoder { QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
+    std::vector<QString> m_row;
+    RowBlock m_block;
+    QString m_error;
+    qint64 m_line = 1;
+    qint64 m_recordStart = 1;
+    qint64 m_total = 0;
+    qint64 m_read = 0;
+    bool m_betweenRecords = true;
+    bool m_hasHeader = false;
+    bool m_stopped = false;
+};
+
+} // namespace
+
+Separator separatorFor(const QString& path)
+{
+    return path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive) ? Separator::Tab : Separator::Comma;
+}
+
+void readCsvFile(const QString& path, RowSink& sink, qsizetype blockRows)
+{
+    const QFileInfo info(path);
+    const QString name = info.fileName().isEmpty() ? path : info.fileName();
+    if (!info.exists())
+        throw ReadError(QStringLiteral("Cannot open %1: there is no such file").arg(name));
+    if (info.isDir())
+        throw ReadError(QStringLiteral("Cannot open %1: it is a folder, not a file").arg(name));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReadError(QStringLiteral("Cannot open %1: %2").arg(name, file.errorString()));
+    CsvParse(path, sink, blockRows).read(file);
+}
+
+} // namespace data

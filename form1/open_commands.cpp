@@ -1,0 +1,73 @@
+#include "form1/open_commands.h"
+
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QShortcut>
+
+namespace form1 {
+
+namespace {
+
+QString askForFile(QWidget* parent)
+{
+    return QFileDialog::getOpenFileName(
+        parent, QObject::tr("Open records"), {}, QObject::tr("Records (*.csv *.tsv);;All files (*)"));
+}
+
+} // namespace
+
+QString droppedFile(const QMimeData* mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 || !mime->urls().first().isLocalFile())
+        return {};
+    return mime->urls().first().toLocalFile();
+}
+
+OpenCommands::OpenCommands(QMainWindow& window, Open open)
+    : QObject(&window)
+    , m_window(window)
+    , m_open(std::move(open))
+    , m_chooser(askForFile)
+    , m_shortcut(new QShortcut(QKeySequence::Open, &window))
+{
+    connect(m_shortcut, &QShortcut::activated, this, &OpenCommands::chooseAndOpen);
+    window.setAcceptDrops(true);
+    window.installEventFilter(this);
+}
+
+void OpenCommands::chooseAndOpen()
+{
+    const QString path = m_chooser(&m_window);
+    if (!path.isEmpty())
+        m_open(path);
+}
+
+bool OpenCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (droppedFile(drag->mimeData()).isEmpty())
+            return false;
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString path = droppedFile(drop->mimeData());
+        if (path.isEmpty())
+            return false;
+        drop->acceptProposedAction();
+        m_open(path);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+} // namespace form1

@@ -1,0 +1,81 @@
+#include "form1/report_feeder.h"
+
+#include "automation/late_bound.h"
+#include "form1/sample_settings.h"
+#include "report/contract.h"
+
+namespace form1 {
+
+using automation::Dispatch;
+using automation::RefPtr;
+using automation::Variant;
+namespace contract = report::contract;
+
+namespace {
+
+// The width the sample's columns have; equal widths share the view equally.
+constexpr std::int32_t kColumnWidth = 250;
+
+class FeedingSink final : public data::RowSink {
+public:
+    explicit FeedingSink(ReportFeeder& feeder)
+        : m_feeder(feeder)
+    {
+    }
+    void header(const QStringList& captions, qint64) override { m_feeder.addColumns(captions); }
+    bool rows(data::RowBlock block) override
+    {
+        m_feeder.addRows(block);
+        return true;
+    }
+
+private:
+    ReportFeeder& m_feeder;
+};
+
+} // namespace
+
+ReportFeeder::ReportFeeder(RefPtr<Dispatch> grid)
+    : m_grid(std::move(grid))
+    , m_recordsObject(automation::getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords))
+{
+}
+
+void ReportFeeder::addColumns(const QStringList& captions)
+{
+    const RefPtr<Dispatch> columns
+        = automation::getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns);
+    for (qsizetype i = 0; i < captions.size(); ++i)
+        const RefPtr<Dispatch> column
+            = automation::callObject(*columns, contract::columns::kAdd, contract::kIidColumn,
+                { static_cast<std::int32_t>(i), captions[i], kColumnWidth, automation::Boolean::True });
+    m_hasColumns = true;
+}
+
+void ReportFeeder::addRows(const data::RowBlock& block)
+{
+    for (qsizetype row = 0; row < block.rowCount(); ++row) {
+        const Variant record
+            = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
+        for (qsizetype column = 0; column < block.width; ++column)
+            const Variant item
+                = automation::callByName(record, contract::record::kAddItem, { block.field(row, column) });
+        ++m_records;
+    }
+}
+
+void ReportFeeder::finish()
+{
+    applySampleSettings(m_grid);
+}
+
+qint64 feedAll(const RefPtr<Dispatch>& grid, const std::function<void(data::RowSink& sink)>& read)
+{
+    ReportFeeder feeder(grid);
+    FeedingSink sink(feeder);
+    read(sink);
+    feeder.finish();
+    return feeder.recordsAdded();
+}
+
+} // namespace form1

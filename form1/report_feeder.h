@@ -1,0 +1,53 @@
+#pragma once
+
+// Fills a grid with rows from outside through its contract, the way
+// LoadReport fills it with the sample: a column per caption, then a record
+// per row with its fields added by name, then the sample's settings.
+//
+//   ReportFeeder feeder(grid);
+//   feeder.addColumns({u"Name"_s, u"Age"_s});
+//   feeder.addRows(block);        // as many blocks as there are
+//   feeder.finish();              // settings, member 17, RebuildRows
+//
+//   // or all at once, on the calling thread, for tests and benchmarks:
+//   feedAll(grid, [&](data::RowSink& sink) { data::generateSampleRows(100'000, sink); });
+
+#include "automation/dispatch.h"
+#include "data/row_block.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace form1 {
+
+class ReportFeeder {
+public:
+    /// Feeds `grid`, which should be new and empty; holds a reference to it
+    /// and to its Records collection.
+    explicit ReportFeeder(automation::RefPtr<automation::Dispatch> grid);
+
+    /// Columns.Add for each caption in order: item index, caption, the width
+    /// every column shares, True.
+    void addColumns(const QStringList& captions);
+    /// Records.Add for each row, then AddItem by name with each field, a string.
+    void addRows(const data::RowBlock& block);
+    /// The sample report's settings, member 17 and RebuildRows.
+    void finish();
+
+    [[nodiscard]] bool hasColumns() const { return m_hasColumns; }
+    [[nodiscard]] qint64 recordsAdded() const { return m_records; }
+
+private:
+    automation::RefPtr<automation::Dispatch> m_grid;
+    automation::RefPtr<automation::Dispatch> m_recordsObject;
+    bool m_hasColumns = false;
+    qint64 m_records = 0;
+};
+
+/// Feeds everything `read` reads into `grid` on this thread and finishes it;
+/// returns the number of records added. Raises what the reader or the grid raises.
+qint64 feedAll(const automation::RefPtr<automation::Dispatch>& grid,
+    const std::function<void(data::RowSink& sink)>& read);
+
+} // namespace form1

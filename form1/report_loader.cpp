@@ -1,0 +1,184 @@
+#include "form1/report_loader.h"
+
+#include "data/csv_reader.h"
+#include "data/sample_rows.h"
+#include "forms/status_strip.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QScopeGuard>
+#include <QShortcut>
+
+namespace form1 {
+
+namespace {
+
+constexpr auto kGrid = u"wndReportControlFiles";
+// A load shorter than this finishes before a progress bar would be worth showing.
+constexpr qint64 kProgressAfterMs = 100;
+constexpr qint64 kProgressEveryMs = 100;
+
+} // namespace
+
+ReportSource ReportSource::file(const QString& path)
+{
+    return { QFileInfo(path).fileName(), [path](data::RowSink& sink) { data::readCsvFile(path, sink); } };
+}
+
+ReportSource ReportSource::generated(qint64 count)
+{
+    return { {}, [count](data::RowSink& sink) { data::generateSampleRows(count, sink); } };
+}
+
+ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<void()> loaded)
+    : m_form(form)
+    , m_status(status)
+    , m_loaded(std::move(loaded))
+{
+    m_tick.setSingleShot(true);
+    m_tick.setInterval(0);
+    QObject::connect(&m_tick, &QTimer::timeout, &m_context, [this] { step(); });
+    m_form.statusStrip().onCancel([this] { cancel(); });
+    m_escape = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Escape), m_form.window());
+    m_escape->setEnabled(false);
+    QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] { cancel(); });
+}
+
+ReportLoader::~ReportLoader()
+{
+    drop();
+}
+
+void ReportLoader::start(ReportSource source)
+{
+    drop();
+    m_form.reportError({});
+    m_name = source.name;
+    m_clock.start();
+    m_progress = 0;
+    m_shownAt = -1;
+    // A grid that fails before the worker starts must not stay behind, hidden.
+    auto undo = qScopeGuard([this] { drop(); });
+    forms::CreatedObject created = m_form.createObject(kGrid);
+    m_widget = created.widget;
+    m_object = std::move(created.object);
+    m_feeder.emplace(m_object);
+    m_escape->setEnabled(true);
+    m_form.statusStrip().setStatus(
+        m_name.isEmpty() ? QStringLiteral("Generating records…") : QStringLiteral("Opening %1…").arg(m_name));
+    // The worker may only post: the wake-up runs here, on the GUI thread.
+    m_reader = std::make_unique<data::BackgroundReader>(std::move(source.read), [this] {
+        QMetaObject::invokeMethod(
+            &m_context, [this] { wake(); }, Qt::QueuedConnection);
+    });
+    undo.dismiss();
+}
+
+void ReportLoader::cancel()
+{
+    if (!isLoading())
+        return;
+    drop();
+    const QString what
+        = m_name.isEmpty() ? QStringLiteral("Generating records") : QStringLiteral("Loading %1").arg(m_name);
+    const QString notice = what + QStringLiteral(" was cancelled; the records shown before are still there");
+    m_status.setNotice(notice);
+    m_form.statusStrip().setStatus(notice);
+}
+
+void ReportLoader::waitForFinished()
+{
+    while (isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void ReportLoader::wake()
+{
+    if (isLoading() && !m_tick.isActive())
+        m_tick.start();
+}
+
+void ReportLoader::step()
+{
+    if (!isLoading())
+        return;
+    // A failing grid call ends the load; the dispatcher has shown why.
+    if (!m_form.dispatchEvent([this] { feedOne(); }, forms::EventKind::Background))
+        drop();
+}
+
+void ReportLoader::feedOne()
+{
+    if (!m_feeder->hasColumns()) {
+        if (std::optional<QStringList> captions = m_reader->captions())
+            m_feeder->addColumns(*captions);
+    }
+    if (std::optional<data::RowBlock> block = m_reader->takeBlock()) {
+        m_feeder->addRows(*block);
+        m_progress = block->progress;
+        showProgress();
+        // One block per turn, so that input and painting come between blocks.
+        m_tick.start();
+        return;
+    }
+    switch (m_reader->state()) {
+    case data::BackgroundReader::State::Reading:
+    case data::BackgroundReader::State::Cancelled: return;
+    case data::BackgroundReader::State::Finished: return succeed();
+    case data::BackgroundReader::State::Failed: {
+        const QString error = m_reader->error();
+        drop();
+        m_form.reportError(error);
+        return;
+    }
+    }
+}
+
+void ReportLoader::succeed()
+{
+    m_feeder->finish();
+    const qint64 records = m_feeder->recordsAdded();
+    m_form.replaceObject(kGrid, { m_widget, std::move(m_object) });
+    // The grid is the window's now; dropping the load must not touch it.
+    m_widget = nullptr;
+    drop();
+    const QString from
+        = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
+    const QString notice = QStringLiteral("%1 records %2 in %3")
+                               .arg(formatCount(records), from,
+                                   formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())));
+    m_status.setNotice(notice);
+    m_form.statusStrip().setStatus(notice);
+    if (m_loaded)
+        m_loaded();
+}
+
+void ReportLoader::drop()
+{
+    // The worker goes first: it may still post wake-ups to m_context.
+    m_reader.reset();
+    m_tick.stop();
+    m_escape->setEnabled(false);
+    m_feeder.reset();
+    m_object = nullptr;
+    delete m_widget.data();
+    m_widget = nullptr;
+    m_form.statusStrip().hideProgress();
+}
+
+void ReportLoader::showProgress()
+{
+    // Painting the bar after every block would cost more than the blocks; a
+    // few times a second is as often as anyone can read it.
+    const qint64 elapsed = m_clock.elapsed();
+    if (elapsed < kProgressAfterMs || (m_shownAt >= 0 && elapsed - m_shownAt < kProgressEveryMs))
+        return;
+    m_shownAt = elapsed;
+    const qint64 total = m_reader->progressTotal();
+    m_form.statusStrip().showProgress(
+        QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),
+        total > 0 ? double(m_progress) / double(total) : 0.0);
+}
+
+} // namespace form1

@@ -1,0 +1,146 @@
+// How a form's events reach their handlers: the handler tables, the one
+// try/catch of the runtime, and the status line refreshed after a handler.
+
+#include "forms/form_events.h"
+
+#include "automation/automation_error.h"
+#include "forms/form_keys.h"
+#include "forms/status_strip.h"
+
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace forms {
+
+using automation::AutomationError;
+
+namespace {
+
+constexpr std::int32_t kInternalError = 51;
+
+QString internalError(const char* what)
+{
+    return AutomationError(
+        kInternalError, QStringLiteral("Internal error: %1").arg(QString::fromLocal8Bit(what)), {})
+        .message();
+}
+
+} // namespace
+
+bool Form::EventFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == m_form.m_client && m_form.m_window->isVisible())
+        m_form.raiseResize();
+    else if (event->type() == QEvent::KeyRelease)
+        m_form.raiseKeyUp(watched, static_cast<const QKeyEvent&>(*event));
+    return false;
+}
+
+void Form::onLoad(LoadHandler handler)
+{
+    m_load = std::move(handler);
+}
+
+void Form::onResize(ResizeHandler handler)
+{
+    m_resize = std::move(handler);
+}
+
+void Form::onClick(QStringView name, ClickHandler handler)
+{
+    m_clicks.bind(name, std::move(handler));
+}
+
+void Form::onKeyUp(QStringView name, KeyUpHandler handler)
+{
+    m_keyUps.bind(name, std::move(handler));
+}
+
+void Form::onStatus(StatusHook hook)
+{
+    m_status = std::move(hook);
+}
+
+bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
+{
+    if (!handler)
+        return true;
+    try {
+        const auto started = std::chrono::steady_clock::now();
+        handler();
+        refreshStatus({ kind, std::chrono::steady_clock::now() - started });
+    } catch (const AutomationError& error) {
+        reportError(error.message());
+        return false;
+    } catch (const std::exception& error) {
+        reportError(internalError(error.what()));
+        return false;
+    } catch (...) {
+        reportError(internalError("unknown exception"));
+        return false;
+    }
+    if (kind != EventKind::Background && !m_keepError)
+        reportError({});
+    return true;
+}
+
+void Form::refreshStatus(const EventReport& event)
+{
+    if (event.kind != EventKind::Background && m_status)
+        m_strip->setStatus(m_status(event));
+}
+
+void Form::reportError(const QString& message)
+{
+    if (message.isEmpty() && m_strip->error().isEmpty())
+        return;
+    m_strip->setError(message);
+    if (!message.isEmpty()) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+}
+
+void Form::raiseResize()
+{
+    const QSize size = m_client->size();
+    if (size == m_reportedSize)
+        return;
+    // The first Resize comes with Load as the window shows; it must not wipe
+    // out an error that Load has just reported.
+    const QScopedValueRollback keep(m_keepError, !m_reportedSize.isValid());
+    m_reportedSize = size;
+    const ResizeHandler resize = m_resize;
+    if (resize)
+        dispatchEvent(
+            [&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); }, EventKind::Resize);
+}
+
+void Form::raiseClick(const Control& control)
+{
+    if (const ClickHandler click = m_clicks.find(control.name()))
+        dispatchEvent([&, index = control.index()] { click(index); }, EventKind::Click);
+}
+
+void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)
+{
+    // One press and release is one KeyUp, however long the key is held.
+    if (event.isAutoRepeat())
+        return;
+    const auto found = std::find_if(m_controls.begin(), m_controls.end(),
+        [watched](const auto& control) { return control->widget() == watched; });
+    if (found == m_controls.end() || (*found)->kind() != ControlKind::TextBox)
+        return;
+    if (const KeyUpHandler keyUp = m_keyUps.find((*found)->name()))
+        dispatchEvent(
+            [&, code = keyCode(event.key()), shift = shiftStateAfterRelease(event.key(), event.modifiers())] {
+                keyUp(code, shift);
+            },
+            EventKind::KeyUp);
+}
+
+} // namespace forms

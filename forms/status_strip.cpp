@@ -1,0 +1,148 @@
+#include "forms/status_strip.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressWidth = 220;
+
+QLabel* makeLine(const char* name, const QString& accessibleName)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(accessibleName);
+    // A long message must not widen the window.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace
+
+QColor errorColour(const QPalette& palette)
+{
+    const bool lightWindow = palette.color(QPalette::Window).lightness() >= 128;
+    return QColor::fromHsl(0, 200, lightWindow ? 85 : 185);
+}
+
+StatusStrip::StatusStrip(QWidget* parent)
+    : QStatusBar(parent)
+    , m_status(makeLine("statusLine", QStringLiteral("Status")))
+    , m_error(makeLine("errorStrip", QStringLiteral("Error")))
+    , m_lines(new QStackedWidget)
+    , m_progress(new QProgressBar)
+    , m_cancelButton(new QToolButton)
+{
+    setObjectName(QStringLiteral("statusStrip"));
+    // The window's frame resizes it; without a grip the strip's size hint stays the same whatever it shows.
+    setSizeGripEnabled(false);
+    applyErrorColour();
+    buildProgress();
+
+    // Every part gets the height of the tallest, so that showing one never
+    // changes the strip's height, and with it the client area's.
+    const int height = std::max({ m_status->fontMetrics().height() + 2, m_progress->sizeHint().height(),
+        m_cancelButton->sizeHint().height() });
+    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error),
+             static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancelButton) })
+        part->setFixedHeight(height);
+    // The two lines share one place, so that switching between them changes
+    // no size hint the window would have to follow.
+    m_lines->addWidget(m_status);
+    m_lines->addWidget(m_error);
+    m_lines->setFixedHeight(height);
+    addWidget(m_lines, 1);
+    addPermanentWidget(m_progress);
+    addPermanentWidget(m_cancelButton);
+}
+
+void StatusStrip::applyErrorColour()
+{
+    QPalette palette = m_error->palette();
+    palette.setColor(QPalette::WindowText, errorColour(this->palette()));
+    m_error->setPalette(palette);
+}
+
+void StatusStrip::changeEvent(QEvent* event)
+{
+    QStatusBar::changeEvent(event);
+    // A new palette, a dark one say, needs its own shade of red.
+    if (event->type() == QEvent::PaletteChange)
+        applyErrorColour();
+}
+
+void StatusStrip::buildProgress()
+{
+    m_progress->setObjectName(QStringLiteral("loadProgress"));
+    m_progress->setRange(0, kProgressSteps);
+    m_progress->setFixedWidth(kProgressWidth);
+    m_progress->setTextVisible(true);
+    m_progress->hide();
+    m_cancelButton->setObjectName(QStringLiteral("cancelLoad"));
+    m_cancelButton->setText(tr("Cancel"));
+    m_cancelButton->setToolTip(tr("Stop loading (Esc)"));
+    m_cancelButton->hide();
+    connect(m_cancelButton, &QToolButton::clicked, this, [this] {
+        if (m_cancel)
+            m_cancel();
+    });
+}
+
+void StatusStrip::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setToolTip(text);
+}
+
+QString StatusStrip::status() const
+{
+    return m_status->text();
+}
+
+void StatusStrip::setError(const QString& message)
+{
+    m_error->setText(message);
+    m_error->setToolTip(message);
+    m_lines->setCurrentWidget(message.isEmpty() ? m_status : m_error);
+}
+
+QString StatusStrip::error() const
+{
+    return m_error->text();
+}
+
+void StatusStrip::showProgress(const QString& text, double fraction)
+{
+    m_progress->setFormat(text);
+    m_progress->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kProgressSteps)));
+    m_progress->show();
+    m_cancelButton->show();
+}
+
+void StatusStrip::hideProgress()
+{
+    m_progress->hide();
+    m_cancelButton->hide();
+}
+
+bool StatusStrip::isProgressShown() const
+{
+    return !m_progress->isHidden();
+}
+
+QString StatusStrip::progressText() const
+{
+    return m_progress->format();
+}
+
+} // namespace forms

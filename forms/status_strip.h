@@ -1,0 +1,75 @@
+#pragma once
+
+// The strip below a window's client area: a status line, the last error in
+// its place, and a progress bar with a Cancel button while something long runs.
+//
+//   auto* strip = new StatusStrip;          // becomes the window's status bar
+//   window.setStatusBar(strip);
+//   strip->setStatus(u"6 of 6 records shown"_s);
+//   strip->setError(u"Run-time error '13': Type mismatch"_s);  // shown instead, until cleared
+//   strip->setError({});
+//   strip->showProgress(u"12,288 records read"_s, 0.25);       // Cancel calls the onCancel callback
+//   strip->hideProgress();
+//
+// The strip is one line high whatever it shows, so the client area keeps its
+// size; a long text is cut rather than widening the window. Its texts are
+// plain widgets, so screen readers and tests can read them.
+
+#include <QStatusBar>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+
+namespace forms {
+
+class StatusStrip final : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusStrip(QWidget* parent = nullptr);
+
+    /// The status line, shown while no error is.
+    void setStatus(const QString& text);
+    [[nodiscard]] QString status() const;
+
+    /// Shows `message` in the error colour in place of the status line;
+    /// empty goes back to the status line.
+    void setError(const QString& message);
+    [[nodiscard]] QString error() const;
+
+    /// Shows the progress bar with `text` on it, filled to `fraction` (0..1),
+    /// and the Cancel button.
+    void showProgress(const QString& text, double fraction);
+    void hideProgress();
+    [[nodiscard]] bool isProgressShown() const;
+    [[nodiscard]] QString progressText() const;
+
+    /// Called when the Cancel button is clicked.
+    void onCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyErrorColour();
+    void buildProgress();
+
+    QLabel* m_status;
+    QLabel* m_error;
+    QStackedWidget* m_lines;
+    QProgressBar* m_progress;
+    QToolButton* m_cancelButton;
+    std::function<void()> m_cancel;
+};
+
+/// The colour an error is written in on `palette`: a red dark enough to read
+/// on the palette's window colour, or light enough on a dark one. Qt's palette
+/// has no role for errors, so the red is chosen against the palette.
+[[nodiscard]] QColor errorColour(const QPalette& palette);
+
+} // namespace forms

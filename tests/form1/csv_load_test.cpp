@@ -1,0 +1,153 @@
+// Files opened in the real window: what the grid holds after each good file,
+// and what each bad one says while the records shown before stay.
+
+#include "tests/form1/load_fixture.h"
+#include "tests/support/printers.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace form1 {
+namespace {
+
+using testing::LoadFixture;
+using Rows = std::vector<QStringList>;
+
+struct GoodFile {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes;
+    QStringList captions;
+    Rows rows;
+};
+
+void PrintTo(const GoodFile& file, std::ostream* os)
+{
+    *os << file.name;
+}
+
+const GoodFile kGoodFiles[] = {
+    { "quotes_commas_and_line_breaks", "notes.csv",
+        "Name,Note\n\"Smith, John\",\"He said \"\"hi\"\"\"\n\"Two\nlines\",plain\n",
+        { u"Name"_qs, u"Note"_qs },
+        { { u"Smith, John"_qs, u"He said \"hi\""_qs }, { u"Two\nlines"_qs, u"plain"_qs } } },
+    // Only the file's own byte order mark goes; one inside a field is text.
+    { "crlf_bom_and_empty_fields", "people.csv",
+        "\xEF\xBB\xBFName,Age,Birth\r\nAda,,1815\r\n,,\r\n\xEF\xBB\xBFx,,\r\n",
+        { u"Name"_qs, u"Age"_qs, u"Birth"_qs },
+        { { u"Ada"_qs, u""_qs, u"1815"_qs }, { u""_qs, u""_qs, u""_qs },
+            { u"\uFEFFx"_qs, u""_qs, u""_qs } } },
+    { "short_rows_get_empty_fields", "short.csv", "A,B,C\n1\n2,3\n", { u"A"_qs, u"B"_qs, u"C"_qs },
+        { { u"1"_qs, u""_qs, u""_qs }, { u"2"_qs, u"3"_qs, u""_qs } } },
+    { "non_ascii_text", "names.csv",
+        "N\xC3\xA9v,V\xC3\xA1ros\n\xC5\x90rs,Z\xC3\xBCrich \xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80\n",
+        { u"Név"_qs, u"Város"_qs }, { { u"Őrs"_qs, u"Zürich 東京 😀"_qs } } },
+    { "tsv_splits_at_tabs_only", "people.TSV", "Name\tNote\nSmith, J\t\"a\"\"b\"\n",
+        { u"Name"_qs, u"Note"_qs }, { { u"Smith, J"_qs, u"a\"b"_qs } } },
+    { "spaces_belong_to_the_field", "spaces.csv", "A,B\n a , b \n", { u"A"_qs, u"B"_qs },
+        { { u" a "_qs, u" b "_qs } } },
+    { "blank_lines_and_no_final_line_break", "blank.csv", "A,B\n\n1,2\n\n3,4", { u"A"_qs, u"B"_qs },
+        { { u"1"_qs, u"2"_qs }, { u"3"_qs, u"4"_qs } } },
+    { "header_without_rows", "header.csv", "Name,Age\n", { u"Name"_qs, u"Age"_qs }, {} },
+};
+
+class GoodFileTest : public ::testing::TestWithParam<GoodFile> { };
+
+TEST_P(GoodFileTest, GridHoldsTheFileAndTheListItsColumns)
+{
+    const GoodFile& file = GetParam();
+    LoadFixture fixture;
+    fixture.type(u"zz"_qs);
+    fixture.load(fixture.write(QString::fromLatin1(file.fileName), file.bytes));
+
+    EXPECT_EQ(fixture.error(), QString());
+    EXPECT_EQ(fixture.captions(), file.captions);
+    EXPECT_EQ(fixture.rows(), file.rows);
+    EXPECT_EQ(fixture.columnList(), file.captions);
+    EXPECT_EQ(fixture.comboCols()->currentIndex(), 0);
+    EXPECT_EQ(fixture.text1()->text(), QString());
+    const QString loaded
+        = u"%1 records loaded from %2 in "_qs.arg(file.rows.size()).arg(QString::fromLatin1(file.fileName));
+    EXPECT_TRUE(fixture.status().startsWith(loaded)) << fixture.status().toStdString();
+    EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline) << "the old grid was not dropped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GoodFileTest, ::testing::ValuesIn(kGoodFiles),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadFile {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes; // null: nothing is written; "dir": a folder is made
+    const char16_t* message;
+};
+
+void PrintTo(const BadFile& file, std::ostream* os)
+{
+    *os << file.name;
+}
+
+const BadFile kBadFiles[] = {
+    { "missing", "missing.csv", {}, u"Cannot open missing.csv: there is no such file" },
+    { "folder", "folder.csv", "dir", u"Cannot open folder.csv: it is a folder, not a file" },
+    { "empty", "empty.csv", "",
+        u"Cannot open empty.csv: the file is empty; its first line must be the header" },
+    { "only_a_bom_and_blank_lines", "blank.csv", "\xEF\xBB\xBF\r\n\n",
+        u"Cannot open blank.csv: the file is empty; its first line must be the header" },
+    { "invalid_utf8", "latin1.csv", "A,B\n1,2\nx,caf\xE9\n",
+        u"Cannot open latin1.csv: line 3 is not UTF-8 text" },
+    { "utf8_cut_short", "cut.csv", "A\n\xC3\n", u"Cannot open cut.csv: line 2 is not UTF-8 text" },
+    { "binary", "image.csv", QByteArray("A,B\n1,\0\x01\x02\n", 11),
+        u"Cannot open image.csv: line 2 holds a NUL byte, so this is not a text file" },
+    { "unclosed_quote", "open.csv", "A,B\n1,2\n3,\"never\n4,5\n",
+        u"Cannot open open.csv: line 3 opens a quote that is never closed" },
+    { "error_after_a_blank_line", "gap.csv", "A,B\n\n1,2,3\n",
+        u"Cannot open gap.csv: line 3 has 3 fields, the header has 2" },
+    { "quote_out_of_place", "stray.csv", "A,B\n1,x\"y\n",
+        u"Cannot open stray.csv: line 2 has a quote out of place" },
+    // Line 7 counts the two lines of the quoted field and the blank line before it.
+    { "too_many_fields", "people.csv", "Name,Age,Birth\na,1,2\n\"multi\nline\",1,2\n\nb,1,2\nc,1,2,4,5\n",
+        u"Cannot open people.csv: line 7 has 5 fields, the header has 3" },
+};
+
+class BadFileTest : public ::testing::TestWithParam<BadFile> { };
+
+TEST_P(BadFileTest, SaysWhatIsWrongAndKeepsTheRecords)
+{
+    const BadFile& file = GetParam();
+    LoadFixture fixture;
+    fixture.clickOption(1);
+    fixture.type(u"an"_qs);
+    const std::vector<int> shown = fixture.shownRecords();
+    QWidget* const grid = fixture.grid();
+    const QString name = QString::fromLatin1(file.fileName);
+    if (file.bytes == "dir")
+        QDir(fixture.path({})).mkdir(name);
+    else if (!file.bytes.isNull())
+        fixture.write(name, file.bytes);
+
+    ::testing::internal::CaptureStderr();
+    fixture.load(fixture.path(name));
+    const std::string written = ::testing::internal::GetCapturedStderr();
+
+    const QString message = QString::fromUtf16(file.message);
+    EXPECT_EQ(fixture.error(), message);
+    EXPECT_NE(written.find(message.toStdString() + "\n"), std::string::npos) << written;
+    EXPECT_EQ(fixture.grid(), grid) << "the grid was replaced";
+    EXPECT_EQ(fixture.shownRecords(), shown);
+    EXPECT_EQ(fixture.columnList(), (QStringList { u"Name"_qs, u"Age"_qs, u"Birth"_qs }));
+    EXPECT_EQ(fixture.text1()->text(), u"an"_qs);
+    EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline) << "the new grid was not dropped";
+
+    // The message stays until a handler succeeds, as a run-time error does.
+    fixture.key(Qt::Key_Shift);
+    EXPECT_EQ(fixture.error(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest, ::testing::ValuesIn(kBadFiles),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace form1

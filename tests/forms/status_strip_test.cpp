@@ -1,0 +1,149 @@
+// The strip below the client area, and the runtime's status hook: when it
+// runs, what it is told, and how the error takes the status line's place.
+
+#include "tests/forms/form_fixture.h"
+#include "tests/support/printers.h"
+
+#include "automation/automation_error.h"
+#include "forms/status_strip.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <thread>
+
+namespace forms {
+namespace {
+
+using automation::AutomationError;
+using fixtures::FormTest;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+class StatusHookTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        form().onStatus([this](const EventReport& event) {
+            m_events.push_back(event);
+            return u"status %1"_s.arg(m_events.size());
+        });
+    }
+
+    std::vector<EventReport> m_events;
+};
+
+TEST_F(StatusHookTest, RunsAfterEachHandlerWithItsKindAndOwnDuration)
+{
+    form().onLoad([] {});
+    form().onResize([](float, float) {});
+    form().onClick(u"Command1", [](int) { std::this_thread::sleep_for(20ms); });
+    form().onKeyUp(u"Text1", [](int, int) {});
+    // A slow hook: its own time must not count as the handler's.
+    form().onStatus([this](const EventReport& event) {
+        m_events.push_back(event);
+        if (event.kind == EventKind::KeyUp)
+            std::this_thread::sleep_for(25ms);
+        return u"status %1"_s.arg(m_events.size());
+    });
+    showAndActivate();
+    static_cast<QPushButton*>(widget(u"Command1"))->click();
+    QTest::keyClick(widget(u"Text1"), Qt::Key_A);
+
+    std::vector<EventKind> kinds;
+    for (const EventReport& event : m_events)
+        kinds.push_back(event.kind);
+    EXPECT_EQ(
+        kinds, (std::vector { EventKind::Load, EventKind::Resize, EventKind::Click, EventKind::KeyUp }));
+    EXPECT_GE(m_events[2].duration, 20ms);
+    EXPECT_LT(m_events[3].duration, 25ms) << "the hook's time was counted";
+    EXPECT_EQ(form().statusText(), u"status 4"_s);
+}
+
+TEST_F(StatusHookTest, ErrorTakesTheLinesPlaceUntilAHandlerSucceeds)
+{
+    form().onClick(u"Command1", [](int) { throw AutomationError(automation::ErrorCode::TypeMismatch); });
+    form().onKeyUp(u"Text1", [](int, int) {});
+    showAndActivate();
+    auto* line = form().window()->findChild<QLabel*>(u"statusLine"_s);
+    auto* error = form().window()->findChild<QLabel*>(u"errorStrip"_s);
+    QTest::keyClick(widget(u"Text1"), Qt::Key_A);
+    ASSERT_TRUE(line && error);
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_FALSE(error->isVisible());
+
+    const int height = form().statusStrip().height();
+    static_cast<QPushButton*>(widget(u"Command1"))->click();
+    EXPECT_EQ(m_events.size(), 1u) << "a failed handler refreshes nothing";
+    EXPECT_TRUE(error->isVisible());
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), errorColour(form().window()->palette()));
+    EXPECT_NE(errorColour(form().window()->palette()), line->palette().color(QPalette::WindowText));
+    EXPECT_EQ(form().statusStrip().height(), height);
+
+    // A dark palette gets a lighter red.
+    QPalette dark = form().window()->palette();
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    form().window()->setPalette(dark);
+    EXPECT_EQ(error->palette().color(QPalette::WindowText), errorColour(dark));
+
+    QTest::keyClick(widget(u"Text1"), Qt::Key_B);
+    EXPECT_EQ(form().errorText(), QString());
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(form().statusText(), u"status 2"_s);
+}
+
+TEST_F(StatusHookTest, BackgroundStepsNeitherClearTheErrorNorRefresh)
+{
+    form().reportError(u"Cannot open x.csv: there is no such file"_s);
+    EXPECT_TRUE(form().dispatchEvent([] {}, EventKind::Background));
+    EXPECT_EQ(form().errorText(), u"Cannot open x.csv: there is no such file"_s);
+    EXPECT_TRUE(m_events.empty());
+    EXPECT_FALSE(form().dispatchEvent(
+        [] { throw AutomationError(automation::ErrorCode::Overflow); }, EventKind::Background));
+    EXPECT_EQ(form().errorText(), u"Run-time error '6': Overflow"_s);
+    EXPECT_TRUE(form().dispatchEvent([] {}));
+    EXPECT_EQ(form().errorText(), QString());
+    EXPECT_EQ(m_events.size(), 1u);
+}
+
+TEST_F(StatusHookTest, HookThatRaisesIsReportedLikeAHandler)
+{
+    form().onStatus(
+        [](const EventReport&) -> QString { throw AutomationError(automation::ErrorCode::NotSupported); });
+    EXPECT_FALSE(form().dispatchEvent([] {}));
+    EXPECT_EQ(form().errorText(), u"Run-time error '438': Object doesn't support this property or method"_s);
+}
+
+TEST_F(FormTest, ProgressKeepsTheStripsHeight)
+{
+    showAndActivate();
+    StatusStrip& strip = form().statusStrip();
+    const QSize client = form().clientArea()->size();
+    const int height = strip.height();
+    strip.showProgress(u"12,288 records read"_s, 0.25);
+    QApplication::processEvents();
+    EXPECT_TRUE(strip.isProgressShown());
+    EXPECT_EQ(strip.progressText(), u"12,288 records read"_s);
+    EXPECT_EQ(strip.height(), height);
+    EXPECT_EQ(form().clientArea()->size(), client);
+    strip.hideProgress();
+    EXPECT_FALSE(strip.isProgressShown());
+}
+
+TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)
+{
+    for (const QColor& window :
+        { QColor(Qt::white), QColor(240, 240, 240), QColor(30, 30, 30), QColor(Qt::black) }) {
+        SCOPED_TRACE(window.name().toStdString());
+        QPalette palette;
+        palette.setColor(QPalette::Window, window);
+        const QColor error = errorColour(palette);
+        EXPECT_EQ(error.hslHue(), 0) << "an error is red";
+        EXPECT_GE(std::abs(error.lightness() - window.lightness()), 70) << "too little contrast";
+    }
+}
+
+} // namespace
+} // namespace forms
