@@ -100,7 +100,8 @@ TEST_F(ProgramTest, WindowThatCannotBeBuiltIsReportedAndEndsWithOne)
     const int status = runWindow(parseCommandLine({ u"filterdemo"_qs }), empty);
     const std::string written = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1);
-    const QString message = u"Run-time error '429': ActiveX component can't create object"_qs;
+    const QString message
+        = u"Run-time error '429': Can't create object: no class named \"ReportGrid.ReportControl\" is registered"_qs;
     EXPECT_TRUE(boxText.contains(message)) << boxText.toStdString();
     EXPECT_NE(written.find(message.toStdString()), std::string::npos) << written;
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);

@@ -171,11 +171,12 @@ void fire(FaultWindow& w, Handler handler)
     case Handler::KeyUpFilterText:
     case Handler::KeyUpCustom: return w.type(u"e"_qs);
     case Handler::Command1Click: return w.click(u"Command1");
-    case Handler::LoadReport: return w.form().dispatchEvent([&] { w.window().LoadReport(); });
+    case Handler::LoadReport: w.form().dispatchEvent([&] { w.window().LoadReport(); }); return;
     case Handler::FilterReport: {
         const automation::RefPtr<automation::Dispatch> grid
             = w.form().control(u"wndReportControlFiles").object();
-        return w.form().dispatchEvent([&] { Form1Probe::FilterReport(grid, 0, u"e"_qs); });
+        w.form().dispatchEvent([&] { Form1Probe::FilterReport(grid, 0, u"e"_qs); });
+        return;
     }
     }
 }
@@ -260,7 +261,10 @@ TEST_P(FaultInjection, FailsAtCallK)
 
     EXPECT_EQ(w.plan().calls, reference.calls.mid(0, k)) << "the handler must stop at call k";
     EXPECT_EQ(w.snapshot(resets), reference.before.at(k - 1)) << "what came before call k must stay done";
-    if (handler == Handler::FilterReport || handler == Handler::KeyUpCustom) {
+    // Calls after FilterReport's RebuildRows are the status line's, which
+    // the runtime makes once the handler has done its work.
+    const bool insideFilterReport = k - 1 <= reference.calls.indexOf(u"grid.15 method()"_qs);
+    if ((handler == Handler::FilterReport || handler == Handler::KeyUpCustom) && insideFilterReport) {
         EXPECT_EQ(resets.count(), 0) << "RebuildRows after a failure inside FilterReport";
     }
     EXPECT_EQ(w.form().errorText(), FaultPlan::errorText(k));

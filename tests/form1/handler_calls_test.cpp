@@ -113,7 +113,7 @@ TEST(HandlerCalls, EachHandlerMakesExactlyItsCalls)
         const std::int64_t baseline = automation::RefCounted::liveObjects();
         h.log().lines.clear();
         c.fire(h);
-        EXPECT_EQ(h.log().lines, c.calls);
+        EXPECT_EQ(h.log().lines, c.calls + testing::statusLineCalls());
         EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
     }
 }

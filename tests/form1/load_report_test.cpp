@@ -86,7 +86,8 @@ TEST_F(LoadReportTest, LoadThenTheFirstResizeMakeEveryCall)
     expected << uR"(grid.13 get())"_qs << uR"(Columns.-4 get())"_qs;
     for (int column = 0; column < 3; ++column)
         expected << uR"(column.1 get())"_qs << u"ComboCols(-1).AddItem"_qs;
-    expected << u"ComboCols(-1).ListIndex"_qs << u"wndReportControlFiles(-1).Move"_qs;
+    expected << u"ComboCols(-1).ListIndex"_qs << testing::statusLineCalls()
+             << u"wndReportControlFiles(-1).Move"_qs << testing::statusLineCalls();
     EXPECT_EQ(m_log->lines, expected);
     const auto* combo = m_window->form().window()->findChild<QComboBox*>(u"ComboCols"_qs);
     EXPECT_EQ(combo->itemText(0) + combo->itemText(1) + combo->itemText(2), u"Column0Column1Column2"_qs);

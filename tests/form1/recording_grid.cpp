@@ -137,4 +137,10 @@ void recordStandardControls(forms::Form& form, const std::shared_ptr<CallLog>& l
     }
 }
 
+QStringList statusLineCalls()
+{
+    return { u"grid.14 get()"_qs, u"Records.1 get()"_qs, u"Records.3 get()"_qs, u"grid.18 get()"_qs,
+        u"Rows.1 get()"_qs, u"grid.33 get()"_qs };
+}
+
 } // namespace form1::testing

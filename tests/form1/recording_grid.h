@@ -47,6 +47,10 @@ private:
     int m_index;
 };
 
+/// The calls the runtime's status line makes after every handler: only the
+/// grid's O(1) counts and its FilterText, never a record.
+QStringList statusLineCalls();
+
 /// A grid widget with a recording object, for a class registry.
 forms::CreatedObject makeRecordingGrid(QWidget* parent, std::shared_ptr<CallLog> log);
 
