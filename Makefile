@@ -17,10 +17,11 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Builds the program alone, not the suite, then opens the window.
+# Builds the program alone, not the suite, then opens the window; ARGS go to
+# the program: `make run ARGS="--generate 1000000"`, `make run ARGS=people.csv`.
 run: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
-	$(BUILD)/app/filterdemo
+	$(BUILD)/app/filterdemo $(ARGS)
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
