@@ -28,6 +28,17 @@ inline RefPtr<Dispatch> queryResult(const Variant& result, const InterfaceId& ii
     return static_cast<Dispatch*>(object)->queryInterface(iid);
 }
 
+/// As above, for a result that is no longer needed: the reference it holds is
+/// passed on rather than counted again.
+inline RefPtr<Dispatch> queryResult(Variant&& result, const InterfaceId& iid)
+{
+    RefPtr<RefCounted> object = std::move(result).takeObject();
+    if (!object)
+        throwTypeMismatch();
+    // Only a Dispatch is ever stored in a variant.
+    return Dispatch::takeInterface(RefPtr<Dispatch>::adopt(static_cast<Dispatch*>(object.leak())), iid);
+}
+
 /// Reads member `id`, with optional index arguments.
 inline Variant get(Dispatch& object, DispId id, std::initializer_list<Variant> args = {})
 {
