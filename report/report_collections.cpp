@@ -30,6 +30,13 @@ public:
         return std::optional<Variant>(std::in_place, Make(m_model, m_next++));
     }
 
+    void advance(std::optional<Variant>& slot) override
+    {
+        slot.reset();
+        if (m_next < m_count)
+            slot.emplace(Make(m_model, m_next++));
+    }
+
 private:
     RefPtr<ReportModel> m_model;
     std::size_t m_count;
@@ -51,6 +58,13 @@ public:
         if (m_next >= m_rows.size())
             return std::nullopt;
         return std::optional<Variant>(std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+    }
+
+    void advance(std::optional<Variant>& slot) override
+    {
+        slot.reset();
+        if (m_next < m_rows.size())
+            slot.emplace(makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
     }
 
 private:
