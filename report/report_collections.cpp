@@ -14,7 +14,7 @@ using automation::ErrorCode;
 
 // An enumerator over handles 0..count-1 of one kind, made by `Make`. The
 // element maker is a template argument, so a step costs no indirect call.
-template <RefPtr<automation::Dispatch> (*Make)(RefPtr<ReportModel>, std::size_t)>
+template <RefPtr<automation::Dispatch> (*Make)(const RefPtr<ReportModel>&, std::size_t)>
 class HandleEnumerator final : public automation::Enumerator {
 public:
     HandleEnumerator(RefPtr<ReportModel> model, std::size_t count)
