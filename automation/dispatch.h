@@ -80,6 +80,16 @@ public:
         return result;
     }
 
+    /// `object` as `iid`, taking over the reference it holds: the same object,
+    /// or, when it is not an `iid`, raises "No such interface supported" and
+    /// releases it. `object` must not be null.
+    [[nodiscard]] static RefPtr<Dispatch> takeInterface(RefPtr<Dispatch> object, const InterfaceId& iid)
+    {
+        if (!object->isOwnInterface(iid) && !object->implements(iid))
+            throwNoInterface();
+        return object;
+    }
+
 protected:
     Dispatch() = default;
     /// An object whose one interface of its own is `*ownInterface`, which

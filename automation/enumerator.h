@@ -21,6 +21,11 @@ class Enumerator : public Dispatch {
 public:
     /// The next element, or nothing at the end.
     [[nodiscard]] virtual std::optional<Variant> next() = 0;
+    /// Releases the element in `slot`, then puts the next one there, or
+    /// leaves it empty at the end: what `slot = next()` does, which is the
+    /// base's way. An enumerator may build the element in place instead, and
+    /// a new element may then take the memory the one before it gave back.
+    virtual void advance(std::optional<Variant>& slot) { slot = next(); }
 
     [[nodiscard]] bool implements(const InterfaceId& iid) const override;
 };
@@ -70,7 +75,7 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
 private:
-    void advance() { m_current = m_enumerator->next(); }
+    void advance() { m_enumerator->advance(m_current); }
 
     RefPtr<Enumerator> m_enumerator;
     std::optional<Variant> m_current;

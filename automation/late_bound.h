@@ -28,6 +28,17 @@ inline RefPtr<Dispatch> queryResult(const Variant& result, const InterfaceId& ii
     return static_cast<Dispatch*>(object)->queryInterface(iid);
 }
 
+/// As above, for a result that is no longer needed: the reference it holds is
+/// passed on rather than counted again.
+inline RefPtr<Dispatch> queryResult(Variant&& result, const InterfaceId& iid)
+{
+    RefPtr<RefCounted> object = std::move(result).takeObject();
+    if (!object)
+        throwTypeMismatch();
+    // Only a Dispatch is ever stored in a variant.
+    return Dispatch::takeInterface(RefPtr<Dispatch>::adopt(static_cast<Dispatch*>(object.leak())), iid);
+}
+
 /// Reads member `id`, with optional index arguments.
 inline Variant get(Dispatch& object, DispId id, std::initializer_list<Variant> args = {})
 {
@@ -46,10 +57,12 @@ inline Variant call(Dispatch& object, DispId id, std::initializer_list<Variant> 
     return object.invoke(id, InvokeKind::Method, Arguments(args.begin(), args.size()));
 }
 
+// Always inline: the compiler keeps it out of line for its size, and a filter
+// walk then pays a call and a copy of the result three times a row.
 /// Reads member `id` and converts the object it returns to `iid`: a new
 /// reference. Raises 13 when the member returns no object, and "No such
 /// interface supported" when the object is not an `iid`.
-inline RefPtr<Dispatch> getObject(Dispatch& object, DispId id, const InterfaceId& iid,
+[[gnu::always_inline]] inline RefPtr<Dispatch> getObject(Dispatch& object, DispId id, const InterfaceId& iid,
                                   std::initializer_list<Variant> args = {})
 {
     return queryResult(get(object, id, args), iid);

@@ -56,7 +56,7 @@ double Variant::toNumber() const
     case VariantKind::Int32: return std::get<std::int32_t>(m_value);
     case VariantKind::Single: return std::get<float>(m_value);
     case VariantKind::Boolean: return static_cast<std::int16_t>(std::get<Boolean>(m_value));
-    case VariantKind::String: return parseNumber(std::get<QString>(m_value));
+    case VariantKind::String: return parseNumber(toString());
     case VariantKind::Object: break;
     }
     raise(ErrorCode::TypeMismatch);
@@ -84,7 +84,10 @@ QString Variant::toString() const
     case VariantKind::Single: return QString::number(std::get<float>(m_value), 'g', 7);
     case VariantKind::Boolean:
         return isTrue(std::get<Boolean>(m_value)) ? QStringLiteral("True") : QStringLiteral("False");
-    case VariantKind::String: return std::get<QString>(m_value);
+    case VariantKind::String:
+        if (const auto* text = std::get_if<QString>(&m_value))
+            return *text;
+        return std::get<SharedText>(m_value).toString();
     case VariantKind::Object: break;
     }
     raise(ErrorCode::TypeMismatch);
@@ -92,8 +95,8 @@ QString Variant::toString() const
 
 Boolean Variant::convertToBoolean() const
 {
-    if (auto* text = std::get_if<QString>(&m_value)) {
-        const QString word = text->trimmed();
+    if (isString()) {
+        const QStringView word = stringRef().trimmed();
         if (word.compare(u"True", Qt::CaseInsensitive) == 0)
             return Boolean::True;
         if (word.compare(u"False", Qt::CaseInsensitive) == 0)
@@ -116,7 +119,7 @@ QString Variant::debugString() const
     case VariantKind::Empty:
     case VariantKind::Null: return kindName(kind());
     case VariantKind::String:
-        return QStringLiteral("String(\"%1\")").arg(std::get<QString>(m_value));
+        return QStringLiteral("String(\"%1\")").arg(stringRef());
     case VariantKind::Object:
         return QStringLiteral("Object(0x%1)")
             .arg(reinterpret_cast<quintptr>(std::get<RefPtr<RefCounted>>(m_value).get()), 0, 16);

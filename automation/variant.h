@@ -12,6 +12,7 @@
 
 #include "automation/ref_counted.h"
 #include "automation/ref_ptr.h"
+#include "automation/shared_text.h"
 
 #include <QString>
 
@@ -50,6 +51,8 @@ public:
     Variant(Boolean value) : m_value(value) {}
     Variant(QString value) : m_value(std::move(value)) {}
     Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
+    /// A string that shares `text`'s block: its kind is String, as for a QString.
+    Variant(SharedText text) : m_value(std::move(text)) {}
     /// Holds a new reference to `object`; a null pointer gives an empty variant.
     /// A template, so that it is inline wherever the object's class is complete.
     template <std::derived_from<Dispatch> T>
@@ -64,7 +67,11 @@ public:
     Variant& operator=(Variant&&) noexcept = default;
     ~Variant() = default;
 
-    [[nodiscard]] VariantKind kind() const { return static_cast<VariantKind>(m_value.index()); }
+    [[nodiscard]] VariantKind kind() const
+    {
+        const std::size_t index = m_value.index();
+        return index == kSharedTextIndex ? VariantKind::String : static_cast<VariantKind>(index);
+    }
     [[nodiscard]] bool isEmpty() const { return kind() == VariantKind::Empty; }
     [[nodiscard]] bool isNull() const { return kind() == VariantKind::Null; }
     [[nodiscard]] bool isString() const { return kind() == VariantKind::String; }
@@ -102,18 +109,41 @@ public:
         return object ? object->get() : nullptr;
     }
 
-    /// The string held, without copying; only for a string variant.
-    [[nodiscard]] const QString& stringRef() const
+    /// The object held, taking over this variant's reference, which leaves it
+    /// empty; null for any other kind, which leaves it as it was. For a
+    /// caller done with a temporary, so that passing the object on costs no count.
+    [[nodiscard]] RefPtr<RefCounted> takeObject() &&
+    {
+        auto* object = std::get_if<RefPtr<RefCounted>>(&m_value);
+        if (!object)
+            return nullptr;
+        RefPtr<RefCounted> taken = std::move(*object);
+        m_value.emplace<Empty>();
+        return taken;
+    }
+
+    /// The string held, without copying; only for a string variant. The view
+    /// is valid while this variant holds the string, as a reference would be.
+    [[nodiscard]] QStringView stringRef() const
     {
         Q_ASSERT_X(isString(), "Variant::stringRef", "the variant holds no string");
-        return *std::get_if<QString>(&m_value);
+        // A null QString's view would point nowhere; its data is an empty text.
+        if (const auto* text = std::get_if<QString>(&m_value))
+            return QStringView(text->constData(), text->size());
+        return std::get_if<SharedText>(&m_value)->view();
     }
 
     /// A readable form for messages and test output: `Int32(250)`.
     [[nodiscard]] QString debugString() const;
 
-    /// Same kind and same value; objects compare by identity.
-    friend bool operator==(const Variant& a, const Variant& b) { return a.m_value == b.m_value; }
+    /// Same kind and same value; objects compare by identity, and strings by
+    /// their text however they are held.
+    friend bool operator==(const Variant& a, const Variant& b)
+    {
+        if (a.isString() && b.isString())
+            return a.stringRef() == b.stringRef();
+        return a.m_value == b.m_value;
+    }
 
 private:
     struct Empty {
@@ -125,8 +155,11 @@ private:
     // An object is held through its counted base, which is complete here, so
     // that copying and destroying a variant can be inline. Only a Dispatch
     // is ever stored.
+    // The alternatives up to the object follow VariantKind; a shared text,
+    // last, is a second way of holding a String.
     using Storage = std::variant<Empty, Null, std::int16_t, std::int32_t, float, QString, Boolean,
-                                 RefPtr<RefCounted>>;
+                                 RefPtr<RefCounted>, SharedText>;
+    static constexpr std::size_t kSharedTextIndex = std::variant_size_v<Storage> - 1;
 
     explicit Variant(Null) : m_value(Null{}) {}
     [[nodiscard]] Boolean convertToBoolean() const;

@@ -24,7 +24,7 @@ Variant Form1::FilterReport(const RefPtr<Dispatch>& Grid, const std::int16_t& Co
 
     const RefPtr<Dispatch> rows = automation::getObject(*Grid, contract::grid::kRows, contract::kIidRows);
     for (const Variant& element : automation::each(*rows)) {
-        const RefPtr<Dispatch> row = element.toObject()->queryInterface(contract::kIidRow);
+        const RefPtr<Dispatch> row = automation::queryResult(element, contract::kIidRow);
         const RefPtr<Dispatch> columns =
             automation::getObject(*Grid, contract::grid::kColumns, contract::kIidColumns);
         if (!(std::int32_t{ColumnIndex} < automation::get(*columns, contract::columns::kCount).toInt32()))

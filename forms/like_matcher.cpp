@@ -90,6 +90,7 @@ private:
     [[gnu::noinline]] bool matchForward(const Segment& segment, Window& window);
     [[gnu::noinline]] bool matchBackward(const Segment& segment, Window& window);
     bool search(const Segment& segment, Window& window);
+    bool searchOne(const Segment& segment, Window& window);
     [[gnu::noinline]] bool searchWide(const Segment& segment, Window& window);
     bool skipToFirstToken(const Segment& segment, const Window& window, std::ptrdiff_t& i);
     [[gnu::noinline]] std::uint64_t maskWord(const Segment& segment, char32_t c, std::uint32_t word) const;
@@ -154,6 +155,8 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
 {
     if (segment.words > 1)
         return searchWide(segment, window);
+    if (segment.size == 1 && segment.firstUnits)
+        return searchOne(segment, window);
     const std::uint64_t* table = m_program.masks.data() + segment.masks;
     const std::uint64_t found = std::uint64_t{1} << (segment.size - 1);
     std::uint64_t state = 0;
@@ -171,6 +174,26 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
         }
         state = ((state << 1) | 1) & mask;
         if (state & found) {
+            window.begin = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A segment of one token that matches at most two tabled code points, as
+// the "A" of the filter's "*A*": the first stop the unit scan finds is a
+// match unless it lies beyond the tables, where the token decides.
+template <class Steps> bool Matcher<Steps>::searchOne(const Segment& segment, Window& window)
+{
+    const Token& token = m_program.tokens[segment.begin];
+    std::ptrdiff_t i = window.begin;
+    while (i < window.end && skipToFirstToken(segment, window, i)) {
+        m_steps.add(1);
+        const bool matched = window.text[i] < kTabled
+            ? (++i, true)
+            : m_program.tokenMatches(token, readCodePoint(window.text, window.end, i));
+        if (matched) {
             window.begin = i;
             return true;
         }

@@ -14,7 +14,7 @@ using automation::ErrorCode;
 
 // An enumerator over handles 0..count-1 of one kind, made by `Make`. The
 // element maker is a template argument, so a step costs no indirect call.
-template <RefPtr<automation::Dispatch> (*Make)(RefPtr<ReportModel>, std::size_t)>
+template <RefPtr<automation::Dispatch> (*Make)(const RefPtr<ReportModel>&, std::size_t)>
 class HandleEnumerator final : public automation::Enumerator {
 public:
     HandleEnumerator(RefPtr<ReportModel> model, std::size_t count)
@@ -28,6 +28,13 @@ public:
         if (m_next >= m_count)
             return std::nullopt;
         return std::optional<Variant>(std::in_place, Make(m_model, m_next++));
+    }
+
+    void advance(std::optional<Variant>& slot) override
+    {
+        slot.reset();
+        if (m_next < m_count)
+            slot.emplace(Make(m_model, m_next++));
     }
 
 private:
@@ -51,6 +58,13 @@ public:
         if (m_next >= m_rows.size())
             return std::nullopt;
         return std::optional<Variant>(std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+    }
+
+    void advance(std::optional<Variant>& slot) override
+    {
+        slot.reset();
+        if (m_next < m_rows.size())
+            slot.emplace(makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
     }
 
 private:

@@ -14,8 +14,8 @@ using automation::ErrorCode;
 
 class ColumnObject final : public ModelHandle, public automation::Recycled<ColumnObject> {
 public:
-    ColumnObject(RefPtr<ReportModel> model, std::size_t column)
-        : ModelHandle(std::move(model), contract::kIidColumn)
+    ColumnObject(const RefPtr<ReportModel>& model, std::size_t column)
+        : ModelHandle(model, contract::kIidColumn)
         , m_column(column)
     {
     }
@@ -43,68 +43,10 @@ private:
     std::size_t m_column;
 };
 
-class RecordObject final : public ModelHandle, public automation::Recycled<RecordObject> {
-public:
-    RecordObject(RefPtr<ReportModel> model, std::size_t record)
-        : ModelHandle(std::move(model), contract::kIidRecord)
-        , m_record(record)
-    {
-    }
-
-    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
-    {
-        switch (id) {
-        case contract::record::kItem: return item(kind, args);
-        case contract::record::kVisible: return visible(kind, args);
-        case kAddItem: return addItem(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
-    }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[] = { { u"Item", contract::record::kItem },
-            { u"Visible", contract::record::kVisible }, { contract::record::kAddItem, kAddItem } };
-        return lookUpMember(kNames, name);
-    }
-
-private:
-    Variant item(InvokeKind kind, Arguments args)
-    {
-        automation::expectGet(kind, args, 1);
-        const std::int32_t index = args[0].toInt32();
-        if (!model().hasItem(m_record, index))
-            throw AutomationError(ErrorCode::SubscriptOutOfRange);
-        return makeRecordItemObject(modelRef(), m_record, static_cast<std::size_t>(index));
-    }
-
-    Variant visible(InvokeKind kind, Arguments args)
-    {
-        if (kind != InvokeKind::Put) {
-            automation::expectGet(kind, args);
-            return automation::toBoolean(model().isRecordVisible(m_record));
-        }
-        automation::expectPut(kind, args);
-        model().setRecordVisible(m_record, automation::isTrue(args[0].toBoolean()));
-        return {};
-    }
-
-    Variant addItem(InvokeKind kind, Arguments args)
-    {
-        automation::expectGet(kind, args, 1);
-        // An item holding an object could keep the grid alive through itself.
-        if (args[0].isObject())
-            throw AutomationError(ErrorCode::TypeMismatch);
-        return makeRecordItemObject(modelRef(), m_record, model().addItem(m_record, args[0]));
-    }
-
-    std::size_t m_record;
-};
-
 class RecordItemObject final : public ModelHandle, public automation::Recycled<RecordItemObject> {
 public:
-    RecordItemObject(RefPtr<ReportModel> model, std::size_t record, std::size_t item)
-        : ModelHandle(std::move(model), contract::kIidRecordItem)
+    RecordItemObject(const RefPtr<ReportModel>& model, std::size_t record, std::size_t item)
+        : ModelHandle(model, contract::kIidRecordItem)
         , m_record(record)
         , m_item(item)
     {
@@ -148,10 +90,68 @@ private:
     std::size_t m_item;
 };
 
+class RecordObject final : public ModelHandle, public automation::Recycled<RecordObject> {
+public:
+    RecordObject(const RefPtr<ReportModel>& model, std::size_t record)
+        : ModelHandle(model, contract::kIidRecord)
+        , m_record(record)
+    {
+    }
+
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        switch (id) {
+        case contract::record::kItem: return item(kind, args);
+        case contract::record::kVisible: return visible(kind, args);
+        case kAddItem: return addItem(kind, args);
+        default: return Dispatch::invoke(id, kind, args);
+        }
+    }
+
+    DispId idOfName(QStringView name) const override
+    {
+        static constexpr MemberName kNames[] = { { u"Item", contract::record::kItem },
+            { u"Visible", contract::record::kVisible }, { contract::record::kAddItem, kAddItem } };
+        return lookUpMember(kNames, name);
+    }
+
+private:
+    Variant item(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t index = args[0].toInt32();
+        if (!model().hasItem(m_record, index))
+            throw AutomationError(ErrorCode::SubscriptOutOfRange);
+        return automation::makeRef<RecordItemObject>(modelRef(), m_record, static_cast<std::size_t>(index));
+    }
+
+    Variant visible(InvokeKind kind, Arguments args)
+    {
+        if (kind != InvokeKind::Put) {
+            automation::expectGet(kind, args);
+            return automation::toBoolean(model().isRecordVisible(m_record));
+        }
+        automation::expectPut(kind, args);
+        model().setRecordVisible(m_record, automation::isTrue(args[0].toBoolean()));
+        return {};
+    }
+
+    Variant addItem(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        // An item holding an object could keep the grid alive through itself.
+        if (args[0].isObject())
+            throw AutomationError(ErrorCode::TypeMismatch);
+        return automation::makeRef<RecordItemObject>(modelRef(), m_record, model().addItem(m_record, args[0]));
+    }
+
+    std::size_t m_record;
+};
+
 class RowObject final : public ModelHandle, public automation::Recycled<RowObject> {
 public:
-    RowObject(RefPtr<ReportModel> model, std::size_t record)
-        : ModelHandle(std::move(model), contract::kIidRow)
+    RowObject(const RefPtr<ReportModel>& model, std::size_t record)
+        : ModelHandle(model, contract::kIidRow)
         , m_record(record)
     {
     }
@@ -176,7 +176,7 @@ private:
     Variant record(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
-        return makeRecordObject(modelRef(), m_record);
+        return automation::makeRef<RecordObject>(modelRef(), m_record);
     }
 
     // The grid does not group, so no row is a group row.
@@ -191,25 +191,25 @@ private:
 
 } // namespace
 
-RefPtr<automation::Dispatch> makeColumnObject(RefPtr<ReportModel> model, std::size_t column)
+RefPtr<automation::Dispatch> makeColumnObject(const RefPtr<ReportModel>& model, std::size_t column)
 {
-    return automation::makeRef<ColumnObject>(std::move(model), column);
+    return automation::makeRef<ColumnObject>(model, column);
 }
 
-RefPtr<automation::Dispatch> makeRecordObject(RefPtr<ReportModel> model, std::size_t record)
+RefPtr<automation::Dispatch> makeRecordObject(const RefPtr<ReportModel>& model, std::size_t record)
 {
-    return automation::makeRef<RecordObject>(std::move(model), record);
+    return automation::makeRef<RecordObject>(model, record);
 }
 
 RefPtr<automation::Dispatch> makeRecordItemObject(
-    RefPtr<ReportModel> model, std::size_t record, std::size_t item)
+    const RefPtr<ReportModel>& model, std::size_t record, std::size_t item)
 {
-    return automation::makeRef<RecordItemObject>(std::move(model), record, item);
+    return automation::makeRef<RecordItemObject>(model, record, item);
 }
 
-RefPtr<automation::Dispatch> makeRowObject(RefPtr<ReportModel> model, std::size_t record)
+RefPtr<automation::Dispatch> makeRowObject(const RefPtr<ReportModel>& model, std::size_t record)
 {
-    return automation::makeRef<RowObject>(std::move(model), record);
+    return automation::makeRef<RowObject>(model, record);
 }
 
 } // namespace report

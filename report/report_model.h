@@ -93,7 +93,7 @@ public:
         const TextSpan span = spanOf(record, item);
         if (span.length == kNotText)
             return otherValue(record, item);
-        return m_items[item].texts.string(span);
+        return m_items[item].texts.text(span);
     }
     /// The mark last put on the item.
     [[nodiscard]] std::int16_t itemMark(std::size_t record, std::size_t item) const;

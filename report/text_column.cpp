@@ -14,7 +14,7 @@ TextSpan TextColumn::append(QStringView text)
     // chunk always fit their bits.
     if (m_chunks.empty() || m_used + units > m_capacity)
         startChunk(std::max(units, kChunkUnits));
-    char16_t* at = m_chunks.back().data() + m_used;
+    char16_t* at = m_chunks.back()->data() + m_used;
     std::copy(text.utf16(), text.utf16() + text.size(), at);
     at[text.size()] = u'\0';
     const TextSpan span { static_cast<std::uint32_t>((m_chunks.size() - 1) << kChunkBits)
@@ -27,8 +27,8 @@ TextSpan TextColumn::append(QStringView text)
 std::size_t TextColumn::allocatedBytes() const
 {
     std::size_t bytes = 0;
-    for (const QArrayDataPointer<char16_t>& chunk : m_chunks)
-        bytes += static_cast<std::size_t>(chunk.constAllocatedCapacity()) * sizeof(char16_t);
+    for (const automation::RefPtr<automation::TextBlock>& chunk : m_chunks)
+        bytes += static_cast<std::size_t>(chunk->capacity()) * sizeof(char16_t);
     return bytes;
 }
 
@@ -36,10 +36,7 @@ void TextColumn::startChunk(qsizetype units)
 {
     if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)))
         throw std::length_error("a grid column holds too much text");
-    auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
-    if (!header)
-        throw std::bad_alloc();
-    m_chunks.emplace_back(header, data, 0);
+    m_chunks.push_back(automation::TextBlock::make(units));
     m_used = 0;
     m_capacity = units;
 }

@@ -6,13 +6,16 @@
 //   TextSpan span = column.append(u"Hollick, Brandt");
 //   column.view(span);     // a QStringView into the storage
 //   column.string(span);   // a QString over the same memory, no copy
+//   column.text(span);     // the same as a SharedText, counted without atomics
 //
 // Texts go into chunks of fixed size that are never moved or reallocated, so
-// a QString handed out can share its chunk: it holds a reference to the
-// chunk's data block and keeps it alive after the column is gone. A chunk is
+// a text handed out can share its chunk: it holds a reference to the chunk
+// and keeps it alive after the column is gone. A chunk is
 // only ever appended to beyond the texts already in it, so what a string
 // sees never changes; writing to such a string detaches it like any shared
 // QString. Each text is followed by a '\0', as QString's own data is.
+
+#include "automation/shared_text.h"
 
 #include <QString>
 #include <QStringView>
@@ -40,18 +43,15 @@ public:
 
     [[nodiscard]] QStringView view(TextSpan span) const
     {
-        return { m_chunks[span.start >> kChunkBits].data() + (span.start & kOffsetMask), span.length };
+        return { at(span), span.length };
     }
     /// The text as a QString sharing the chunk; valid for as long as it is held.
-    [[nodiscard]] QString string(TextSpan span) const
+    [[nodiscard]] QString string(TextSpan span) const { return chunkOf(span).share(at(span), span.length); }
+    /// The text sharing the chunk, as string() does, but through the chunk's
+    /// own count, which costs no atomic operation; valid for as long as it is held.
+    [[nodiscard]] automation::SharedText text(TextSpan span) const
     {
-        if (span.length == 0)
-            return QStringLiteral("");
-        // Sharing the block is what the string's reference is for, so taking
-        // it from a const column is sound.
-        auto& chunk = const_cast<QArrayDataPointer<char16_t>&>(m_chunks[span.start >> kChunkBits]);
-        chunk.d_ptr()->ref();
-        return QString(QArrayDataPointer<char16_t>(chunk.d_ptr(), chunk.data() + (span.start & kOffsetMask), span.length));
+        return { automation::RefPtr<const automation::TextBlock>::retain(&chunkOf(span)), at(span), span.length };
     }
 
     /// Bytes allocated for the texts, for memory accounting.
@@ -61,9 +61,11 @@ private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;
     static constexpr qsizetype kChunkUnits = qsizetype { 1 } << kChunkBits;
 
+    [[nodiscard]] const automation::TextBlock& chunkOf(TextSpan span) const { return *m_chunks[span.start >> kChunkBits]; }
+    [[nodiscard]] const char16_t* at(TextSpan span) const { return chunkOf(span).data() + (span.start & kOffsetMask); }
     void startChunk(qsizetype units);
 
-    std::vector<QArrayDataPointer<char16_t>> m_chunks;
+    std::vector<automation::RefPtr<automation::TextBlock>> m_chunks;
     qsizetype m_used = 0; // units used in the last chunk
     qsizetype m_capacity = 0; // units in the last chunk
 };
