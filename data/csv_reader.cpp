@@ -8,7 +8,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <memory>
 
 namespace data {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+// The first block's room per row; later blocks take the room the one before grew to.
+constexpr qsizetype kCharsPerRowGuess = 64;
 
 // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
 int noSpaces(unsigned char)
@@ -117,42 +121,47 @@ private:
     {
         if (!m_error.isEmpty())
             return;
-        QString text = m_decoder.decode(bytes);
+        if (!m_hasHeader) {
+            m_captions.push_back(m_decoder.decode(bytes));
+        } else if (m_rowFields++ < m_block.width) {
+            // Decoded straight into the block: UTF-8 never has fewer bytes than UTF-16 has units.
+            QString& text = m_block.text;
+            const qsizetype start = text.size();
+            text.resize(start + bytes.size());
+            const QChar* end = m_decoder.appendToBuffer(text.data() + start, bytes);
+            text.resize(end - text.constData());
+            m_block.endField();
+        }
         if (m_decoder.hasError())
-            return failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
-        m_row.push_back(std::move(text));
+            failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
     }
 
     void endRecord()
     {
         m_betweenRecords = true;
+        const qsizetype fields = std::exchange(m_rowFields, 0);
         if (!m_error.isEmpty() || m_stopped)
             return;
         if (!m_hasHeader)
             return takeHeader();
         const qsizetype width = m_block.width;
-        if (qsizetype(m_row.size()) > width) {
-            m_error = message(QStringLiteral("line %1 has %2 fields, the header has %3")
-                                  .arg(m_recordStart)
-                                  .arg(m_row.size())
-                                  .arg(width));
+        if (fields > width) {
+            m_error = message(
+                QStringLiteral("line %1 has %2 fields, the header has %3").arg(m_recordStart).arg(fields).arg(width));
             return;
         }
-        m_row.resize(std::size_t(width));
-        std::move(m_row.begin(), m_row.end(), std::back_inserter(m_block.fields));
-        m_row.clear();
+        for (qsizetype missing = fields; missing < width; ++missing)
+            m_block.endField();
         if (m_block.rowCount() >= m_blockRows)
             flush();
     }
 
     void takeHeader()
     {
-        QStringList captions(m_row.begin(), m_row.end());
-        m_block = RowBlock(captions.size());
-        m_block.fields.reserve(std::size_t(m_blockRows * m_block.width));
-        m_row.clear();
+        m_block = RowBlock(m_captions.size());
+        m_block.reserve(m_blockRows, kCharsPerRowGuess);
         m_hasHeader = true;
-        m_sink.header(captions, m_total);
+        m_sink.header(m_captions, m_total);
     }
 
     void flush()
@@ -160,7 +169,7 @@ private:
         if (m_stopped)
             return;
         RowBlock next(m_block.width);
-        next.fields.reserve(m_block.fields.capacity());
+        next.reserve(m_blockRows, m_block.text.capacity() / std::max<qsizetype>(1, m_blockRows));
         std::swap(next, m_block);
         // The line being parsed is read up to its end; the chunk's bytes count once it is all parsed.
         next.progress = std::min(m_total, m_read);
@@ -190,8 +199,9 @@ private:
     // The byte order mark is the file's, dropped once at its start; in a field it is text.
     QStringDecoder m_decoder { QStringDecoder::Utf8,
         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
-    std::vector<QString> m_row;
+    QStringList m_captions;
     RowBlock m_block;
+    qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     QString m_error;
     qint64 m_line = 1;
     qint64 m_recordStart = 1;
