@@ -81,10 +81,20 @@ private:
     std::set<const QObject*> m_painted;
 };
 
+// What the benchmarks keep between runs; released before the application goes.
+struct Kept {
+    std::unique_ptr<PaintWatch> watch;
+    std::map<std::int64_t, std::unique_ptr<form1::Form1>> windows; // by records held
+    std::unique_ptr<QStandardItemModel> sample;
+    QSize sampleWindowSize;
+};
+Kept g_kept;
+
 PaintWatch& paintWatch()
 {
-    static PaintWatch watch;
-    return watch;
+    if (!g_kept.watch)
+        g_kept.watch = std::make_unique<PaintWatch>();
+    return *g_kept.watch;
 }
 
 const forms::ClassRegistry& registry()
@@ -129,8 +139,7 @@ template <typename Action> double toPaint(QAbstractItemView* view, Action action
 // A shown Form1 holding `records` generated records, one per size and kept.
 form1::Form1& loadedWindow(std::int64_t records)
 {
-    static std::map<std::int64_t, std::unique_ptr<form1::Form1>> windows;
-    std::unique_ptr<form1::Form1>& window = windows[records];
+    std::unique_ptr<form1::Form1>& window = g_kept.windows[records];
     if (!window) {
         window = std::make_unique<form1::Form1>(registry());
         window->show();
@@ -224,19 +233,15 @@ private:
     QTableView* m_view = nullptr;
 };
 
-// The strings Form1's sample grid shows and the size of its window, read once.
-const QStandardItemModel& sampleStrings(QSize* size = nullptr)
+// The strings Form1's sample grid shows, and the size of its window; read once.
+const QStandardItemModel& sampleStrings()
 {
-    static QStandardItemModel model;
-    static QSize windowSize;
-    if (size)
-        *size = windowSize;
-    if (model.rowCount() == 0) {
+    if (!g_kept.sample) {
+        g_kept.sample = std::make_unique<QStandardItemModel>();
+        QStandardItemModel& model = *g_kept.sample;
         form1::Form1 window(registry());
         window.show();
-        windowSize = window.form().window()->size();
-        if (size)
-            *size = windowSize;
+        g_kept.sampleWindowSize = window.form().window()->size();
         const QAbstractItemModel* shown = gridView(window)->model();
         model.setColumnCount(shown->columnCount());
         for (int column = 0; column < shown->columnCount(); ++column)
@@ -248,7 +253,7 @@ const QStandardItemModel& sampleStrings(QSize* size = nullptr)
             model.appendRow(items);
         }
     }
-    return model;
+    return *g_kept.sample;
 }
 
 int g_startupRows[2] = { -1, -1 };
@@ -271,8 +276,8 @@ void BM_StartupForm1(benchmark::State& state)
 
 void BM_StartupBare(benchmark::State& state)
 {
-    QSize size;
-    const QStandardItemModel& sample = sampleStrings(&size);
+    const QStandardItemModel& sample = sampleStrings();
+    const QSize size = g_kept.sampleWindowSize;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -475,5 +480,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::registerAll();
-    return bench::runWithSummary(argc, argv, bench::summarise);
+    const int status = bench::runWithSummary(argc, argv, bench::summarise);
+    bench::g_kept = {};
+    return status;
 }
