@@ -60,6 +60,15 @@ public:
     std::shared_ptr<Kept> kept = std::make_shared<Kept>();
 };
 
+// A kept value's characters, read here, where the sanitizer sees every read.
+QString textOf(const Variant& value)
+{
+    QString text;
+    for (const QChar c : value.stringRef())
+        text.append(c);
+    return text;
+}
+
 TEST(ReportFeeder, KeptValuesStayTheFieldsTheyWere)
 {
     const RefPtr<KeepingGrid> grid = automation::makeRef<KeepingGrid>();
@@ -78,7 +87,7 @@ TEST(ReportFeeder, KeptValuesStayTheFieldsTheyWere)
 
     ASSERT_EQ(grid->kept->size(), std::size_t(fields.size()));
     for (qsizetype i = 0; i < fields.size(); ++i)
-        EXPECT_EQ(grid->kept->at(std::size_t(i)).toString(), fields[i]) << "field " << i;
+        EXPECT_EQ(textOf(grid->kept->at(std::size_t(i))), fields[i]) << "field " << i;
     EXPECT_EQ(feeder.recordsAdded(), 2);
 }
 
