@@ -6,12 +6,14 @@
 //     a bare QMainWindow with the same seven controls, in process, one window
 //     made and destroyed per repetition;
 //   - opening a 1,000,000-record CSV file through the window's loader until
-//     the new grid has painted, against libcsv's bare parse of the same file.
+//     the new grid has painted, against libcsv's bare parse of the same file;
+//     the window's reader alone on one thread shows the worker's share.
 // Every peer's row count is checked against the subject's. Ends with the goal
 // lines for these three items.
 //
 //   build/release/bench/bench_form1_window   (named to run before bench_scale)
 
+#include "data/csv_reader.h"
 #include "data/sample_generator.h"
 #include "form1/form1.h"
 #include "forms/class_registry.h"
@@ -304,7 +306,8 @@ const QString& csvFile()
         QByteArray text = data::SampleGenerator::captions().join(u',').toUtf8() + '\n';
         for (std::int64_t i = 0; i < kMillion; ++i) {
             const data::SampleRecord record = generator.next();
-            text += '"' + record.name.toUtf8() + "\"," + record.age.toUtf8() + ',' + record.birth.toUtf8() + '\n';
+            text += '"' + record.name.toUtf8() + "\"," + record.age.toUtf8() + ',' + record.birth.toUtf8()
+                + '\n';
         }
         out.write(text);
         return file;
@@ -333,6 +336,34 @@ void BM_LoadCsvForm1(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
+// The window's reader alone, on this thread, into a sink that only counts:
+// how much of the load is the worker's parse, UTF-8 check and copy.
+class CountingSink final : public data::RowSink {
+public:
+    void header(const QStringList&, qint64) override { }
+    bool rows(data::RowBlock block) override
+    {
+        rowsRead += block.rowCount();
+        return true;
+    }
+    qint64 rowsRead = 0;
+};
+
+int g_readerRows = -1;
+
+void BM_LoadCsvReaderAlone(benchmark::State& state)
+{
+    const QString& path = csvFile();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        CountingSink sink;
+        data::readCsvFile(path, sink);
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        g_readerRows = int(sink.rowsRead);
+    }
+}
+
 // libcsv over the file, read in chunks as the loader reads it; `onRecord`
 // null for the bare parse. Returns false when libcsv fails.
 bool parseWithLibcsv(const QString& path, void (*onRecord)(int, void*), int* records)
@@ -347,7 +378,8 @@ bool parseWithLibcsv(const QString& path, void (*onRecord)(int, void*), int* rec
         const qint64 read = file.read(chunk.data(), chunk.size());
         if (read <= 0)
             break;
-        ok = csv_parse(&parser, chunk.data(), std::size_t(read), nullptr, onRecord, records) == std::size_t(read);
+        ok = csv_parse(&parser, chunk.data(), std::size_t(read), nullptr, onRecord, records)
+            == std::size_t(read);
     }
     ok = ok && csv_fini(&parser, nullptr, onRecord, records) == 0;
     csv_free(&parser);
@@ -366,7 +398,8 @@ void BM_LoadCsvLibcsv(benchmark::State& state)
     }
     // Counted in a pass of its own, so that the timed parse has empty callbacks.
     int records = 0;
-    parseWithLibcsv(path, [](int, void* count) { ++*static_cast<int*>(count); }, &records);
+    parseWithLibcsv(
+        path, [](int, void* count) { ++*static_cast<int*>(count); }, &records);
     g_csvRows[1] = records - 1; // the header is a record to libcsv
 }
 
@@ -385,12 +418,19 @@ void registerAll()
                     ->Unit(benchmark::kMillisecond);
     for (auto* startup : { benchmark::RegisterBenchmark("BM_StartupForm1", BM_StartupForm1),
              benchmark::RegisterBenchmark("BM_StartupBare", BM_StartupBare) })
-        startup->Iterations(10)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
-            benchmark::kMillisecond);
+        startup->Iterations(10)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (auto* load : { benchmark::RegisterBenchmark("BM_LoadCsvForm1", BM_LoadCsvForm1),
+             benchmark::RegisterBenchmark("BM_LoadCsvReaderAlone", BM_LoadCsvReaderAlone),
              benchmark::RegisterBenchmark("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv) })
-        load->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
-            benchmark::kMillisecond);
+        load->Iterations(1)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
 }
 
 // The records among the first `records` generated whose name holds `text`,
@@ -419,8 +459,8 @@ double worstKeystroke(const MedianReporter& medians, std::int64_t records)
     double worst = 0;
     for (const std::int64_t method : { kGridFilterText, kCustomCode })
         for (const std::int64_t keys : { 1, 2 }) {
-            const double median = medians.median("BM_Keystroke/method:" + std::to_string(method) + "/records:"
-                + std::to_string(records) + "/keys:" + std::to_string(keys));
+            const double median = medians.median("BM_Keystroke/method:" + std::to_string(method)
+                + "/records:" + std::to_string(records) + "/keys:" + std::to_string(keys));
             worst = median < 0 || worst < 0 ? -1 : std::max(worst, median * 1e-6);
         }
     return worst;
@@ -430,14 +470,17 @@ void summarise(const MedianReporter& medians)
 {
     bool rowsAgree = true;
     for (const auto& [args, rows] : g_rows) {
-        const int expected = referenceRows(args[1], args[2] == 1 ? QStringLiteral("a") : QStringLiteral("an"));
-        const std::string what = std::string(args[0] == kCustomCode ? "Custom Code" : "Grid FilterText") + " at "
-            + std::to_string(args[1]) + (args[2] == 1 ? " 'a'" : " 'an'");
+        const int expected
+            = referenceRows(args[1], args[2] == 1 ? QStringLiteral("a") : QStringLiteral("an"));
+        const std::string what = std::string(args[0] == kCustomCode ? "Custom Code" : "Grid FilterText")
+            + " at " + std::to_string(args[1]) + (args[2] == 1 ? " 'a'" : " 'an'");
         rowsAgree = sameRows(what.c_str(), rows, expected) && rowsAgree;
     }
     rowsAgree = sameRows("start-up rows, Form1 against the bare window", g_startupRows[0], g_startupRows[1])
         && rowsAgree;
     rowsAgree = sameRows("CSV rows, Form1 against libcsv", g_csvRows[0], g_csvRows[1]) && rowsAgree;
+    rowsAgree
+        = sameRows("CSV rows, the reader alone against libcsv", g_readerRows, g_csvRows[1]) && rowsAgree;
     rowsAgree = sameRows("CSV rows against the records written", g_csvRows[0], int(kMillion)) && rowsAgree;
 
     const double form1Startup = medians.median("BM_StartupForm1");
@@ -446,10 +489,13 @@ void summarise(const MedianReporter& medians)
     const double csvLoad = medians.median("BM_LoadCsvForm1") * 1e-9;
     const double csvBare = medians.median("BM_LoadCsvLibcsv") * 1e-9;
     const double csvRatio = csvLoad > 0 && csvBare > 0 ? csvLoad / csvBare : -1;
-    std::printf("\nstart-up to the first frame: Form1 %.2f ms, bare window %.2f ms, %.2fx\n", form1Startup * 1e-6,
-        bareStartup * 1e-6, startupRatio);
-    std::printf("1M-record CSV to the first frame: Form1 %.3f s, libcsv's bare parse %.3f s, %.2fx\n", csvLoad,
-        csvBare, csvRatio);
+    const double csvReader = medians.median("BM_LoadCsvReaderAlone") * 1e-9;
+    std::printf("\nstart-up to the first frame: Form1 %.2f ms, bare window %.2f ms, %.2fx\n",
+        form1Startup * 1e-6, bareStartup * 1e-6, startupRatio);
+    std::printf("1M-record CSV to the first frame: Form1 %.3f s, libcsv's bare parse %.3f s, %.2fx\n",
+        csvLoad, csvBare, csvRatio);
+    std::printf("  the window's reader alone on one thread: %.3f s, %.2fx libcsv's bare parse\n", csvReader,
+        csvReader > 0 && csvBare > 0 ? csvReader / csvBare : -1);
     std::printf("row counts %s\n\n", rowsAgree ? "agree" : "DIFFER");
 
     Goals goals;

@@ -17,15 +17,18 @@ namespace {
 
 struct ArrowCase {
     const char* name;
-    int from;   // the option that has the focus and is chosen
+    int from; // the option that has the focus and is chosen
     Qt::Key key;
     int chosen; // the option chosen after the key
     bool clicks; // whether the key chooses another option, so Click runs
 };
 
-void PrintTo(const ArrowCase& arrow, std::ostream* out) { *out << arrow.name; }
+void PrintTo(const ArrowCase& arrow, std::ostream* out)
+{
+    *out << arrow.name;
+}
 
-class OptionKeys : public ::testing::TestWithParam<ArrowCase> {};
+class OptionKeys : public ::testing::TestWithParam<ArrowCase> { };
 
 TEST_P(OptionKeys, FocusEndsWhereClickPutIt)
 {

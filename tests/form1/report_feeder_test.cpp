@@ -16,8 +16,8 @@ namespace form1::testing {
 namespace {
 
 using automation::Arguments;
-using automation::DispId;
 using automation::Dispatch;
+using automation::DispId;
 using automation::InvokeKind;
 using automation::RefPtr;
 using automation::Variant;
@@ -74,7 +74,8 @@ TEST(ReportFeeder, KeptValuesStayTheFieldsTheyWere)
     const RefPtr<KeepingGrid> grid = automation::makeRef<KeepingGrid>();
     ReportFeeder feeder { RefPtr<Dispatch>(grid) };
     // Fields of every length, shorter and longer than the one before, and empty ones.
-    const QStringList fields { u"Hollick, Brandt"_qs, u"40"_qs, u""_qs, u"Dazoza, ?"_qs, u"Åse"_qs, u"19-10-1968"_qs };
+    const QStringList fields { u"Hollick, Brandt"_qs, u"40"_qs, u""_qs, u"Dazoza, ?"_qs, u"Åse"_qs,
+        u"19-10-1968"_qs };
     {
         // The blocks go before the kept values are read, as a reader's blocks do.
         data::RowBlock first(3);
