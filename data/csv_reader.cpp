@@ -27,6 +27,14 @@ int noSpaces(unsigned char)
     return 0;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char high = 0;
+    for (const char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80;
+}
+
 bool isBlank(QByteArrayView piece)
 {
     for (const char c : piece)
@@ -71,7 +79,8 @@ public:
             if (first && view.startsWith(kByteOrderMark))
                 view = view.sliced(3);
             first = false;
-            feedLines(view);
+            // A NUL is looked for line by line, to name its line, only in a chunk that holds one.
+            feedLines(view, std::memchr(view.data(), '\0', std::size_t(view.size())) != nullptr);
             m_read += chunk.size();
         }
         if (m_stopped)
@@ -91,25 +100,25 @@ private:
     }
     static void onRecord(int, void* self) { static_cast<CsvParse*>(self)->endRecord(); }
 
-    void feedLines(QByteArrayView view)
+    void feedLines(QByteArrayView view, bool mayHoldNul)
     {
         while (!view.isEmpty() && !m_stopped) {
             const qsizetype end = view.indexOf('\n');
             const QByteArrayView piece = end < 0 ? view : view.first(end + 1);
-            feed(piece);
+            feed(piece, mayHoldNul);
             view = view.sliced(piece.size());
             if (end >= 0)
                 ++m_line;
         }
     }
 
-    void feed(QByteArrayView piece)
+    void feed(QByteArrayView piece, bool mayHoldNul)
     {
         if (m_betweenRecords && !isBlank(piece)) {
             m_recordStart = m_line;
             m_betweenRecords = false;
         }
-        if (std::memchr(piece.data(), '\0', std::size_t(piece.size())))
+        if (mayHoldNul && std::memchr(piece.data(), '\0', std::size_t(piece.size())))
             failAt(m_line, QStringLiteral("holds a NUL byte, so this is not a text file"));
         else if (csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this)
             != std::size_t(piece.size()))
@@ -128,8 +137,12 @@ private:
             QString& text = m_block.text;
             const qsizetype start = text.size();
             text.resize(start + bytes.size());
-            const QChar* end = m_decoder.appendToBuffer(text.data() + start, bytes);
-            text.resize(end - text.constData());
+            QChar* out = text.data() + start;
+            // Most fields are ASCII, valid UTF-8 as they stand, and widen without the decoder.
+            if (isAscii(bytes))
+                std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(out));
+            else
+                text.resize(m_decoder.appendToBuffer(out, bytes) - text.constData());
             m_block.endField();
         }
         if (m_decoder.hasError())
