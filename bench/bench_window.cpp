@@ -14,7 +14,6 @@
 //   build/release/bench/bench_form1_window   (named to run before bench_scale)
 
 #include "data/csv_reader.h"
-#include "data/sample_generator.h"
 #include "form1/form1.h"
 #include "forms/class_registry.h"
 #include "report/contract.h"
@@ -22,31 +21,26 @@
 
 #include "bench/goals.h"
 #include "bench/median_reporter.h"
+#include "bench/window_peers.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-#include <csv.h>
 
 #include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 
 namespace bench {
 namespace {
@@ -55,33 +49,6 @@ constexpr std::int64_t kMillion = 1'000'000;
 constexpr int kRepetitions = 7;
 
 enum Method : std::int64_t { kGridFilterText = 0, kCustomCode = 1 };
-
-// Notes every widget that receives a paint event, so that a measurement can
-// wait for the frame that shows its change.
-class PaintWatch final : public QObject {
-public:
-    PaintWatch() { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-
-    void forget() { m_painted.clear(); }
-    /// Runs the event loop until `widget` has painted since forget().
-    void waitFor(const QWidget* widget)
-    {
-        while (!m_painted.contains(widget))
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_painted.insert(watched);
-        return false;
-    }
-
-private:
-    std::set<const QObject*> m_painted;
-};
 
 // What the benchmarks keep between runs; released before the application goes.
 struct Kept {
@@ -196,45 +163,6 @@ void BM_Keystroke(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-// The bare peer: the same seven controls in a plain QMainWindow, its table
-// holding the strings Form1's grid shows.
-class BareWindow {
-public:
-    BareWindow(const QStandardItemModel& sample, QSize size)
-    {
-        auto* client = new QWidget;
-        auto* layout = new QVBoxLayout(client);
-        layout->addWidget(new QLineEdit);
-        layout->addWidget(new QRadioButton(QStringLiteral("Grid FilterText")));
-        layout->addWidget(new QRadioButton(QStringLiteral("Custom Code")));
-        layout->addWidget(new QLabel(QStringLiteral("Column")));
-        auto* combo = new QComboBox;
-        for (int column = 0; column < sample.columnCount(); ++column)
-            combo->addItem(sample.headerData(column, Qt::Horizontal).toString());
-        layout->addWidget(combo);
-        layout->addWidget(new QPushButton(QStringLiteral("Reset")));
-        m_model.setColumnCount(sample.columnCount());
-        for (int row = 0; row < sample.rowCount(); ++row) {
-            QList<QStandardItem*> items;
-            for (int column = 0; column < sample.columnCount(); ++column)
-                items << new QStandardItem(sample.item(row, column)->text());
-            m_model.appendRow(items);
-        }
-        m_view = new QTableView;
-        m_view->setModel(&m_model);
-        layout->addWidget(m_view, 1);
-        m_window.setCentralWidget(client);
-        m_window.resize(size);
-        m_window.show();
-    }
-    [[nodiscard]] QTableView* view() const { return m_view; }
-
-private:
-    QStandardItemModel m_model;
-    QMainWindow m_window;
-    QTableView* m_view = nullptr;
-};
-
 // The strings Form1's sample grid shows, and the size of its window; read once.
 const QStandardItemModel& sampleStrings()
 {
@@ -299,17 +227,8 @@ const QString& csvFile()
     static QTemporaryDir folder;
     static const QString path = [] {
         const QString file = folder.filePath(QStringLiteral("people.csv"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
+        if (!writeSampleCsv(file, kMillion))
             std::abort();
-        data::SampleGenerator generator;
-        QByteArray text = data::SampleGenerator::captions().join(u',').toUtf8() + '\n';
-        for (std::int64_t i = 0; i < kMillion; ++i) {
-            const data::SampleRecord record = generator.next();
-            text += '"' + record.name.toUtf8() + "\"," + record.age.toUtf8() + ',' + record.birth.toUtf8()
-                + '\n';
-        }
-        out.write(text);
         return file;
     }();
     return path;
@@ -336,19 +255,6 @@ void BM_LoadCsvForm1(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
-// The window's reader alone, on this thread, into a sink that only counts:
-// how much of the load is the worker's parse, UTF-8 check and copy.
-class CountingSink final : public data::RowSink {
-public:
-    void header(const QStringList&, qint64) override { }
-    bool rows(data::RowBlock block) override
-    {
-        rowsRead += block.rowCount();
-        return true;
-    }
-    qint64 rowsRead = 0;
-};
-
 int g_readerRows = -1;
 
 void BM_LoadCsvReaderAlone(benchmark::State& state)
@@ -362,28 +268,6 @@ void BM_LoadCsvReaderAlone(benchmark::State& state)
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
         g_readerRows = int(sink.rowsRead);
     }
-}
-
-// libcsv over the file, read in chunks as the loader reads it; `onRecord`
-// null for the bare parse. Returns false when libcsv fails.
-bool parseWithLibcsv(const QString& path, void (*onRecord)(int, void*), int* records)
-{
-    csv_parser parser {};
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-        return false;
-    QFile file(path);
-    bool ok = file.open(QIODevice::ReadOnly);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    while (ok) {
-        const qint64 read = file.read(chunk.data(), chunk.size());
-        if (read <= 0)
-            break;
-        ok = csv_parse(&parser, chunk.data(), std::size_t(read), nullptr, onRecord, records)
-            == std::size_t(read);
-    }
-    ok = ok && csv_fini(&parser, nullptr, onRecord, records) == 0;
-    csv_free(&parser);
-    return ok;
 }
 
 void BM_LoadCsvLibcsv(benchmark::State& state)
@@ -433,17 +317,6 @@ void registerAll()
             ->Unit(benchmark::kMillisecond);
 }
 
-// The records among the first `records` generated whose name holds `text`,
-// ignoring case: what either method leaves, as ages and dates hold no letter.
-int referenceRows(std::int64_t records, const QString& text)
-{
-    data::SampleGenerator generator;
-    int rows = 0;
-    for (std::int64_t i = 0; i < records; ++i)
-        rows += generator.next().name.contains(text, Qt::CaseInsensitive) ? 1 : 0;
-    return rows;
-}
-
 // Prints a mismatch and returns false when `subject` and `peer` differ;
 // -1 is a benchmark left out by a filter, whose goal reads MISS anyway.
 bool sameRows(const char* what, int subject, int peer)
@@ -466,7 +339,8 @@ double worstKeystroke(const MedianReporter& medians, std::int64_t records)
     return worst;
 }
 
-void summarise(const MedianReporter& medians)
+// Every subject's rows against its reference or peer; prints each mismatch.
+bool rowsAgree()
 {
     bool rowsAgree = true;
     for (const auto& [args, rows] : g_rows) {
@@ -482,7 +356,12 @@ void summarise(const MedianReporter& medians)
     rowsAgree
         = sameRows("CSV rows, the reader alone against libcsv", g_readerRows, g_csvRows[1]) && rowsAgree;
     rowsAgree = sameRows("CSV rows against the records written", g_csvRows[0], int(kMillion)) && rowsAgree;
+    return rowsAgree;
+}
 
+void summarise(const MedianReporter& medians)
+{
+    const bool agree = rowsAgree();
     const double form1Startup = medians.median("BM_StartupForm1");
     const double bareStartup = medians.median("BM_StartupBare");
     const double startupRatio = form1Startup > 0 && bareStartup > 0 ? form1Startup / bareStartup : -1;
@@ -496,18 +375,18 @@ void summarise(const MedianReporter& medians)
         csvLoad, csvBare, csvRatio);
     std::printf("  the window's reader alone on one thread: %.3f s, %.2fx libcsv's bare parse\n", csvReader,
         csvReader > 0 && csvBare > 0 ? csvReader / csvBare : -1);
-    std::printf("row counts %s\n\n", rowsAgree ? "agree" : "DIFFER");
+    std::printf("row counts %s\n\n", agree ? "agree" : "DIFFER");
 
     Goals goals;
-    const double keystroke100k = rowsAgree ? worstKeystroke(medians, 100'000) : -1;
-    const double keystroke1m = rowsAgree ? worstKeystroke(medians, kMillion) : -1;
+    const double keystroke100k = agree ? worstKeystroke(medians, 100'000) : -1;
+    const double keystroke1m = agree ? worstKeystroke(medians, kMillion) : -1;
     goals.atMost("keystroke_100k", keystroke100k, "ms, the slower method", 16);
     goals.atMost("keystroke_1m", keystroke1m, "ms, the slower method", 150);
-    goals.atMost("startup_ratio", rowsAgree ? startupRatio : -1, "x", 1.2);
+    goals.atMost("startup_ratio", agree ? startupRatio : -1, "x", 1.2);
     char unit[64];
     std::snprintf(unit, sizeof unit, "s at %.2fx libcsv's bare parse", csvRatio);
-    goals.custom("load_csv_1m", rowsAgree ? csvLoad : -1, unit, "<= 6x and <=", 1,
-        rowsAgree && csvLoad >= 0 && csvLoad <= 1 && csvRatio >= 0 && csvRatio <= 6);
+    goals.custom("load_csv_1m", agree ? csvLoad : -1, unit, "<= 6x and <=", 1,
+        agree && csvLoad >= 0 && csvLoad <= 1 && csvRatio >= 0 && csvRatio <= 6);
     goals.print();
 }
 
