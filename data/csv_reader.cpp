@@ -8,7 +8,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <memory>
 
 namespace data {
@@ -16,11 +18,21 @@ namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+// The first block's room per row; later blocks take the room the one before grew to.
+constexpr qsizetype kCharsPerRowGuess = 64;
 
 // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
 int noSpaces(unsigned char)
 {
     return 0;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    unsigned char high = 0;
+    for (const char c : bytes)
+        high |= static_cast<unsigned char>(c);
+    return high < 0x80;
 }
 
 bool isBlank(QByteArrayView piece)
@@ -67,7 +79,8 @@ public:
             if (first && view.startsWith(kByteOrderMark))
                 view = view.sliced(3);
             first = false;
-            feedLines(view);
+            // A NUL is looked for line by line, to name its line, only in a chunk that holds one.
+            feedLines(view, std::memchr(view.data(), '\0', std::size_t(view.size())) != nullptr);
             m_read += chunk.size();
         }
         if (m_stopped)
@@ -87,25 +100,25 @@ private:
     }
     static void onRecord(int, void* self) { static_cast<CsvParse*>(self)->endRecord(); }
 
-    void feedLines(QByteArrayView view)
+    void feedLines(QByteArrayView view, bool mayHoldNul)
     {
         while (!view.isEmpty() && !m_stopped) {
             const qsizetype end = view.indexOf('\n');
             const QByteArrayView piece = end < 0 ? view : view.first(end + 1);
-            feed(piece);
+            feed(piece, mayHoldNul);
             view = view.sliced(piece.size());
             if (end >= 0)
                 ++m_line;
         }
     }
 
-    void feed(QByteArrayView piece)
+    void feed(QByteArrayView piece, bool mayHoldNul)
     {
         if (m_betweenRecords && !isBlank(piece)) {
             m_recordStart = m_line;
             m_betweenRecords = false;
         }
-        if (std::memchr(piece.data(), '\0', std::size_t(piece.size())))
+        if (mayHoldNul && std::memchr(piece.data(), '\0', std::size_t(piece.size())))
             failAt(m_line, QStringLiteral("holds a NUL byte, so this is not a text file"));
         else if (csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this)
             != std::size_t(piece.size()))
@@ -117,42 +130,51 @@ private:
     {
         if (!m_error.isEmpty())
             return;
-        QString text = m_decoder.decode(bytes);
+        if (!m_hasHeader) {
+            m_captions.push_back(m_decoder.decode(bytes));
+        } else if (m_rowFields++ < m_block.width) {
+            // Decoded straight into the block: UTF-8 never has fewer bytes than UTF-16 has units.
+            QString& text = m_block.text;
+            const qsizetype start = text.size();
+            text.resize(start + bytes.size());
+            QChar* out = text.data() + start;
+            // Most fields are ASCII, valid UTF-8 as they stand, and widen without the decoder.
+            if (isAscii(bytes))
+                std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(out));
+            else
+                text.resize(m_decoder.appendToBuffer(out, bytes) - text.constData());
+            m_block.endField();
+        }
         if (m_decoder.hasError())
-            return failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
-        m_row.push_back(std::move(text));
+            failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
     }
 
     void endRecord()
     {
         m_betweenRecords = true;
+        const qsizetype fields = std::exchange(m_rowFields, 0);
         if (!m_error.isEmpty() || m_stopped)
             return;
         if (!m_hasHeader)
             return takeHeader();
         const qsizetype width = m_block.width;
-        if (qsizetype(m_row.size()) > width) {
-            m_error = message(QStringLiteral("line %1 has %2 fields, the header has %3")
-                                  .arg(m_recordStart)
-                                  .arg(m_row.size())
-                                  .arg(width));
+        if (fields > width) {
+            m_error = message(
+                QStringLiteral("line %1 has %2 fields, the header has %3").arg(m_recordStart).arg(fields).arg(width));
             return;
         }
-        m_row.resize(std::size_t(width));
-        std::move(m_row.begin(), m_row.end(), std::back_inserter(m_block.fields));
-        m_row.clear();
+        for (qsizetype missing = fields; missing < width; ++missing)
+            m_block.endField();
         if (m_block.rowCount() >= m_blockRows)
             flush();
     }
 
     void takeHeader()
     {
-        QStringList captions(m_row.begin(), m_row.end());
-        m_block = RowBlock(captions.size());
-        m_block.fields.reserve(std::size_t(m_blockRows * m_block.width));
-        m_row.clear();
+        m_block = RowBlock(m_captions.size());
+        m_block.reserve(m_blockRows, kCharsPerRowGuess);
         m_hasHeader = true;
-        m_sink.header(captions, m_total);
+        m_sink.header(m_captions, m_total);
     }
 
     void flush()
@@ -160,7 +182,7 @@ private:
         if (m_stopped)
             return;
         RowBlock next(m_block.width);
-        next.fields.reserve(m_block.fields.capacity());
+        next.reserve(m_blockRows, m_block.text.capacity() / std::max<qsizetype>(1, m_blockRows));
         std::swap(next, m_block);
         // The line being parsed is read up to its end; the chunk's bytes count once it is all parsed.
         next.progress = std::min(m_total, m_read);
@@ -190,8 +212,9 @@ private:
     // The byte order mark is the file's, dropped once at its start; in a field it is text.
     QStringDecoder m_decoder { QStringDecoder::Utf8,
         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
-    std::vector<QString> m_row;
+    QStringList m_captions;
     RowBlock m_block;
+    qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     QString m_error;
     qint64 m_line = 1;
     qint64 m_recordStart = 1;

@@ -4,14 +4,20 @@
 //
 //   RowBlock block(3);
 //   block.append({u"Hollick, Brandt"_s, u"40"_s, u"19-10-1968"_s});
-//   block.field(0, 1);            // "40"
+//   block.fieldView(0, 1);        // u"40", a view into the block
 //
 // A reader calls its sink's header() once with the column captions, then
 // rows() with each block, and stops when rows() returns false.
+//
+// The fields' characters lie one after another in a single buffer, so a
+// block costs two allocations however many fields it holds, and the thread
+// that takes it frees two.
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -25,16 +31,40 @@ struct RowBlock {
     {
     }
 
-    [[nodiscard]] qsizetype rowCount() const { return width > 0 ? qsizetype(fields.size()) / width : 0; }
-    [[nodiscard]] const QString& field(qsizetype row, qsizetype column) const
+    [[nodiscard]] qsizetype rowCount() const { return width > 0 ? qsizetype(ends.size()) / width : 0; }
+    /// The text of a field, valid while the block lives and is not appended to.
+    [[nodiscard]] QStringView fieldView(qsizetype row, qsizetype column) const
     {
-        return fields[std::size_t(row * width + column)];
+        const std::size_t index = std::size_t(row * width + column);
+        const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
+        return QStringView(text).sliced(begin, ends[index] - begin);
     }
+    [[nodiscard]] QString field(qsizetype row, qsizetype column) const { return fieldView(row, column).toString(); }
+
+    /// Appends one field of the row being built.
+    void appendField(QStringView field)
+    {
+        text.append(field);
+        endField();
+    }
+    /// Ends a field whose characters have been appended to `text`.
+    void endField() { ends.push_back(std::uint32_t(text.size())); }
     /// Appends one row; `row` must hold `width` fields.
-    void append(std::initializer_list<QString> row) { fields.insert(fields.end(), row); }
+    void append(std::initializer_list<QString> row)
+    {
+        for (const QString& field : row)
+            appendField(field);
+    }
+    /// Makes room for `rows` rows of about `charsPerRow` characters.
+    void reserve(qsizetype rows, qsizetype charsPerRow)
+    {
+        ends.reserve(std::size_t(rows * width));
+        text.reserve(rows * charsPerRow);
+    }
 
     qsizetype width = 0;
-    std::vector<QString> fields;
+    QString text;                    // every field's characters, in order
+    std::vector<std::uint32_t> ends; // where each field ends in `text`
     // How far the reader had got when it closed the block, in the unit of
     // the total it gave header(): bytes of a file, or records generated.
     qint64 progress = 0;

@@ -4,6 +4,8 @@
 #include "form1/sample_settings.h"
 #include "report/contract.h"
 
+#include <algorithm>
+
 namespace form1 {
 
 using automation::Dispatch;
@@ -59,9 +61,19 @@ void ReportFeeder::addRows(const data::RowBlock& block)
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
         for (qsizetype column = 0; column < block.width; ++column)
             const Variant item
-                = automation::callByName(record, contract::record::kAddItem, { block.field(row, column) });
+                = automation::callByName(record, contract::record::kAddItem, { reuse(block.fieldView(row, column)) });
         ++m_records;
     }
+}
+
+const QString& ReportFeeder::reuse(QStringView field)
+{
+    // Written in place while no one else holds the string, so most fields
+    // cost no allocation; a grid that keeps the value it was given keeps its
+    // own copy, as the write then detaches.
+    m_field.resize(field.size());
+    std::copy(field.begin(), field.end(), m_field.data());
+    return m_field;
 }
 
 void ReportFeeder::finish()

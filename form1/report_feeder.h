@@ -39,10 +39,14 @@ public:
     [[nodiscard]] qint64 recordsAdded() const { return m_records; }
 
 private:
+    /// `field` in a string that lives on between fields.
+    const QString& reuse(QStringView field);
+
     automation::RefPtr<automation::Dispatch> m_grid;
     automation::RefPtr<automation::Dispatch> m_recordsObject;
     bool m_hasColumns = false;
     qint64 m_records = 0;
+    QString m_field;
 };
 
 /// Feeds everything `read` reads into `grid` on this thread and finishes it;

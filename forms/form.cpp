@@ -125,6 +125,9 @@ void Form::connectEvents(Control& control)
         // clicked also comes when the keyboard selects an option button.
         QObject::connect(static_cast<QAbstractButton*>(control.widget()), &QAbstractButton::clicked,
                          control.widget(), [this, &control] { raiseClick(control); });
+        // An option's keys pass the filter, which keeps the focus a Click handler sets.
+        if (control.kind() == ControlKind::OptionButton)
+            control.widget()->installEventFilter(m_eventFilter.get());
         return;
     case ControlKind::TextBox: control.widget()->installEventFilter(m_eventFilter.get()); return;
     case ControlKind::Label:

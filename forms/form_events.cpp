@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QRadioButton>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -37,7 +38,31 @@ bool Form::EventFilter::eventFilter(QObject* watched, QEvent* event)
         m_form.raiseResize();
     else if (event->type() == QEvent::KeyRelease)
         m_form.raiseKeyUp(watched, static_cast<const QKeyEvent&>(*event));
+    else if (event->type() == QEvent::KeyPress && !m_inOptionKey && qobject_cast<QRadioButton*>(watched))
+        return deliverOptionKey(*watched, *event);
     return false;
+}
+
+bool Form::EventFilter::deliverOptionKey(QObject& button, QEvent& event)
+{
+    // An arrow key makes Qt click the next option of the group and only then
+    // give that option the focus, which would undo a SetFocus of the Click
+    // handler. So Qt's own handling of the key runs here, whole, as the
+    // application would have run it next, and the focus the handler chose is
+    // put back after it.
+    const QScopedValueRollback inKey(m_inOptionKey, true);
+    m_focusChosen = nullptr;
+    const bool handled = button.event(&event);
+    if (QWidget* chosen = m_focusChosen.data(); chosen && m_form.m_window->focusWidget() != chosen)
+        chosen->setFocus(Qt::OtherFocusReason);
+    m_focusChosen = nullptr;
+    return handled;
+}
+
+void Form::EventFilter::clickMovedFocus(QWidget* before, QWidget* after)
+{
+    if (m_inOptionKey && after != before)
+        m_focusChosen = after;
 }
 
 void Form::onLoad(LoadHandler handler)
@@ -122,8 +147,11 @@ void Form::raiseResize()
 
 void Form::raiseClick(const Control& control)
 {
-    if (const ClickHandler click = m_clicks.find(control.name()))
+    if (const ClickHandler click = m_clicks.find(control.name())) {
+        QWidget* before = m_window->focusWidget();
         dispatchEvent([&, index = control.index()] { click(index); }, EventKind::Click);
+        m_eventFilter->clickMovedFocus(before, m_window->focusWidget());
+    }
 }
 
 void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)

@@ -102,8 +102,6 @@ shoot() {
 
 # The text box has the focus at start, and Grid FilterText is chosen.
 shoot "$folder/grid-filtertext.png" "type --delay 150 18-1"
-# Tab past the grid to the option group and Right chooses Custom Code; the
-# arrow keeps the focus on the option, so Shift+Tab twice goes back to the
-# text box.
-shoot "$folder/custom-code.png" "key Tab" "key Tab" "key Right" "key shift+Tab" "key shift+Tab" \
-    "type --delay 150 ?o"
+# Tab past the grid to the option group and Right chooses Custom Code, whose
+# Click puts the focus back in the text box.
+shoot "$folder/custom-code.png" "key Tab" "key Tab" "key Right" "type --delay 150 ?o"

@@ -1,0 +1,113 @@
+#include "bench/window_peers.h"
+
+#include "data/sample_generator.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <csv.h>
+
+namespace bench {
+
+PaintWatch::PaintWatch()
+{
+    qApp->installEventFilter(this);
+}
+
+PaintWatch::~PaintWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+void PaintWatch::waitFor(const QWidget* widget)
+{
+    while (!m_painted.contains(widget))
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint)
+        m_painted.insert(watched);
+    return false;
+}
+
+BareWindow::BareWindow(const QStandardItemModel& sample, QSize size)
+{
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(new QRadioButton(QStringLiteral("Grid FilterText")));
+    layout->addWidget(new QRadioButton(QStringLiteral("Custom Code")));
+    layout->addWidget(new QLabel(QStringLiteral("Column")));
+    auto* combo = new QComboBox;
+    for (int column = 0; column < sample.columnCount(); ++column)
+        combo->addItem(sample.headerData(column, Qt::Horizontal).toString());
+    layout->addWidget(combo);
+    layout->addWidget(new QPushButton(QStringLiteral("Reset")));
+    m_model.setColumnCount(sample.columnCount());
+    for (int row = 0; row < sample.rowCount(); ++row) {
+        QList<QStandardItem*> items;
+        for (int column = 0; column < sample.columnCount(); ++column)
+            items << new QStandardItem(sample.item(row, column)->text());
+        m_model.appendRow(items);
+    }
+    m_view = new QTableView;
+    m_view->setModel(&m_model);
+    layout->addWidget(m_view, 1);
+    m_window.setCentralWidget(client);
+    m_window.resize(size);
+    m_window.show();
+}
+
+bool writeSampleCsv(const QString& path, std::int64_t records)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    data::SampleGenerator generator;
+    QByteArray text = data::SampleGenerator::captions().join(u',').toUtf8() + '\n';
+    for (std::int64_t i = 0; i < records; ++i) {
+        const data::SampleRecord record = generator.next();
+        text += '"' + record.name.toUtf8() + "\"," + record.age.toUtf8() + ',' + record.birth.toUtf8() + '\n';
+    }
+    return out.write(text) == text.size();
+}
+
+bool parseWithLibcsv(const QString& path, void (*onRecord)(int, void*), int* records)
+{
+    csv_parser parser {};
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+        return false;
+    QFile file(path);
+    bool ok = file.open(QIODevice::ReadOnly);
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    while (ok) {
+        const qint64 read = file.read(chunk.data(), chunk.size());
+        if (read <= 0)
+            break;
+        ok = csv_parse(&parser, chunk.data(), std::size_t(read), nullptr, onRecord, records)
+            == std::size_t(read);
+    }
+    ok = ok && csv_fini(&parser, nullptr, onRecord, records) == 0;
+    csv_free(&parser);
+    return ok;
+}
+
+int referenceRows(std::int64_t records, const QString& text)
+{
+    data::SampleGenerator generator;
+    int rows = 0;
+    for (std::int64_t i = 0; i < records; ++i)
+        rows += generator.next().name.contains(text, Qt::CaseInsensitive) ? 1 : 0;
+    return rows;
+}
+
+} // namespace bench

@@ -1,0 +1,80 @@
+#pragma once
+
+// What bench_form1_window measures with, beside the window itself: a watch
+// for painted frames, the bare window of start-up, the CSV file, libcsv's
+// bare parse and the reference row counts.
+//
+//   bench::PaintWatch watch;
+//   watch.forget();
+//   view->update();
+//   watch.waitFor(view->viewport());   // returns once that frame is painted
+
+#include "data/row_block.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QStandardItemModel>
+
+#include <cstdint>
+#include <set>
+
+class QTableView;
+
+namespace bench {
+
+/// Notes every widget that receives a paint event, so that a measurement can
+/// wait for the frame that shows its change.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch();
+    ~PaintWatch() override;
+
+    void forget() { m_painted.clear(); }
+    /// Runs the event loop until `widget` has painted since forget().
+    void waitFor(const QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::set<const QObject*> m_painted;
+};
+
+/// The bare peer of start-up: the window's seven controls in a plain
+/// QMainWindow of `size`, shown, its table holding the strings of `sample`.
+class BareWindow {
+public:
+    BareWindow(const QStandardItemModel& sample, QSize size);
+    [[nodiscard]] QTableView* view() const { return m_view; }
+
+private:
+    QStandardItemModel m_model;
+    QMainWindow m_window;
+    QTableView* m_view = nullptr;
+};
+
+/// A sink that only counts the rows it is given.
+class CountingSink final : public data::RowSink {
+public:
+    void header(const QStringList&, qint64) override { }
+    bool rows(data::RowBlock block) override
+    {
+        rowsRead += block.rowCount();
+        return true;
+    }
+    qint64 rowsRead = 0;
+};
+
+/// Writes the first `records` generated records to `path` as CSV, under the
+/// generator's captions, each name quoted for its comma. False when it cannot.
+bool writeSampleCsv(const QString& path, std::int64_t records);
+
+/// libcsv over `path`, read in chunks as the window's reader reads it;
+/// `onRecord` null for the bare parse. False when libcsv fails.
+bool parseWithLibcsv(const QString& path, void (*onRecord)(int, void*), int* records);
+
+/// The records among the first `records` generated whose name holds `text`,
+/// ignoring case: what either filter method leaves, as ages and dates hold no letter.
+int referenceRows(std::int64_t records, const QString& text);
+
+} // namespace bench
