@@ -1,5 +1,6 @@
 # The newcomer's commands. `make run` and `make test` set up what is missing first.
 MAKEFLAGS += --no-print-directory
+SHELL := /bin/bash
 PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
@@ -29,13 +30,20 @@ test: build
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
+# Every benchmark program, each against its peers in one run; the goal lines
+# they print are gathered at the end. Only these run, not whatever else an
+# older build left in the folder.
+BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_scale
 bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target benchmarks
-	@for b in build/release/bench/bench_*; do \
-	    [ -f "$$b" ] && [ -x "$$b" ] || continue; \
-	    echo "== $$b"; "$$b" || exit 1; \
+	@rm -f build/release/bench/output.txt
+	@set -o pipefail; for b in $(BENCHES); do \
+	    echo "== $$b"; \
+	    build/release/bench/$$b | tee -a build/release/bench/output.txt || exit 1; \
 	done
+	@echo "== goals"
+	@grep '^goal ' build/release/bench/output.txt; rm -f build/release/bench/output.txt
 
 # A Debian package of the installed program, from an optimised build of its own.
 PACKAGE_BUILD = build/package
