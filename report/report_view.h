@@ -28,9 +28,11 @@
 #include <vector>
 
 class QLabel;
+class QMargins;
 
 namespace report {
 
+class GridStyle;
 class ReportTableModel;
 
 class ReportView final : public QTableView, private ReportModelListener {
@@ -56,6 +58,7 @@ private:
     void keepStateAcrossResets();
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
+    void applyColors(const AppearanceSettings& settings, const QMargins& padding);
 
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
@@ -70,6 +73,8 @@ private:
     automation::RefPtr<ReportModel> m_model;
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
+    /// The grid lines' colour and the cells' padding; owned by the view.
+    GridStyle* m_style;
     /// Each column's weight, the grid's own until the user drags its width.
     std::vector<double> m_weights;
     std::optional<KeptViewState> m_kept;

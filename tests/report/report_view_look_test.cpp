@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,51 @@ TEST_P(DarkPalette, CellTextReads)
 INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
     ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "WhiteShaded", 0xFFFFFF, true },
         LookCase { "NavyShaded", 0x500000, true }, LookCase { "PaleYellow", 0xC0FFFF, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The grid's look as a Qt style sheet would give it, drawn by a view of
+// its own: the view must show the same pixels, frame, grid lines, padding,
+// tint, shading, selection and focus included.
+class SheetLook : public DarkPalette { };
+
+TEST_P(SheetLook, ShowsTheSamePixels)
+{
+    const LookCase& look = GetParam();
+    test::loadSampleReport(grid());
+    const RefPtr<Dispatch> appearance
+        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
+    put(*appearance, contract::appearance::kSetting18, look.background);
+    put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
+    put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
+            { std::int32_t { 0 } }),
+        contract::item::kMark, std::int16_t { 3 });
+    call(grid(), contract::grid::kRebuildRows);
+    showView(640, 300);
+    view().setFocus();
+    view().selectionModel()->select(tableModel().index(2, 1), QItemSelectionModel::Select);
+    view().setCurrentIndex(tableModel().index(4, 2));
+    const QImage shown = view().grab().toImage();
+
+    // The sample's grid lines are 1349270 and its padding 4 by 2.
+    const QColor base = colorFromPacked(look.background);
+    view().setStyle(nullptr);
+    view().setPalette(QPalette());
+    view().setAttribute(Qt::WA_SetPalette, false);
+    view().setStyleSheet(QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
+                                        " color: %3; gridline-color: %4; } QTableView::item { padding: 2px 4px; }")
+                             .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
+                                 colorFromPacked(1349270).name()));
+    const QImage sheet = view().grab().toImage();
+    ASSERT_EQ(shown.size(), sheet.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != sheet.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SheetLook,
+    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "NavyShaded", 0x500000, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Accessibility ------------------------------------------------------------

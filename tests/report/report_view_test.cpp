@@ -128,18 +128,19 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
 }
 
-// Restyling repolishes every cell of the view, so the look is applied once,
-// when loading ends, and not again for a setting that changes nothing.
+// A new palette repolishes the view and its children, so the look is
+// applied once, when loading ends, and not again for a setting that changes
+// nothing.
 TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
 {
-    EXPECT_TRUE(view().styleSheet().isEmpty());
+    EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
     int restyles = 0;
     struct Counter : QObject {
         int* count;
         explicit Counter(int* c) : count(c) { }
         bool eventFilter(QObject*, QEvent* event) override
         {
-            *count += event->type() == QEvent::StyleChange;
+            *count += event->type() == QEvent::PaletteChange;
             return false;
         }
     } counter(&restyles);
@@ -147,7 +148,8 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
 
     test::loadSampleReport(grid());
     EXPECT_EQ(restyles, 1);
-    EXPECT_FALSE(view().styleSheet().isEmpty());
+    EXPECT_TRUE(view().testAttribute(Qt::WA_SetPalette));
+    EXPECT_EQ(view().palette().color(QPalette::Base), colorFromPacked(0xFFFFFF));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
         contract::appearance::kSetting7, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
