@@ -1,8 +1,8 @@
 #include "report/grid_style.h"
 
 #include <QApplication>
-#include <QStyleOptionFrame>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
@@ -17,35 +17,32 @@ GridStyle::GridStyle(QWidget* view)
     view->setStyle(this);
 }
 
-void GridStyle::setLook(const QColor& gridLines, const QMargins& padding)
+void GridStyle::setLook(const GridLook& look)
 {
-    m_gridLines = gridLines;
-    m_padding = padding;
+    m_look = look;
+    m_cellsFrom = 0;
+}
+
+QPalette GridStyle::cellPalette(const QPalette& from) const
+{
+    if (from.cacheKey() != m_cellsFrom) {
+        m_cells = from;
+        m_cells.setColor(QPalette::Base, m_look->background);
+        m_cells.setColor(QPalette::AlternateBase, m_look->alternate);
+        m_cells.setColor(QPalette::Text, m_look->text);
+        m_cellsFrom = from.cacheKey();
+    }
+    QPalette cells = m_cells;
+    cells.setCurrentColorGroup(from.currentColorGroup());
+    return cells;
 }
 
 int GridStyle::styleHint(
     StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const
 {
-    if (hint == SH_Table_GridLineColor && m_gridLines.isValid())
-        return static_cast<int>(m_gridLines.rgba());
+    if (hint == SH_Table_GridLineColor && m_look)
+        return static_cast<int>(m_look->gridLines.rgba());
     return QProxyStyle::styleHint(hint, option, widget, returnData);
-}
-
-void GridStyle::drawControl(
-    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
-{
-    // The frame's outline is a shade of the window colour; around the grid
-    // it is a shade of the cells' background, which only the view's own
-    // palette knows, so its children keep the window's.
-    if (element == CE_ShapedFrame && m_gridLines.isValid()) {
-        if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option)) {
-            QStyleOptionFrame cells(*frame);
-            cells.palette.setBrush(QPalette::Window, frame->palette.base());
-            QProxyStyle::drawControl(element, &cells, painter, widget);
-            return;
-        }
-    }
-    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 QRect GridStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
@@ -53,14 +50,52 @@ QRect GridStyle::subElementRect(SubElement element, const QStyleOption* option, 
     // The text sits inside the padding, which takes the place of the text
     // margin Qt would add (the focus frame's margin and two pixels); the
     // cell's background, tint, selection and focus frame fill the cell.
-    const bool padded = element == SE_ItemViewItemText;
     const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (!padded || item == nullptr || !m_gridLines.isValid())
+    if (element != SE_ItemViewItemText || item == nullptr || !m_look)
         return QProxyStyle::subElementRect(element, option, widget);
     QStyleOptionViewItem inside(*item);
     const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 2;
-    inside.rect = item->rect.marginsRemoved(m_padding - QMargins(margin, 0, margin, 0));
+    inside.rect = item->rect.marginsRemoved(m_look->padding - QMargins(margin, 0, margin, 0));
     return QProxyStyle::subElementRect(element, &inside, widget);
+}
+
+void GridStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    // A row's background, plain or alternate, is drawn before its cells.
+    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+    if (element == PE_PanelItemViewRow && item != nullptr && m_look) {
+        QStyleOptionViewItem cells(*item);
+        cells.palette = cellPalette(item->palette);
+        QProxyStyle::drawPrimitive(element, &cells, painter, widget);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void GridStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    if (!m_look)
+        return QProxyStyle::drawControl(element, option, painter, widget);
+    if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        item != nullptr && element == CE_ItemViewItem) {
+        QStyleOptionViewItem cells(*item);
+        cells.palette = cellPalette(item->palette);
+        // A cell with a text colour of its own, a mark's, keeps it.
+        if (item->index.data(Qt::ForegroundRole).isValid())
+            cells.palette.setBrush(QPalette::Text, item->palette.text());
+        return QProxyStyle::drawControl(element, &cells, painter, widget);
+    }
+    // The frame's outline is a shade of the window colour; around the grid
+    // it is a shade of the cells' background.
+    if (const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        frame != nullptr && element == CE_ShapedFrame) {
+        QStyleOptionFrame cells(*frame);
+        cells.palette.setColor(QPalette::Window, m_look->background);
+        return QProxyStyle::drawControl(element, &cells, painter, widget);
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 } // namespace report

@@ -1,18 +1,39 @@
 #pragma once
 
-// The grid's own look where Qt's palette has no role for it: the colour of
-// the grid lines, the padding of each cell's text, and a frame shaded from
-// the cells' own background rather than the window's. It wraps the
-// application's style and changes nothing else, so the grid keeps the
-// desktop's look apart from what its settings say.
+// The grid's own look, painted by the style of its view alone: the cells'
+// background, alternate shade and text colour, the grid lines' colour, the
+// padding of each cell's text, and a frame shaded from the cells'
+// background. It wraps the application's style and changes nothing else.
 //
 //   auto* style = new GridStyle(view);   // owned by the view, set as its style
-//   style->setLook(QColor(150, 150, 20), QMargins(4, 2, 4, 2));
+//   style->setLook({ .background = Qt::white, .alternate = QColor(235, 235, 235),
+//       .text = Qt::black, .gridLines = QColor(150, 150, 20), .padding = QMargins(4, 2, 4, 2) });
+//
+// The colours go into the options the view paints its cells with, never
+// into a widget's palette: a palette set on the view would pass on to its
+// header and scroll bars with a key of its own, and the style's cache of
+// drawn header sections, which is keyed by palette, would then miss for
+// every new grid.
 
 #include <QMargins>
+#include <QPalette>
 #include <QProxyStyle>
 
+#include <optional>
+
 namespace report {
+
+/// What the grid's settings make of its cells.
+struct GridLook {
+    QColor background;
+    QColor alternate;
+    QColor text;
+    QColor gridLines;
+    /// Between a cell's edges and its text, in place of the style's margin.
+    QMargins padding;
+
+    bool operator==(const GridLook&) const = default;
+};
 
 class GridStyle final : public QProxyStyle {
     Q_OBJECT
@@ -21,22 +42,27 @@ public:
     /// Makes the style, a child of `view`, and sets it as the view's style.
     explicit GridStyle(QWidget* view);
 
-    /// The grid-line colour and the space between a cell's edges and its
-    /// text. Until it is called the wrapped style's own look shows; an
-    /// invalid colour brings that back.
-    void setLook(const QColor& gridLines, const QMargins& padding);
+    /// Until the first call the wrapped style's own look shows.
+    void setLook(const GridLook& look);
+    [[nodiscard]] const std::optional<GridLook>& look() const { return m_look; }
 
     [[nodiscard]] int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
     [[nodiscard]] QRect subElementRect(
         SubElement element, const QStyleOption* option, const QWidget* widget) const override;
-
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
 
 private:
-    QColor m_gridLines;
-    QMargins m_padding;
+    /// `from` with the cells' colours; the last one made is kept, since
+    /// every cell of a paint comes with the same palette.
+    [[nodiscard]] QPalette cellPalette(const QPalette& from) const;
+
+    std::optional<GridLook> m_look;
+    mutable QPalette m_cells;
+    mutable qint64 m_cellsFrom = 0;
 };
 
 } // namespace report

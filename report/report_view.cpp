@@ -160,19 +160,20 @@ void ReportView::applyColors(const AppearanceSettings& settings, const QMargins&
     // The cells take their colours from the grid's settings alone, text
     // included, so a dark desktop palette cannot put light text on them.
     const QColor background = colorFromPacked(settings.backgroundColor);
-    const QColor text = readableTextOn(background);
-    m_style->setLook(colorFromPacked(settings.gridLineColor), padding);
-    QPalette cells = palette();
-    cells.setColor(QPalette::Base, background);
-    cells.setColor(QPalette::AlternateBase, alternateShadeOf(background));
-    cells.setColor(QPalette::Text, text);
-    // A palette change repolishes the view and its children, so an
-    // unchanged one is not set again.
-    if (!testAttribute(Qt::WA_SetPalette) || cells != palette())
-        setPalette(cells);
+    const GridLook look { background, alternateShadeOf(background), readableTextOn(background),
+        colorFromPacked(settings.gridLineColor), padding };
+    if (m_style->look() == look)
+        return;
+    m_style->setLook(look);
+    // The viewport shows the background where there are no cells; its
+    // palette is its own, so nothing else repolishes.
+    QPalette empty = viewport()->palette();
+    empty.setColor(QPalette::Base, background);
+    viewport()->setPalette(empty);
+    update();
     viewport()->update();
     QPalette notePalette = m_noRowsNote->palette();
-    notePalette.setColor(QPalette::WindowText, text);
+    notePalette.setColor(QPalette::WindowText, look.text);
     m_noRowsNote->setPalette(notePalette);
 }
 

@@ -128,12 +128,12 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
 }
 
-// A new palette repolishes the view and its children, so the look is
-// applied once, when loading ends, and not again for a setting that changes
-// nothing.
+// A new look repaints every cell and gives the viewport a new palette, so
+// the look is applied once, when loading ends, and not again for a setting
+// that changes nothing.
 TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
 {
-    EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
+    EXPECT_FALSE(view().viewport()->testAttribute(Qt::WA_SetPalette));
     int restyles = 0;
     struct Counter : QObject {
         int* count;
@@ -144,12 +144,11 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
             return false;
         }
     } counter(&restyles);
-    view().installEventFilter(&counter);
+    view().viewport()->installEventFilter(&counter);
 
     test::loadSampleReport(grid());
     EXPECT_EQ(restyles, 1);
-    EXPECT_TRUE(view().testAttribute(Qt::WA_SetPalette));
-    EXPECT_EQ(view().palette().color(QPalette::Base), colorFromPacked(0xFFFFFF));
+    EXPECT_TRUE(view().viewport()->testAttribute(Qt::WA_SetPalette));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
         contract::appearance::kSetting7, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
