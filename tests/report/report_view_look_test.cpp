@@ -36,6 +36,21 @@ void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
+    // The sample report in `look`, its first record's first item marked 3.
+    void showSample(const LookCase& look)
+    {
+        test::loadSampleReport(grid());
+        const RefPtr<Dispatch> appearance
+            = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
+        put(*appearance, contract::appearance::kSetting18, look.background);
+        put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
+        put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
+                { std::int32_t { 0 } }),
+            contract::item::kMark, std::int16_t { 3 });
+        call(grid(), contract::grid::kRebuildRows);
+        showView(640, 300);
+    }
+
     // The largest contrast of any pixel inside `rect` against the pixel at
     // its top left, which is padding and so background.
     static double textContrast(const QImage& image, const QRect& rect)
@@ -63,16 +78,7 @@ TEST_P(DarkPalette, CellTextReads)
     const QPalette before = QApplication::palette();
     QApplication::setPalette(dark);
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
-    test::loadSampleReport(grid());
-    const RefPtr<Dispatch> appearance
-        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, contract::appearance::kSetting18, look.background);
-    put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
-    put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
-            { std::int32_t { 0 } }),
-        contract::item::kMark, std::int16_t { 3 });
-    call(grid(), contract::grid::kRebuildRows);
-    showView(640, 300);
+    showSample(look);
     const QImage image = view().viewport()->grab().toImage();
 
     const QColor base = colorFromPacked(look.background);
@@ -103,16 +109,7 @@ class SheetLook : public DarkPalette { };
 TEST_P(SheetLook, ShowsTheSamePixels)
 {
     const LookCase& look = GetParam();
-    test::loadSampleReport(grid());
-    const RefPtr<Dispatch> appearance
-        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, contract::appearance::kSetting18, look.background);
-    put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
-    put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
-            { std::int32_t { 0 } }),
-        contract::item::kMark, std::int16_t { 3 });
-    call(grid(), contract::grid::kRebuildRows);
-    showView(640, 300);
+    showSample(look);
     view().setFocus();
     view().selectionModel()->select(tableModel().index(2, 1), QItemSelectionModel::Select);
     view().setCurrentIndex(tableModel().index(4, 2));

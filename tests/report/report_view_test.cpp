@@ -149,6 +149,9 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
     test::loadSampleReport(grid());
     EXPECT_EQ(restyles, 1);
     EXPECT_TRUE(view().viewport()->testAttribute(Qt::WA_SetPalette));
+    // The header and scroll bars keep the desktop's palette, and with it the
+    // style's cache of drawn header sections.
+    EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
         contract::appearance::kSetting7, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
