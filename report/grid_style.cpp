@@ -45,27 +45,6 @@ int GridStyle::styleHint(
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
-QRect GridStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const
-{
-    // The text sits inside the padding, which takes the place of the text
-    // margin Qt would add (the focus frame's margin and two pixels); the
-    // cell's background, tint, selection and focus frame fill the cell.
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (element != SE_ItemViewItemText || item == nullptr || !m_look)
-        return QProxyStyle::subElementRect(element, option, widget);
-    const int margin = pixelMetric(PM_FocusFrameHMargin, option, widget) + 2;
-    const QRect padded = item->rect.marginsRemoved(m_look->padding - QMargins(margin, 0, margin, 0));
-    // A cell with text alone has all of its padded rectangle for the text.
-    // Asking the wrapped style for it would cost a second layout of the
-    // cell, as the style keeps only the last cell it laid out.
-    const auto extras = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration;
-    if (!(item->features & extras))
-        return padded;
-    QStyleOptionViewItem inside(*item);
-    inside.rect = padded;
-    return QProxyStyle::subElementRect(element, &inside, widget);
-}
-
 void GridStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {

@@ -1,13 +1,14 @@
 #pragma once
 
 // The grid's own look, painted by the style of its view alone: the cells'
-// background, alternate shade and text colour, the grid lines' colour, the
-// padding of each cell's text, and a frame shaded from the cells'
-// background. It wraps the application's style and changes nothing else.
+// background, alternate shade and text colour, the grid lines' colour, and
+// a frame shaded from the cells' background. It wraps the application's
+// style and changes nothing else. The cells' padding is the view's row
+// height; the text keeps the style's own margin, whatever the padding.
 //
 //   auto* style = new GridStyle(view);   // owned by the view, set as its style
 //   style->setLook({ .background = Qt::white, .alternate = QColor(235, 235, 235),
-//       .text = Qt::black, .gridLines = QColor(150, 150, 20), .padding = QMargins(4, 2, 4, 2) });
+//       .text = Qt::black, .gridLines = QColor(150, 150, 20) });
 //
 // The colours go into the options the view paints its cells with, never
 // into a widget's palette: a palette set on the view would pass on to its
@@ -15,7 +16,6 @@
 // drawn header sections, which is keyed by palette, would then miss for
 // every new grid.
 
-#include <QMargins>
 #include <QPalette>
 #include <QProxyStyle>
 
@@ -29,8 +29,6 @@ struct GridLook {
     QColor alternate;
     QColor text;
     QColor gridLines;
-    /// Between a cell's edges and its text, in place of the style's margin.
-    QMargins padding;
 
     bool operator==(const GridLook&) const = default;
 };
@@ -48,8 +46,6 @@ public:
 
     [[nodiscard]] int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
-    [[nodiscard]] QRect subElementRect(
-        SubElement element, const QStyleOption* option, const QWidget* widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -142,12 +142,11 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
 {
     setShowGrid(settings.showGridLines);
     setAlternatingRowColors(settings.alternateRowShading);
-    const int padX = std::max(0, settings.cellPaddingX);
     const int padY = std::max(0, settings.cellPaddingY);
     // The look waits for the end of loading, when the loaded settings are
     // known; until then the view shows the desktop's own.
     if (m_model->isLoaded())
-        applyColors(settings, QMargins(padX, padY, padX, padY));
+        applyColors(settings);
     // Rows are not sized to their contents, so the padding has to widen them
     // here. Setting the size walks every row, so only a new size is set.
     const int rowHeight = fontMetrics().height() + 2 * padY + 2;
@@ -155,13 +154,13 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
         verticalHeader()->setDefaultSectionSize(rowHeight);
 }
 
-void ReportView::applyColors(const AppearanceSettings& settings, const QMargins& padding)
+void ReportView::applyColors(const AppearanceSettings& settings)
 {
     // The cells take their colours from the grid's settings alone, text
     // included, so a dark desktop palette cannot put light text on them.
     const QColor background = colorFromPacked(settings.backgroundColor);
     const GridLook look { background, alternateShadeOf(background), readableTextOn(background),
-        colorFromPacked(settings.gridLineColor), padding };
+        colorFromPacked(settings.gridLineColor) };
     if (m_style->look() == look)
         return;
     m_style->setLook(look);

@@ -28,7 +28,6 @@
 #include <vector>
 
 class QLabel;
-class QMargins;
 
 namespace report {
 
@@ -58,7 +57,7 @@ private:
     void keepStateAcrossResets();
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
-    void applyColors(const AppearanceSettings& settings, const QMargins& padding);
+    void applyColors(const AppearanceSettings& settings);
 
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
@@ -73,7 +72,7 @@ private:
     automation::RefPtr<ReportModel> m_model;
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
-    /// The grid lines' colour and the cells' padding; owned by the view.
+    /// The cells' and grid lines' colours; owned by the view.
     GridStyle* m_style;
     /// Each column's weight, the grid's own until the user drags its width.
     std::vector<double> m_weights;

@@ -31,6 +31,8 @@ struct LookCase {
     const char* name;
     std::int32_t background; // member 18, 0x00BBGGRR
     bool shading; // member 38
+    std::int32_t padX = 4; // member 7, the sample's
+    std::int32_t padY = 2; // member 53, the sample's
 };
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
@@ -47,6 +49,8 @@ protected:
         put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
                 { std::int32_t { 0 } }),
             contract::item::kMark, std::int16_t { 3 });
+        put(*appearance, contract::appearance::kSetting7, look.padX);
+        put(*appearance, contract::appearance::kSetting53, look.padY);
         call(grid(), contract::grid::kRebuildRows);
         showView(640, 300);
     }
@@ -115,15 +119,17 @@ TEST_P(SheetLook, ShowsTheSamePixels)
     view().setCurrentIndex(tableModel().index(4, 2));
     const QImage shown = view().grab().toImage();
 
-    // The sample's grid lines are 1349270 and its padding 4 by 2.
+    // The sample's grid lines are 1349270.
     const QColor base = colorFromPacked(look.background);
     view().setStyle(nullptr);
     view().setPalette(QPalette());
     view().setAttribute(Qt::WA_SetPalette, false);
     view().setStyleSheet(QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
-                                        " color: %3; gridline-color: %4; } QTableView::item { padding: 2px 4px; }")
+                                        " color: %3; gridline-color: %4; } QTableView::item { padding: %5px %6px; }")
                              .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
-                                 colorFromPacked(1349270).name()));
+                                 colorFromPacked(1349270).name())
+                             .arg(look.padY)
+                             .arg(look.padX));
     const QImage sheet = view().grab().toImage();
     ASSERT_EQ(shown.size(), sheet.size());
     int differing = 0;
@@ -134,7 +140,8 @@ TEST_P(SheetLook, ShowsTheSamePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SheetLook,
-    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "NavyShaded", 0x500000, true }),
+    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "NavyShaded", 0x500000, true },
+        LookCase { "WidePadding", 0xC0FFFF, false, 9, 3 }, LookCase { "NoPadding", 0xFFFFFF, true, 0, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Accessibility ------------------------------------------------------------
