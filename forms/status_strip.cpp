@@ -16,14 +16,34 @@ namespace {
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressWidth = 220;
 
+// One line of the strip. Its width is the strip's to give and its height is
+// fixed, so the size a label measures from its text, which for selectable
+// text is a document layout, would be asked for and thrown away. Its text
+// becomes selectable when the mouse first comes over it, since selectable
+// text is laid out and painted as a document, which a window that is only
+// looked at need not pay for.
+class StripLine final : public QLabel {
+public:
+    [[nodiscard]] QSize sizeHint() const override { return { 0, minimumHeight() }; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter && textInteractionFlags() == Qt::NoTextInteraction)
+            setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return QLabel::event(event);
+    }
+};
+
 QLabel* makeLine(const char* name, const QString& accessibleName)
 {
-    auto* label = new QLabel;
+    auto* label = new StripLine;
     label->setObjectName(QString::fromLatin1(name));
     label->setAccessibleName(accessibleName);
     // A long message must not widen the window.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
     return label;
 }
 

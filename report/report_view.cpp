@@ -2,6 +2,7 @@
 
 #include "report/column_layout.h"
 #include "report/grid_colors.h"
+#include "report/grid_style.h"
 #include "report/report_table_model.h"
 
 #include <QEvent>
@@ -19,6 +20,7 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     , m_model(grid->model())
     , m_tableModel(new ReportTableModel(m_model, this))
     , m_noRowsNote(new QLabel(tr("No records match"), viewport()))
+    , m_style(new GridStyle(this))
 {
     setModel(m_tableModel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -140,32 +142,38 @@ void ReportView::applyAppearance(const AppearanceSettings& settings)
 {
     setShowGrid(settings.showGridLines);
     setAlternatingRowColors(settings.alternateRowShading);
-    const int padX = std::max(0, settings.cellPaddingX);
     const int padY = std::max(0, settings.cellPaddingY);
-    // The cells take their colours from the grid's settings alone, text
-    // included, so a dark desktop palette cannot put light text on them.
-    const QColor background = colorFromPacked(settings.backgroundColor);
-    const QColor text = readableTextOn(background);
-    const QString sheet = QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
-                                         " color: %3; gridline-color: %4; }"
-                                         " QTableView::item { padding: %5px %6px; }")
-                              .arg(background.name(), alternateShadeOf(background).name(), text.name(),
-                                  colorFromPacked(settings.gridLineColor).name())
-                              .arg(padY)
-                              .arg(padX);
-    // Restyling repolishes the whole view, so the colours wait for the end
-    // of loading, when the loaded settings are known, and an unchanged look
-    // is not applied again.
-    if (m_model->isLoaded() && sheet != styleSheet())
-        setStyleSheet(sheet);
-    QPalette notePalette = m_noRowsNote->palette();
-    notePalette.setColor(QPalette::WindowText, text);
-    m_noRowsNote->setPalette(notePalette);
+    // The look waits for the end of loading, when the loaded settings are
+    // known; until then the view shows the desktop's own.
+    if (m_model->isLoaded())
+        applyColors(settings);
     // Rows are not sized to their contents, so the padding has to widen them
     // here. Setting the size walks every row, so only a new size is set.
     const int rowHeight = fontMetrics().height() + 2 * padY + 2;
     if (verticalHeader()->defaultSectionSize() != rowHeight)
         verticalHeader()->setDefaultSectionSize(rowHeight);
+}
+
+void ReportView::applyColors(const AppearanceSettings& settings)
+{
+    // The cells take their colours from the grid's settings alone, text
+    // included, so a dark desktop palette cannot put light text on them.
+    const QColor background = colorFromPacked(settings.backgroundColor);
+    const GridLook look { background, alternateShadeOf(background), readableTextOn(background),
+        colorFromPacked(settings.gridLineColor) };
+    if (m_style->look() == look)
+        return;
+    m_style->setLook(look);
+    // The viewport shows the background where there are no cells; its
+    // palette is its own, so nothing else repolishes.
+    QPalette empty = viewport()->palette();
+    empty.setColor(QPalette::Base, background);
+    viewport()->setPalette(empty);
+    update();
+    viewport()->update();
+    QPalette notePalette = m_noRowsNote->palette();
+    notePalette.setColor(QPalette::WindowText, look.text);
+    m_noRowsNote->setPalette(notePalette);
 }
 
 std::vector<int> ReportView::shownColumns() const

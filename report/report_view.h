@@ -31,6 +31,7 @@ class QLabel;
 
 namespace report {
 
+class GridStyle;
 class ReportTableModel;
 
 class ReportView final : public QTableView, private ReportModelListener {
@@ -56,6 +57,7 @@ private:
     void keepStateAcrossResets();
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
+    void applyColors(const AppearanceSettings& settings);
 
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
@@ -70,6 +72,8 @@ private:
     automation::RefPtr<ReportModel> m_model;
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
+    /// The cells' and grid lines' colours; owned by the view.
+    GridStyle* m_style;
     /// Each column's weight, the grid's own until the user drags its width.
     std::vector<double> m_weights;
     std::optional<KeptViewState> m_kept;

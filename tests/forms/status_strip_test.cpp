@@ -8,6 +8,8 @@
 #include "forms/status_strip.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
 #include <QLabel>
 #include <QPushButton>
 
@@ -130,6 +132,27 @@ TEST_F(FormTest, ProgressKeepsTheStripsHeight)
     EXPECT_EQ(form().clientArea()->size(), client);
     strip.hideProgress();
     EXPECT_FALSE(strip.isProgressShown());
+}
+
+// Either line's text can be selected with the mouse, to be copied, once
+// the mouse is over it.
+TEST(StatusStripLines, TextSelectsWithTheMouse)
+{
+    StatusStrip strip;
+    strip.resize(400, strip.sizeHint().height());
+    strip.show();
+    strip.setStatus(u"Loaded 6 records"_s);
+    strip.setError(u"Bad value in record 3"_s);
+    for (const char* name : { "statusLine", "errorStrip" }) {
+        SCOPED_TRACE(name);
+        auto* line = strip.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr);
+        strip.setError(QString::fromLatin1(name) == u"errorStrip"_s ? u"Bad value in record 3"_s : QString());
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), line->mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(line, &enter);
+        QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(line->fontMetrics().horizontalAdvance(u"Lo"_s), line->height() / 2));
+        EXPECT_TRUE(line->hasSelectedText());
+    }
 }
 
 TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)

@@ -11,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -30,11 +31,30 @@ struct LookCase {
     const char* name;
     std::int32_t background; // member 18, 0x00BBGGRR
     bool shading; // member 38
+    std::int32_t padX = 4; // member 7, the sample's
+    std::int32_t padY = 2; // member 53, the sample's
 };
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
+    // The sample report in `look`, its first record's first item marked 3.
+    void showSample(const LookCase& look)
+    {
+        test::loadSampleReport(grid());
+        const RefPtr<Dispatch> appearance
+            = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
+        put(*appearance, contract::appearance::kSetting18, look.background);
+        put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
+        put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
+                { std::int32_t { 0 } }),
+            contract::item::kMark, std::int16_t { 3 });
+        put(*appearance, contract::appearance::kSetting7, look.padX);
+        put(*appearance, contract::appearance::kSetting53, look.padY);
+        call(grid(), contract::grid::kRebuildRows);
+        showView(640, 300);
+    }
+
     // The largest contrast of any pixel inside `rect` against the pixel at
     // its top left, which is padding and so background.
     static double textContrast(const QImage& image, const QRect& rect)
@@ -62,16 +82,7 @@ TEST_P(DarkPalette, CellTextReads)
     const QPalette before = QApplication::palette();
     QApplication::setPalette(dark);
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
-    test::loadSampleReport(grid());
-    const RefPtr<Dispatch> appearance
-        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, contract::appearance::kSetting18, look.background);
-    put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
-    put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
-            { std::int32_t { 0 } }),
-        contract::item::kMark, std::int16_t { 3 });
-    call(grid(), contract::grid::kRebuildRows);
-    showView(640, 300);
+    showSample(look);
     const QImage image = view().viewport()->grab().toImage();
 
     const QColor base = colorFromPacked(look.background);
@@ -92,6 +103,45 @@ TEST_P(DarkPalette, CellTextReads)
 INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
     ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "WhiteShaded", 0xFFFFFF, true },
         LookCase { "NavyShaded", 0x500000, true }, LookCase { "PaleYellow", 0xC0FFFF, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The grid's look as a Qt style sheet would give it, drawn by a view of
+// its own: the view must show the same pixels, frame, grid lines, padding,
+// tint, shading, selection and focus included.
+class SheetLook : public DarkPalette { };
+
+TEST_P(SheetLook, ShowsTheSamePixels)
+{
+    const LookCase& look = GetParam();
+    showSample(look);
+    view().setFocus();
+    view().selectionModel()->select(tableModel().index(2, 1), QItemSelectionModel::Select);
+    view().setCurrentIndex(tableModel().index(4, 2));
+    const QImage shown = view().grab().toImage();
+
+    // The sample's grid lines are 1349270.
+    const QColor base = colorFromPacked(look.background);
+    view().setStyle(nullptr);
+    view().setPalette(QPalette());
+    view().setAttribute(Qt::WA_SetPalette, false);
+    view().setStyleSheet(QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
+                                        " color: %3; gridline-color: %4; } QTableView::item { padding: %5px %6px; }")
+                             .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
+                                 colorFromPacked(1349270).name())
+                             .arg(look.padY)
+                             .arg(look.padX));
+    const QImage sheet = view().grab().toImage();
+    ASSERT_EQ(shown.size(), sheet.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            differing += shown.pixel(x, y) != sheet.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SheetLook,
+    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "NavyShaded", 0x500000, true },
+        LookCase { "WidePadding", 0xC0FFFF, false, 9, 3 }, LookCase { "NoPadding", 0xFFFFFF, true, 0, 0 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Accessibility ------------------------------------------------------------

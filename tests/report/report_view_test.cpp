@@ -128,26 +128,30 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
 }
 
-// Restyling repolishes every cell of the view, so the look is applied once,
-// when loading ends, and not again for a setting that changes nothing.
+// A new look repaints every cell and gives the viewport a new palette, so
+// the look is applied once, when loading ends, and not again for a setting
+// that changes nothing.
 TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
 {
-    EXPECT_TRUE(view().styleSheet().isEmpty());
+    EXPECT_FALSE(view().viewport()->testAttribute(Qt::WA_SetPalette));
     int restyles = 0;
     struct Counter : QObject {
         int* count;
         explicit Counter(int* c) : count(c) { }
         bool eventFilter(QObject*, QEvent* event) override
         {
-            *count += event->type() == QEvent::StyleChange;
+            *count += event->type() == QEvent::PaletteChange;
             return false;
         }
     } counter(&restyles);
-    view().installEventFilter(&counter);
+    view().viewport()->installEventFilter(&counter);
 
     test::loadSampleReport(grid());
     EXPECT_EQ(restyles, 1);
-    EXPECT_FALSE(view().styleSheet().isEmpty());
+    EXPECT_TRUE(view().viewport()->testAttribute(Qt::WA_SetPalette));
+    // The header and scroll bars keep the desktop's palette, and with it the
+    // style's cache of drawn header sections.
+    EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
         contract::appearance::kSetting7, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
