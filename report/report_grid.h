@@ -52,11 +52,14 @@
 // applied at once. Calling it again applies them again.
 //
 // Settings, all get and put; colours are 0x00BBGGRR (low 24 bits used):
-//   Appearance  7   Int32    horizontal cell padding in pixels (negative as 0)
+//   Appearance  7   Int32    horizontal cell padding in pixels (negative as 0);
+//                            kept and read back, while the text keeps the
+//                            style's own margin, as the grid has always drawn it
 //   Appearance 18   Int32    background colour of the cells
 //   Appearance 38   Boolean  alternate row shading
 //   Appearance 51   Boolean  show grid lines
-//   Appearance 53   Int32    vertical cell padding in pixels (negative as 0)
+//   Appearance 53   Int32    vertical cell padding in pixels (negative as 0),
+//                            shown as the rows' height
 //   Appearance 54   Int32    grid line colour
 //   grid 11         Boolean  column header visible
 //   grid 27         Boolean  columns may be reordered by dragging their headers
