@@ -143,17 +143,32 @@ TEST_F(FilterReportTest, InvalidPatternHidesNothing)
     EXPECT_EQ(m_fixture.shownRecords(), (Records{4})) << "nothing was hidden by the failed call";
 }
 
-TEST(FilterReportCalls, WalksEachRowOnceInOrderThenRebuilds)
+// Form1 on a recording grid, for tests of the calls FilterReport makes.
+class FilterReportCalls : public ::testing::Test {
+protected:
+    FilterReportCalls()
+    {
+        m_registry.registerClass(QString::fromUtf16(contract::kClassName),
+                                 [log = m_log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+        m_window = std::make_unique<Form1>(m_registry);
+    }
+
+    [[nodiscard]] automation::RefPtr<automation::Dispatch> grid()
+    {
+        return m_window->form().control(u"wndReportControlFiles").object();
+    }
+
+    forms::ClassRegistry m_registry;
+    std::shared_ptr<testing::CallLog> m_log = std::make_shared<testing::CallLog>();
+    std::unique_ptr<Form1> m_window;
+};
+
+TEST_F(FilterReportCalls, WalksEachRowOnceInOrderThenRebuilds)
 {
-    forms::ClassRegistry registry;
-    auto log = std::make_shared<testing::CallLog>();
-    registry.registerClass(QString::fromUtf16(contract::kClassName),
-                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
-    Form1 window(registry);
-    log->rows = 2;
+    m_log->rows = 2;
     const std::int64_t baseline = automation::RefCounted::liveObjects();
 
-    Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 1, u"x"_qs);
+    Form1Probe::FilterReport(grid(), 1, u"x"_qs);
 
     QStringList expected{uR"(grid.18 get())"_qs, uR"(Rows.-4 get())"_qs};
     for (int row = 0; row < 2; ++row) {
@@ -162,21 +177,16 @@ TEST(FilterReportCalls, WalksEachRowOnceInOrderThenRebuilds)
                  << uR"(record.11 put(Boolean(False)))"_qs;
     }
     expected << uR"(grid.15 method())"_qs;
-    EXPECT_EQ(log->lines, expected);
+    EXPECT_EQ(m_log->lines, expected);
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
 }
 
-TEST(FilterReportCalls, GroupRowsAreSkipped)
+TEST_F(FilterReportCalls, GroupRowsAreSkipped)
 {
-    forms::ClassRegistry registry;
-    auto log = std::make_shared<testing::CallLog>();
-    registry.registerClass(QString::fromUtf16(contract::kClassName),
-                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
-    Form1 window(registry);
-    log->rows = 3;
-    log->groupRows = {1};
+    m_log->rows = 3;
+    m_log->groupRows = {1};
 
-    Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 0, u"x"_qs);
+    Form1Probe::FilterReport(grid(), 0, u"x"_qs);
 
     const QStringList dataRow{uR"(grid.13 get())"_qs, uR"(Columns.1 get())"_qs, uR"(row.3 get())"_qs,
                               uR"(row.1 get())"_qs,   uR"(record.0 get(Int32(0)))"_qs, uR"(item.3 get())"_qs,
@@ -184,26 +194,21 @@ TEST(FilterReportCalls, GroupRowsAreSkipped)
     const QStringList groupRow{uR"(grid.13 get())"_qs, uR"(Columns.1 get())"_qs, uR"(row.3 get())"_qs};
     const QStringList expected = QStringList{uR"(grid.18 get())"_qs, uR"(Rows.-4 get())"_qs} + dataRow + groupRow +
                                  dataRow + QStringList{uR"(grid.15 method())"_qs};
-    EXPECT_EQ(log->lines, expected);
+    EXPECT_EQ(m_log->lines, expected);
 }
 
-TEST(FilterReportCalls, FailureKeepsWhatWasHidden)
+TEST_F(FilterReportCalls, FailureKeepsWhatWasHidden)
 {
-    forms::ClassRegistry registry;
-    auto log = std::make_shared<testing::CallLog>();
-    registry.registerClass(QString::fromUtf16(contract::kClassName),
-                           [log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
-    Form1 window(registry);
-    log->rows = 3;
-    log->failAt = 2 + 7 + 3; // the second row's IsGroupRow
+    m_log->rows = 3;
+    m_log->failAt = 2 + 7 + 3; // the second row's IsGroupRow
     const std::int64_t baseline = automation::RefCounted::liveObjects();
 
     EXPECT_RUNTIME_ERROR(
-        Form1Probe::FilterReport(window.form().control(u"wndReportControlFiles").object(), 0, u"x"_qs),
+        Form1Probe::FilterReport(grid(), 0, u"x"_qs),
         automation::ErrorCode::InvalidPropertyValue);
-    EXPECT_EQ(log->lines.size(), 2 + 7 + 2);
-    EXPECT_EQ(log->lines.at(8), uR"(record.11 put(Boolean(False)))"_qs) << "the first row stays hidden";
-    EXPECT_FALSE(log->lines.contains(uR"(grid.15 method())"_qs));
+    EXPECT_EQ(m_log->lines.size(), 2 + 7 + 2);
+    EXPECT_EQ(m_log->lines.at(8), uR"(record.11 put(Boolean(False)))"_qs) << "the first row stays hidden";
+    EXPECT_FALSE(m_log->lines.contains(uR"(grid.15 method())"_qs));
     EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
 }
 
