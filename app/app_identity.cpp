@@ -9,8 +9,8 @@ QIcon programIcon()
 {
     // The installed theme's icon first, so that a theme may restyle it; the
     // one built in wherever the program runs uninstalled.
-    return QIcon::fromTheme(QStringLiteral(FILTERDEMO_APP_ID),
-                            QIcon(QStringLiteral(":/icons/" FILTERDEMO_APP_ID ".svg")));
+    return QIcon::fromTheme(
+        QStringLiteral(FILTERDEMO_APP_ID), QIcon(QStringLiteral(":/icons/" FILTERDEMO_APP_ID ".svg")));
 }
 
 void applyIdentity()

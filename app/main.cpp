@@ -13,8 +13,8 @@
 int main(int argc, char** argv)
 {
     // --help, --version and usage errors are answered before a display is opened.
-    const app::CommandLine line =
-        app::readCommandLine(argc, argv, QStringLiteral("filterdemo"), QStringLiteral(FILTERDEMO_VERSION));
+    const app::CommandLine line
+        = app::readCommandLine(argc, argv, QStringLiteral("filterdemo"), QStringLiteral(FILTERDEMO_VERSION));
     if (line.exitCode)
         return *line.exitCode;
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     forms::ClassRegistry registry;
     registry.registerClass(QString::fromUtf16(report::contract::kClassName), [](QWidget* parent) {
         auto [widget, object] = report::createReportControl(parent);
-        return forms::CreatedObject{widget, std::move(object)};
+        return forms::CreatedObject { widget, std::move(object) };
     });
 
     return app::runWindow(line, registry);

@@ -12,8 +12,7 @@ QString describe(ErrorCode code)
     case ErrorCode::InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
     case ErrorCode::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case ErrorCode::ObjectRequired: return QStringLiteral("Object required");
-    case ErrorCode::NotSupported:
-        return QStringLiteral("Object doesn't support this property or method");
+    case ErrorCode::NotSupported: return QStringLiteral("Object doesn't support this property or method");
     case ErrorCode::WrongArguments:
         return QStringLiteral("Wrong number of arguments or invalid property assignment");
     case ErrorCode::NoInterface: return QStringLiteral("No such interface supported");
@@ -27,8 +26,10 @@ AutomationError::AutomationError(ErrorCode code, QString source)
 }
 
 AutomationError::AutomationError(std::int32_t number, QString description, QString source)
-    : m_number(number), m_description(std::move(description)), m_source(std::move(source)),
-      m_what(message().toUtf8())
+    : m_number(number)
+    , m_description(std::move(description))
+    , m_source(std::move(source))
+    , m_what(message().toUtf8())
 {
 }
 

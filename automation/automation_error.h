@@ -5,8 +5,8 @@
 //   throw AutomationError(ErrorCode::TypeMismatch);
 //   catch (const AutomationError& e) { e.what(); }  // "Run-time error '13': Type mismatch"
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <exception>

@@ -19,17 +19,29 @@ Variant Dispatch::invoke(DispId, InvokeKind, Arguments)
     throw AutomationError(ErrorCode::NotSupported);
 }
 
-DispId Dispatch::idOfName(QStringView) const { throw AutomationError(ErrorCode::NotSupported); }
+DispId Dispatch::idOfName(QStringView) const
+{
+    throw AutomationError(ErrorCode::NotSupported);
+}
 
 bool Dispatch::implements(const InterfaceId& iid) const
 {
     return (m_ownInterface && *m_ownInterface == iid) || iid == kIidUnknown || iid == kIidDispatch;
 }
 
-void Dispatch::throwNoInterface() { throw AutomationError(ErrorCode::NoInterface); }
+void Dispatch::throwNoInterface()
+{
+    throw AutomationError(ErrorCode::NoInterface);
+}
 
-void throwWrongArguments() { throw AutomationError(ErrorCode::WrongArguments); }
+void throwWrongArguments()
+{
+    throw AutomationError(ErrorCode::WrongArguments);
+}
 
-void throwTypeMismatch() { throw AutomationError(ErrorCode::TypeMismatch); }
+void throwTypeMismatch()
+{
+    throw AutomationError(ErrorCode::TypeMismatch);
+}
 
 } // namespace automation

@@ -33,10 +33,13 @@ inline constexpr DispId kDispIdValue = 0;
 inline constexpr DispId kDispIdNewEnum = -4;
 
 /// The base interfaces every counted object implements.
-inline constexpr InterfaceId kIidUnknown{0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-inline constexpr InterfaceId kIidDispatch{0x00020400, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+inline constexpr InterfaceId kIidUnknown { 0x00000000, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x46 };
+inline constexpr InterfaceId kIidDispatch { 0x00020400, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x46 };
 /// The enumerator interface that the member `kDispIdNewEnum` returns.
-inline constexpr InterfaceId kIidEnumVariant{0x00020404, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+inline constexpr InterfaceId kIidEnumVariant { 0x00020404, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x46 };
 
 /// How a member is reached. A get and a method call are interchangeable for
 /// members that return a value, as on the platform, where a call with
@@ -95,7 +98,10 @@ protected:
     /// An object whose one interface of its own is `*ownInterface`, which
     /// must outlive it (an id of a contract header does); implements()
     /// answers it too.
-    explicit Dispatch(const InterfaceId* ownInterface) : m_ownInterface(ownInterface) {}
+    explicit Dispatch(const InterfaceId* ownInterface)
+        : m_ownInterface(ownInterface)
+    {
+    }
     ~Dispatch() override = default;
 
 private:

@@ -8,7 +8,8 @@ namespace {
 class IndexedEnumerator final : public Enumerator {
 public:
     IndexedEnumerator(std::size_t count, std::function<Variant(std::size_t)> element)
-        : m_count(count), m_element(std::move(element))
+        : m_count(count)
+        , m_element(std::move(element))
     {
     }
 
@@ -47,6 +48,9 @@ RefPtr<Enumerator> newEnum(Dispatch& collection)
     return RefPtr<Enumerator>::retain(enumerator);
 }
 
-EachRange each(Dispatch& collection) { return EachRange(newEnum(collection)); }
+EachRange each(Dispatch& collection)
+{
+    return EachRange(newEnum(collection));
+}
 
 } // namespace automation

@@ -32,8 +32,8 @@ public:
 
 /// An enumerator over elements 0..count-1 made on demand by `element(i)`.
 /// `element` may capture references to keep its collection alive.
-[[nodiscard]] RefPtr<Enumerator> makeIndexedEnumerator(std::size_t count,
-                                                       std::function<Variant(std::size_t)> element);
+[[nodiscard]] RefPtr<Enumerator> makeIndexedEnumerator(
+    std::size_t count, std::function<Variant(std::size_t)> element);
 
 /// Asks `collection` for its enumerator: a new reference. Raises 438 when it
 /// has none and "No such interface supported" when what it returns is not one.
@@ -43,7 +43,10 @@ public:
 /// enumerator and the current element, and releases both when it goes.
 class EachRange {
 public:
-    explicit EachRange(RefPtr<Enumerator> enumerator) : m_enumerator(std::move(enumerator)) {}
+    explicit EachRange(RefPtr<Enumerator> enumerator)
+        : m_enumerator(std::move(enumerator))
+    {
+    }
 
     class Iterator {
     public:
@@ -51,7 +54,10 @@ public:
         using difference_type = std::ptrdiff_t;
 
         Iterator() = default;
-        explicit Iterator(EachRange* range) : m_range(range) {}
+        explicit Iterator(EachRange* range)
+            : m_range(range)
+        {
+        }
         const Variant& operator*() const { return *m_range->m_current; }
         Iterator& operator++()
         {

@@ -62,15 +62,15 @@ inline Variant call(Dispatch& object, DispId id, std::initializer_list<Variant> 
 /// Reads member `id` and converts the object it returns to `iid`: a new
 /// reference. Raises 13 when the member returns no object, and "No such
 /// interface supported" when the object is not an `iid`.
-[[gnu::always_inline]] inline RefPtr<Dispatch> getObject(Dispatch& object, DispId id, const InterfaceId& iid,
-                                  std::initializer_list<Variant> args = {})
+[[gnu::always_inline]] inline RefPtr<Dispatch> getObject(
+    Dispatch& object, DispId id, const InterfaceId& iid, std::initializer_list<Variant> args = {})
 {
     return queryResult(get(object, id, args), iid);
 }
 
 /// As getObject, for a method call.
-inline RefPtr<Dispatch> callObject(Dispatch& object, DispId id, const InterfaceId& iid,
-                                   std::initializer_list<Variant> args = {})
+inline RefPtr<Dispatch> callObject(
+    Dispatch& object, DispId id, const InterfaceId& iid, std::initializer_list<Variant> args = {})
 {
     return queryResult(call(object, id, args), iid);
 }

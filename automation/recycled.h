@@ -17,8 +17,7 @@
 
 namespace automation {
 
-template <typename T, std::size_t kKeep = 64>
-class Recycled {
+template <typename T, std::size_t kKeep = 64> class Recycled {
 public:
     static void* operator new(std::size_t size)
     {
@@ -35,7 +34,7 @@ public:
     {
         // A bounded list: a burst of live objects does not stay allocated.
         if (kRecycle && size == sizeof(T) && s_count < kKeep) {
-            s_free = ::new (memory) Block{s_free};
+            s_free = ::new (memory) Block { s_free };
             ++s_count;
             return;
         }

@@ -51,7 +51,7 @@ protected:
         // is still the one that `new` would have handed over; that is unwinding,
         // not a premature delete, so it must raise rather than abort.
         assert((m_refs == 0 || (m_refs == 1 && std::uncaught_exceptions() > 0))
-               && "a counted object was deleted while still referenced");
+            && "a counted object was deleted while still referenced");
         --s_liveObjects;
     }
 

@@ -15,11 +15,10 @@
 
 namespace automation {
 
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(std::nullptr_t) {}
+    RefPtr(std::nullptr_t) { }
 
     /// Takes over the reference the caller holds, without retaining.
     [[nodiscard]] static RefPtr adopt(T* object)
@@ -37,19 +36,27 @@ public:
         return adopt(object);
     }
 
-    RefPtr(const RefPtr& other) : m_ptr(other.m_ptr) { retainIfSet(); }
-    RefPtr(RefPtr&& other) noexcept : m_ptr(std::exchange(other.m_ptr, nullptr)) {}
+    RefPtr(const RefPtr& other)
+        : m_ptr(other.m_ptr)
+    {
+        retainIfSet();
+    }
+    RefPtr(RefPtr&& other) noexcept
+        : m_ptr(std::exchange(other.m_ptr, nullptr))
+    {
+    }
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    RefPtr(const RefPtr<U>& other) : m_ptr(other.get())
+    requires std::is_convertible_v<U*, T*> RefPtr(const RefPtr<U>& other)
+        : m_ptr(other.get())
     {
         retainIfSet();
     }
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    RefPtr(RefPtr<U>&& other) noexcept : m_ptr(other.leak())
+    requires std::is_convertible_v<U*, T*> RefPtr(RefPtr<U>&& other)
+    noexcept
+        : m_ptr(other.leak())
     {
     }
 
@@ -90,8 +97,7 @@ private:
 };
 
 /// Makes a new counted object and adopts it.
-template <typename T, typename... Args>
-[[nodiscard]] RefPtr<T> makeRef(Args&&... args)
+template <typename T, typename... Args> [[nodiscard]] RefPtr<T> makeRef(Args&&... args)
 {
     return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
 }

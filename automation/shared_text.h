@@ -61,7 +61,10 @@ public:
     [[nodiscard]] std::int64_t referenceCount() const { return m_refs; }
 
 private:
-    explicit TextBlock(QArrayDataPointer<char16_t> data) : m_data(std::move(data)) {}
+    explicit TextBlock(QArrayDataPointer<char16_t> data)
+        : m_data(std::move(data))
+    {
+    }
     ~TextBlock() = default;
 
     // Mutable because sharing the memory with a QString changes only its count.

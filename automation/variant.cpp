@@ -9,10 +9,12 @@
 namespace automation {
 namespace {
 
-[[noreturn]] void raise(ErrorCode code) { throw AutomationError(code, QStringLiteral("Variant")); }
+[[noreturn]] void raise(ErrorCode code)
+{
+    throw AutomationError(code, QStringLiteral("Variant"));
+}
 
-template <typename Int>
-Int roundToInt(double value)
+template <typename Int> Int roundToInt(double value)
 {
     // The platform rounds half to even when it narrows to an integer.
     const double rounded = std::nearbyint(value);
@@ -112,20 +114,17 @@ RefPtr<Dispatch> Variant::toObject() const
     raise(ErrorCode::TypeMismatch);
 }
 
-
 QString Variant::debugString() const
 {
     switch (kind()) {
     case VariantKind::Empty:
     case VariantKind::Null: return kindName(kind());
-    case VariantKind::String:
-        return QStringLiteral("String(\"%1\")").arg(stringRef());
+    case VariantKind::String: return QStringLiteral("String(\"%1\")").arg(stringRef());
     case VariantKind::Object:
         return QStringLiteral("Object(0x%1)")
             .arg(reinterpret_cast<quintptr>(std::get<RefPtr<RefCounted>>(m_value).get()), 0, 16);
     default: return QStringLiteral("%1(%2)").arg(kindName(kind()), toString());
     }
 }
-
 
 } // namespace automation

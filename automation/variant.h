@@ -27,8 +27,14 @@ class Dispatch;
 /// A 16-bit boolean: True is -1 and False is 0.
 enum class Boolean : std::int16_t { False = 0, True = -1 };
 
-[[nodiscard]] constexpr Boolean toBoolean(bool value) { return value ? Boolean::True : Boolean::False; }
-[[nodiscard]] constexpr bool isTrue(Boolean value) { return value != Boolean::False; }
+[[nodiscard]] constexpr Boolean toBoolean(bool value)
+{
+    return value ? Boolean::True : Boolean::False;
+}
+[[nodiscard]] constexpr bool isTrue(Boolean value)
+{
+    return value != Boolean::False;
+}
 
 enum class VariantKind { Empty, Null, Int16, Int32, Single, String, Boolean, Object };
 
@@ -40,19 +46,40 @@ public:
     /// An empty variant: the result of a routine that never assigns its result.
     Variant() = default;
     /// A null variant.
-    [[nodiscard]] static Variant null() { return Variant(Null{}); }
+    [[nodiscard]] static Variant null() { return Variant(Null {}); }
 
     template <std::same_as<std::int16_t> T>
-    Variant(T value) : m_value(value) {}
+    Variant(T value)
+        : m_value(value)
+    {
+    }
     template <std::same_as<std::int32_t> T>
-    Variant(T value) : m_value(value) {}
+    Variant(T value)
+        : m_value(value)
+    {
+    }
     template <std::same_as<float> T>
-    Variant(T value) : m_value(value) {}
-    Variant(Boolean value) : m_value(value) {}
-    Variant(QString value) : m_value(std::move(value)) {}
-    Variant(const char16_t* value) : m_value(QString::fromUtf16(value)) {}
+    Variant(T value)
+        : m_value(value)
+    {
+    }
+    Variant(Boolean value)
+        : m_value(value)
+    {
+    }
+    Variant(QString value)
+        : m_value(std::move(value))
+    {
+    }
+    Variant(const char16_t* value)
+        : m_value(QString::fromUtf16(value))
+    {
+    }
     /// A string that shares `text`'s block: its kind is String, as for a QString.
-    Variant(SharedText text) : m_value(std::move(text)) {}
+    Variant(SharedText text)
+        : m_value(std::move(text))
+    {
+    }
     /// Holds a new reference to `object`; a null pointer gives an empty variant.
     /// A template, so that it is inline wherever the object's class is complete.
     template <std::derived_from<Dispatch> T>
@@ -158,10 +185,13 @@ private:
     // The alternatives up to the object follow VariantKind; a shared text,
     // last, is a second way of holding a String.
     using Storage = std::variant<Empty, Null, std::int16_t, std::int32_t, float, QString, Boolean,
-                                 RefPtr<RefCounted>, SharedText>;
+        RefPtr<RefCounted>, SharedText>;
     static constexpr std::size_t kSharedTextIndex = std::variant_size_v<Storage> - 1;
 
-    explicit Variant(Null) : m_value(Null{}) {}
+    explicit Variant(Null)
+        : m_value(Null {})
+    {
+    }
     [[nodiscard]] Boolean convertToBoolean() const;
     [[nodiscard]] std::int32_t convertToInt32() const;
     [[nodiscard]] double toNumber() const;

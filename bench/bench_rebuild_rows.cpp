@@ -49,8 +49,7 @@ QList<std::int32_t> naiveRows(const ReportModel& model, const QString& filter)
     for (std::size_t r = 0; r < model.recordCount(); ++r) {
         bool keep = needle.isEmpty();
         for (std::size_t i = 0; !keep && i < model.itemCount(r); ++i)
-            keep
-                = model.itemValue(r, i).toString().toLower().contains(needle);
+            keep = model.itemValue(r, i).toString().toLower().contains(needle);
         if (keep && model.isRecordVisible(r))
             rows.append(static_cast<std::int32_t>(r));
     }
@@ -122,8 +121,11 @@ void NaiveRebuildRows(benchmark::State& state)
 
 constexpr int kRepetitions = 5;
 
-#define REBUILD_BENCHMARK(fn)                                                                      \
-    BENCHMARK(fn)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)      \
+#define REBUILD_BENCHMARK(fn)                                                                                \
+    BENCHMARK(fn)                                                                                            \
+        ->DenseRange(0, 2)                                                                                   \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Repetitions(kRepetitions)                                                                          \
         ->ReportAggregatesOnly(true)
 REBUILD_BENCHMARK(RebuildRows);
 REBUILD_BENCHMARK(QtSearchRebuildRows);
@@ -131,8 +133,8 @@ REBUILD_BENCHMARK(NaiveRebuildRows);
 
 void printRatios(const bench::MedianReporter& medians)
 {
-    std::printf("\nRebuildRows over %zu records, median, and each peer's time as a multiple of it:\n",
-                kRecords);
+    std::printf(
+        "\nRebuildRows over %zu records, median, and each peer's time as a multiple of it:\n", kRecords);
     for (int filter = 0; filter < 3; ++filter) {
         std::string args(1, '/');
         args += std::to_string(filter);
@@ -143,7 +145,7 @@ void printRatios(const bench::MedianReporter& medians)
             continue;
         const std::string text = QString::fromUtf16(kFilters[filter]).toStdString();
         std::printf("  filter \"%s\"%*s %8.2f ms   Qt search %6.2fx   lowered copies %6.2fx\n", text.c_str(),
-                    static_cast<int>(8 - text.size()), "", ours / 1e6, qtSearch / ours, naive / ours);
+            static_cast<int>(8 - text.size()), "", ours / 1e6, qtSearch / ours, naive / ours);
     }
 }
 

@@ -91,8 +91,9 @@ void finish(benchmark::State& state, std::int64_t rows, std::int64_t expected)
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["rows"] = static_cast<double>(rows);
     if (rows != expected)
-        state.SkipWithError(("row count " + std::to_string(rows) + " differs from the grid's "
-                                + std::to_string(expected)).c_str());
+        state.SkipWithError(
+            ("row count " + std::to_string(rows) + " differs from the grid's " + std::to_string(expected))
+                .c_str());
 }
 
 void CustomFilterA(benchmark::State& state)
@@ -240,7 +241,8 @@ void SortByCollatorKeys(benchmark::State& state)
         keyed.reserve(data.records.size());
         for (std::size_t r = 0; r < data.records.size(); ++r)
             keyed.emplace_back(collator.sortKey(data.records[r].name), static_cast<std::int32_t>(r));
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        std::stable_sort(keyed.begin(), keyed.end(),
+            [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
         rows = keyed.size();
         benchmark::DoNotOptimize(keyed.data());
     }
@@ -300,8 +302,16 @@ void registerAll()
         cold->Arg(size);
         warm->Arg(size);
     }
-    cold->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-    warm->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+    cold->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(0.1)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true);
+    warm->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 }
 
 } // namespace

@@ -61,7 +61,10 @@ public:
     }
     ~PlainAdapter() override { m_model->removeListener(this); }
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -101,7 +104,8 @@ void rebuildPairs(benchmark::State& state, QTableView& view, bool selected)
             view.viewport()->repaint();
         }
     }
-    state.SetLabel(QStringLiteral("%1 rows, top row %2").arg(view.model()->rowCount()).arg(view.rowAt(0)).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 rows, top row %2").arg(view.model()->rowCount()).arg(view.rowAt(0)).toStdString());
 }
 
 void GridView(benchmark::State& state)
@@ -118,7 +122,7 @@ void StockTableView(benchmark::State& state)
     rebuildPairs(state, view, state.range(0) != 0);
 }
 
-#define VIEW_BENCHMARK(fn)                                                                          \
+#define VIEW_BENCHMARK(fn)                                                                                   \
     BENCHMARK(fn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
 VIEW_BENCHMARK(GridView);
 VIEW_BENCHMARK(StockTableView);
@@ -127,7 +131,7 @@ void printRatios(const bench::MedianReporter& medians)
 {
     std::printf("\nTwo RebuildRows to a repainted view over %d records, median, and the grid's view as a"
                 " multiple of a stock QTableView:\n",
-                kRecords);
+        kRecords);
     for (const char* args : { "/0", "/1" }) {
         const double ours = medians.median(std::string("GridView") + args);
         const double stock = medians.median(std::string("StockTableView") + args);

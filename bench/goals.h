@@ -20,27 +20,27 @@ class Goals {
 public:
     void atMost(std::string name, double measured, std::string unit, double target)
     {
-        m_goals.push_back({std::move(name), measured, std::move(unit), "<=", target,
-                           measured >= 0 && measured <= target});
+        m_goals.push_back({ std::move(name), measured, std::move(unit), "<=", target,
+            measured >= 0 && measured <= target });
     }
 
     void atLeast(std::string name, double measured, std::string unit, double target)
     {
-        m_goals.push_back({std::move(name), measured, std::move(unit), ">=", target,
-                           measured >= 0 && measured >= target});
+        m_goals.push_back({ std::move(name), measured, std::move(unit), ">=", target,
+            measured >= 0 && measured >= target });
     }
 
     /// Records a goal made of several conditions, met only when `met`.
     void custom(std::string name, double measured, std::string unit, std::string op, double target, bool met)
     {
-        m_goals.push_back({std::move(name), measured, std::move(unit), std::move(op), target, met});
+        m_goals.push_back({ std::move(name), measured, std::move(unit), std::move(op), target, met });
     }
 
     void print() const
     {
         for (const Goal& goal : m_goals)
             std::printf("goal %s: %.3g %s (target %s %g) %s\n", goal.name.c_str(), goal.measured,
-                        goal.unit.c_str(), goal.op.c_str(), goal.target, goal.met ? "ok" : "MISS");
+                goal.unit.c_str(), goal.op.c_str(), goal.target, goal.met ? "ok" : "MISS");
         std::fflush(stdout);
     }
 

@@ -125,20 +125,20 @@ struct SampleCase {
 const std::vector<SampleCase>& sampleCases()
 {
     static const std::vector<SampleCase> cases = {
-        {u"*AN*"_s, u"HOLLICK, BRANDT"_s},
-        {u"*AN*"_s, u"PENDRY, TOBIN"_s},
-        {u"*VAN*"_s, u"TEUN, VAN HEMMELEN"_s},
-        {u"*[?]*"_s, u"DAZOZA, ?"_s},
-        {u"*, ?*"_s, u"MARWICK, ULYSSES"_s},
-        {u"*A*"_s, u"SOME, MEMBER"_s},
+        { u"*AN*"_s, u"HOLLICK, BRANDT"_s },
+        { u"*AN*"_s, u"PENDRY, TOBIN"_s },
+        { u"*VAN*"_s, u"TEUN, VAN HEMMELEN"_s },
+        { u"*[?]*"_s, u"DAZOZA, ?"_s },
+        { u"*, ?*"_s, u"MARWICK, ULYSSES"_s },
+        { u"*A*"_s, u"SOME, MEMBER"_s },
     };
     return cases;
 }
 
-const Peer kSamplePeers[] = {Peer::Like, Peer::LikeVariant, Peer::FnmatchC, Peer::FnmatchUtf8, Peer::Regex};
-const int kStarCounts[] = {5, 10, 20};
-const int kLengths[] = {100, 1000, 10000};
-const int kLiteralLengths[] = {10, 100, 1000};
+const Peer kSamplePeers[] = { Peer::Like, Peer::LikeVariant, Peer::FnmatchC, Peer::FnmatchUtf8, Peer::Regex };
+const int kStarCounts[] = { 5, 10, 20 };
+const int kLengths[] = { 100, 1000, 10000 };
+const int kLiteralLengths[] = { 10, 100, 1000 };
 constexpr int kLongValue = 10000;
 
 // "*A*A…*A*B" with `stars` stars, and the same with a closing star, which
@@ -166,10 +166,10 @@ QString lettersThenBA(int n)
 const std::vector<StarFamily>& starFamilies()
 {
     static const std::vector<StarFamily> families = {
-        {"*A…*B ~ A^n", false, letters},
-        {"*A…*B ~ A^(n-2)BA", false, lettersThenBA},
-        {"*A…*B* ~ A^n", true, letters},
-        {"*A…*B* ~ A^(n-2)BA", true, lettersThenBA},
+        { "*A…*B ~ A^n", false, letters },
+        { "*A…*B ~ A^(n-2)BA", false, lettersThenBA },
+        { "*A…*B* ~ A^n", true, letters },
+        { "*A…*B* ~ A^(n-2)BA", true, lettersThenBA },
     };
     return families;
 }
@@ -203,9 +203,9 @@ void registerAll()
                     family.value(n));
         }
     }
-    for (const bool open : {false, true}) {
+    for (const bool open : { false, true }) {
         for (const int length : kLiteralLengths) {
-            for (const Peer peer : {Peer::Like, Peer::FnmatchC})
+            for (const Peer peer : { Peer::Like, Peer::FnmatchC })
                 add("literal", peer, literalInputs(open, length), literalPattern(open, length),
                     letters(kLongValue));
         }
@@ -237,7 +237,7 @@ void printSamples(const MedianReporter& medians)
 void printLiterals(const MedianReporter& medians)
 {
     std::printf("\nLong literals against A^10000, median time and fnmatch(C) as a multiple of Like:\n");
-    for (const bool open : {false, true}) {
+    for (const bool open : { false, true }) {
         for (const int length : kLiteralLengths) {
             const std::string inputs = literalInputs(open, length);
             const double like = medians.median(benchmarkName("literal", Peer::Like, inputs));

@@ -68,8 +68,7 @@ private:
 
 /// Runs the benchmarks chosen on the command line, then hands their medians
 /// to `summary`, which prints the peers' ratios. Returns main's exit code.
-template <typename Summary>
-int runWithSummary(int argc, char** argv, Summary summary)
+template <typename Summary> int runWithSummary(int argc, char** argv, Summary summary)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -17,7 +17,10 @@ namespace {
 
 class RecordTableModel final : public QAbstractTableModel {
 public:
-    explicit RecordTableModel(const std::vector<data::SampleRecord>& records) : m_records(records) {}
+    explicit RecordTableModel(const std::vector<data::SampleRecord>& records)
+        : m_records(records)
+    {
+    }
 
     int rowCount(const QModelIndex& parent) const override
     {
@@ -56,8 +59,8 @@ ProxyRun filterOnce(QSortFilterProxyModel& proxy, const QString& pattern)
 
 // The child's part: filter warm, then write the result to `out` and leave
 // without running any destructor of the parent's objects.
-[[noreturn]] void narrowInChild(const std::vector<data::SampleRecord>& records, const QString& first,
-    const QString& second, int out)
+[[noreturn]] void narrowInChild(
+    const std::vector<data::SampleRecord>& records, const QString& first, const QString& second, int out)
 {
     RecordTableModel source(records);
     QSortFilterProxyModel proxy;

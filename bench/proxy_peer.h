@@ -29,7 +29,7 @@ struct ProxyRun {
 /// A proxy already filtered by `first` narrowed to `second`: the time of the
 /// second filter only. Runs in a child process so that it can be stopped at
 /// `boundSeconds`.
-[[nodiscard]] ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records, const QString& first,
-    const QString& second, double boundSeconds);
+[[nodiscard]] ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records,
+    const QString& first, const QString& second, double boundSeconds);
 
 } // namespace bench

@@ -33,7 +33,10 @@ RawColumn rawColumn(const std::vector<data::SampleRecord>& records, QString data
     return column;
 }
 
-char16_t fold(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c; }
+char16_t fold(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
+}
 
 bool containsFolded(const char16_t* hay, std::size_t length, const char16_t* needle, std::size_t needleLength)
 {
@@ -49,7 +52,8 @@ bool containsFolded(const char16_t* hay, std::size_t length, const char16_t* nee
 
 void loadSettings(Dispatch& grid)
 {
-    const RefPtr<Dispatch> appearance = automation::getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
+    const RefPtr<Dispatch> appearance
+        = automation::getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
     namespace a = contract::appearance;
     automation::put(*appearance, a::kSetting7, std::int32_t { 4 });
     automation::put(*appearance, a::kSetting18, std::int32_t { 0xFFFFFF });
@@ -83,12 +87,15 @@ RefPtr<Dispatch> loadGrid(const std::vector<data::SampleRecord>& records)
     RefPtr<Dispatch> grid = report::makeReportGrid();
     const QStringList captions = data::SampleGenerator::captions();
     for (qsizetype i = 0; i < captions.size(); ++i) {
-        const RefPtr<Dispatch> columns = automation::getObject(*grid, contract::grid::kColumns, contract::kIidColumns);
-        const RefPtr<Dispatch> column = automation::callObject(*columns, contract::columns::kAdd, contract::kIidColumn,
-            { static_cast<std::int32_t>(i), captions[i], std::int32_t { 250 }, Boolean::True });
+        const RefPtr<Dispatch> columns
+            = automation::getObject(*grid, contract::grid::kColumns, contract::kIidColumns);
+        const RefPtr<Dispatch> column
+            = automation::callObject(*columns, contract::columns::kAdd, contract::kIidColumn,
+                { static_cast<std::int32_t>(i), captions[i], std::int32_t { 250 }, Boolean::True });
     }
     for (const data::SampleRecord& sample : records) {
-        const RefPtr<Dispatch> all = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+        const RefPtr<Dispatch> all
+            = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
         const Variant record = automation::callObject(*all, contract::records::kAdd, contract::kIidRecord);
         for (const QString* text : { &sample.name, &sample.age, &sample.birth })
             const Variant item = automation::callByName(record, contract::record::kAddItem, { *text });
@@ -110,7 +117,8 @@ ScaleData& scaleData(std::size_t count)
         data->grid = loadGrid(data->records);
         data->gridResidentBytes = residentBytes() - before;
         data->model = static_cast<report::ReportGrid&>(*data->grid).model();
-        for (QString data::SampleRecord::*field : { &data::SampleRecord::name, &data::SampleRecord::age, &data::SampleRecord::birth })
+        for (QString data::SampleRecord::*field :
+            { &data::SampleRecord::name, &data::SampleRecord::age, &data::SampleRecord::birth })
             data->columns.push_back(rawColumn(data->records, field));
         data->names.reserve(count);
         for (const data::SampleRecord& record : data->records)
@@ -131,7 +139,8 @@ std::vector<std::array<QString, 3>> qstringTable(const std::vector<data::SampleR
 
 void showAll(Dispatch& grid)
 {
-    const RefPtr<Dispatch> records = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<Dispatch> records
+        = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
     for (const Variant& record : automation::each(*records))
         automation::put(*record.toObject(), contract::record::kVisible, Boolean::True);
     automation::put(grid, contract::grid::kFilterText, QString());

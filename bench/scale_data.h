@@ -43,7 +43,8 @@ struct ScaleData {
 
 /// A new grid loaded with `records` by the calls LoadReport makes: columns
 /// and records through fresh collection objects, the settings, Loaded, RebuildRows.
-[[nodiscard]] automation::RefPtr<automation::Dispatch> loadGrid(const std::vector<data::SampleRecord>& records);
+[[nodiscard]] automation::RefPtr<automation::Dispatch> loadGrid(
+    const std::vector<data::SampleRecord>& records);
 
 /// The data for `count` records, made on first use and kept. The grid shows
 /// every record with no filter text when it is handed out. Ask for the
@@ -53,7 +54,8 @@ struct ScaleData {
 
 /// Deep copies of the records' strings, a QString of its own in every cell:
 /// the table a model that stores cells the obvious way holds.
-[[nodiscard]] std::vector<std::array<QString, 3>> qstringTable(const std::vector<data::SampleRecord>& records);
+[[nodiscard]] std::vector<std::array<QString, 3>> qstringTable(
+    const std::vector<data::SampleRecord>& records);
 
 /// Puts every record of `grid` back to Visible True and rebuilds its rows.
 void showAll(automation::Dispatch& grid);
@@ -61,7 +63,8 @@ void showAll(automation::Dispatch& grid);
 /// How many records contain `needle` (lower-case ASCII) in any of the first
 /// `columnCount` columns, ignoring ASCII case: a tight folding loop over the
 /// contiguous copies, the fastest way to apply the rule.
-[[nodiscard]] std::int64_t rawCount(const std::vector<RawColumn>& columns, std::size_t columnCount, QStringView needle);
+[[nodiscard]] std::int64_t rawCount(
+    const std::vector<RawColumn>& columns, std::size_t columnCount, QStringView needle);
 
 /// The grid's Rows.Count, read through the contract.
 [[nodiscard]] std::int64_t rowCount(automation::Dispatch& grid);

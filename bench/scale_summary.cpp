@@ -13,7 +13,10 @@ namespace {
 
 constexpr std::int64_t kMillion = 1'000'000;
 
-std::string key(const char* name, std::int64_t size) { return std::string(name) + "/" + std::to_string(size); }
+std::string key(const char* name, std::int64_t size)
+{
+    return std::string(name) + "/" + std::to_string(size);
+}
 
 // "12.3 ms", or "> 2000 ms" for a run cut off at the bound, or "-" when it did not run.
 std::string milliseconds(double nanoseconds, bool cutOff = false)
@@ -32,15 +35,17 @@ void printSize(const MedianReporter& medians, std::int64_t size, bool warmCutOff
     const auto m = [&](const char* name) { return medians.median(key(name, size)); };
     const auto ratio = [](double peer, double ours) { return ours > 0 && peer > 0 ? peer / ours : -1.0; };
     const bool cutOff = warmCutOff;
-    std::printf("\n%lld records (medians; a ratio is the peer's time over the grid's):\n", static_cast<long long>(size));
-    std::printf("  custom filter 'a'   %-12s %6.1f ns/record  raw 1 column %.2fx  fnmatch %.2fx  proxy cold %.2fx\n",
+    std::printf("\n%lld records (medians; a ratio is the peer's time over the grid's):\n",
+        static_cast<long long>(size));
+    std::printf(
+        "  custom filter 'a'   %-12s %6.1f ns/record  raw 1 column %.2fx  fnmatch %.2fx  proxy cold %.2fx\n",
         milliseconds(m("CustomFilterA")).c_str(), m("CustomFilterA") / static_cast<double>(size),
         ratio(m("RawScan1A"), m("CustomFilterA")), ratio(m("FnmatchA"), m("CustomFilterA")),
         ratio(m("ProxyColdA"), m("CustomFilterA")));
     std::printf("  custom filter 'an'  %-12s %6.1f ns/record  raw 1 column %.2fx  proxy warm %s%.3gx (%s)\n",
         milliseconds(m("CustomFilterAn")).c_str(), m("CustomFilterAn") / static_cast<double>(size),
-        ratio(m("RawScan1An"), m("CustomFilterAn")), cutOff ? "> " : "", ratio(m("ProxyWarmAn"), m("CustomFilterAn")),
-        milliseconds(m("ProxyWarmAn"), cutOff).c_str());
+        ratio(m("RawScan1An"), m("CustomFilterAn")), cutOff ? "> " : "",
+        ratio(m("ProxyWarmAn"), m("CustomFilterAn")), milliseconds(m("ProxyWarmAn"), cutOff).c_str());
     std::printf("  FilterText 'an'     %-12s raw 3 columns %.2fx\n", milliseconds(m("FilterTextAn")).c_str(),
         ratio(m("RawScan3An"), m("FilterTextAn")));
     std::printf("  FilterText 'a'      %-12s raw 3 columns %.2fx\n", milliseconds(m("FilterTextA")).c_str(),
@@ -74,7 +79,8 @@ void printGoals(const MedianReporter& medians, const MemoryFigures& memory, bool
 {
     const auto m = [&](const char* name) { return medians.median(key(name, kMillion)); };
     const auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : -1.0; };
-    std::printf("\nresident bytes per record after loading 1M: grid %.1f, QString per cell %.1f, UTF-16 payload %.1f\n\n",
+    std::printf("\nresident bytes per record after loading 1M: grid %.1f, QString per cell %.1f, UTF-16 "
+                "payload %.1f\n\n",
         memory.grid, memory.qstringTable, memory.payload);
 
     Goals goals;
@@ -89,10 +95,10 @@ void printGoals(const MedianReporter& medians, const MemoryFigures& memory, bool
         cutOff ? "x (at least: the proxy hit its bound)" : "x", 100);
     const double narrowing = ratio(m("FilterTextAn"), m("RawScan3An"));
     const double widening = ratio(m("FilterTextA"), m("RawScan3A"));
-    goals.atMost("filtertext_1m", narrowing < 0 || widening < 0 ? -1 : std::max(narrowing, widening), "x raw 3-column scan", 1.5);
+    goals.atMost("filtertext_1m", narrowing < 0 || widening < 0 ? -1 : std::max(narrowing, widening),
+        "x raw 3-column scan", 1.5);
     goals.atMost("memory_per_record_1m", memory.grid, "bytes", 128);
     goals.print();
 }
 
 } // namespace bench
-

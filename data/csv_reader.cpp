@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace data {
 namespace {
@@ -159,8 +159,10 @@ private:
             return takeHeader();
         const qsizetype width = m_block.width;
         if (fields > width) {
-            m_error = message(
-                QStringLiteral("line %1 has %2 fields, the header has %3").arg(m_recordStart).arg(fields).arg(width));
+            m_error = message(QStringLiteral("line %1 has %2 fields, the header has %3")
+                                  .arg(m_recordStart)
+                                  .arg(fields)
+                                  .arg(width));
             return;
         }
         for (qsizetype missing = fields; missing < width; ++missing)

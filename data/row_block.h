@@ -39,7 +39,10 @@ struct RowBlock {
         const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
         return QStringView(text).sliced(begin, ends[index] - begin);
     }
-    [[nodiscard]] QString field(qsizetype row, qsizetype column) const { return fieldView(row, column).toString(); }
+    [[nodiscard]] QString field(qsizetype row, qsizetype column) const
+    {
+        return fieldView(row, column).toString();
+    }
 
     /// Appends one field of the row being built.
     void appendField(QStringView field)
@@ -63,7 +66,7 @@ struct RowBlock {
     }
 
     qsizetype width = 0;
-    QString text;                    // every field's characters, in order
+    QString text; // every field's characters, in order
     std::vector<std::uint32_t> ends; // where each field ends in `text`
     // How far the reader had got when it closed the block, in the unit of
     // the total it gave header(): bytes of a file, or records generated.

@@ -7,29 +7,57 @@ namespace data {
 namespace {
 
 // Syllables that read like names; lengths vary so that names do too.
-constexpr std::array<const char*, 24> kSyllables{
-    "an", "bra", "dor", "el", "fen", "gar", "hol", "is", "ja", "ken", "lo", "mar",
-    "ne", "or", "pen", "qui", "ros", "sa", "tun", "ul", "van", "wick", "xe", "zo",
+constexpr std::array<const char*, 24> kSyllables {
+    "an",
+    "bra",
+    "dor",
+    "el",
+    "fen",
+    "gar",
+    "hol",
+    "is",
+    "ja",
+    "ken",
+    "lo",
+    "mar",
+    "ne",
+    "or",
+    "pen",
+    "qui",
+    "ros",
+    "sa",
+    "tun",
+    "ul",
+    "van",
+    "wick",
+    "xe",
+    "zo",
 };
 
 constexpr int kMinNameLength = 10;
 constexpr int kMaxNameLength = 25;
 
-constexpr char16_t digit(std::uint32_t value) { return static_cast<char16_t>(u'0' + value); }
+constexpr char16_t digit(std::uint32_t value)
+{
+    return static_cast<char16_t>(u'0' + value);
+}
 
 QString twoDigits(std::uint32_t value)
 {
-    const char16_t text[] = {digit(value / 10), digit(value % 10)};
+    const char16_t text[] = { digit(value / 10), digit(value % 10) };
     return QString(reinterpret_cast<const QChar*>(text), 2);
 }
 
 } // namespace
 
-SampleGenerator::SampleGenerator(std::uint64_t seed) : m_random(seed) {}
+SampleGenerator::SampleGenerator(std::uint64_t seed)
+    : m_random(seed)
+{
+}
 
 QStringList SampleGenerator::captions()
 {
-    return {QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth")};
+    return { QStringLiteral("Name"), QStringLiteral("Age"), QStringLiteral("Birth") };
 }
 
 SampleRecord SampleGenerator::next()
@@ -41,8 +69,8 @@ SampleRecord SampleGenerator::next()
     const std::uint32_t month = 1 + below(12);
     const std::uint32_t year = 1930 + below(90);
     // dd-mm-yyyy written out directly: the generator makes a million records at a time.
-    const char16_t birth[] = {digit(day / 10), digit(day % 10), u'-', digit(month / 10), digit(month % 10), u'-',
-                              digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10), digit(year % 10)};
+    const char16_t birth[] = { digit(day / 10), digit(day % 10), u'-', digit(month / 10), digit(month % 10),
+        u'-', digit(year / 1000), digit(year / 100 % 10), digit(year / 10 % 10), digit(year % 10) };
     record.birth = QString(reinterpret_cast<const QChar*>(birth), std::size(birth));
     return record;
 }

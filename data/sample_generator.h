@@ -19,8 +19,8 @@ namespace data {
 
 /// One generated record, its fields in column order.
 struct SampleRecord {
-    QString name;  // "Surname, Given": 10 to 25 characters, mixed case, with ", "
-    QString age;   // two digits
+    QString name; // "Surname, Given": 10 to 25 characters, mixed case, with ", "
+    QString age; // two digits
     QString birth; // dd-mm-yyyy
 };
 

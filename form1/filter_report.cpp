@@ -14,8 +14,8 @@ using automation::RefPtr;
 using automation::Variant;
 namespace contract = report::contract;
 
-Variant Form1::FilterReport(const RefPtr<Dispatch>& Grid, const std::int16_t& ColumnIndex,
-                            const QString& FilterValue)
+Variant Form1::FilterReport(
+    const RefPtr<Dispatch>& Grid, const std::int16_t& ColumnIndex, const QString& FilterValue)
 {
     // The pattern is the same for every row, so it is compiled once. An
     // invalid one raises at its first match, so a walk over no rows raises nothing.
@@ -25,15 +25,16 @@ Variant Form1::FilterReport(const RefPtr<Dispatch>& Grid, const std::int16_t& Co
     const RefPtr<Dispatch> rows = automation::getObject(*Grid, contract::grid::kRows, contract::kIidRows);
     for (const Variant& element : automation::each(*rows)) {
         const RefPtr<Dispatch> row = automation::queryResult(element, contract::kIidRow);
-        const RefPtr<Dispatch> columns =
-            automation::getObject(*Grid, contract::grid::kColumns, contract::kIidColumns);
-        if (!(std::int32_t{ColumnIndex} < automation::get(*columns, contract::columns::kCount).toInt32()))
+        const RefPtr<Dispatch> columns
+            = automation::getObject(*Grid, contract::grid::kColumns, contract::kIidColumns);
+        if (!(std::int32_t { ColumnIndex } < automation::get(*columns, contract::columns::kCount).toInt32()))
             continue;
         if (automation::isTrue(automation::get(*row, contract::row::kIsGroupRow).toBoolean()))
             continue;
-        const RefPtr<Dispatch> record = automation::getObject(*row, contract::row::kRecord, contract::kIidRecord);
-        const RefPtr<Dispatch> item = automation::getObject(*record, contract::record::kItem,
-                                                            contract::kIidRecordItem, {std::int32_t{ColumnIndex}});
+        const RefPtr<Dispatch> record
+            = automation::getObject(*row, contract::row::kRecord, contract::kIidRecord);
+        const RefPtr<Dispatch> item = automation::getObject(
+            *record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { ColumnIndex } });
         const Variant value = forms::UCase(automation::get(*item, contract::item::kValue));
         // A null value gives a null match, which leaves the record alone.
         const Variant matched = forms::Like(value, compiled);

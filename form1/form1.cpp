@@ -21,11 +21,12 @@ constexpr float kBandHeight = 500.0f;
 } // namespace
 
 Form1::Form1(const forms::ClassRegistry& registry)
-    : m_form(std::make_unique<forms::Form>(form1Design(), registry)),
-      m_loader(*m_form, m_status, [this] { listLoadedColumns(); }),
-      m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
+    : m_form(std::make_unique<forms::Form>(form1Design(), registry))
+    , m_loader(*m_form, m_status, [this] { listLoadedColumns(); })
+    , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
 {
-    m_form->onStatus([this](const forms::EventReport& event) { return m_status.after(event, *wndReportControlFiles()); });
+    m_form->onStatus(
+        [this](const forms::EventReport& event) { return m_status.after(event, *wndReportControlFiles()); });
     m_form->onLoad([this] { formLoad(); });
     m_form->onResize([this](float width, float height) { formResize(width, height); });
     m_form->onClick(u"Option1", [this](int index) { option1Click(index); });
@@ -35,7 +36,10 @@ Form1::Form1(const forms::ClassRegistry& registry)
 
 Form1::~Form1() = default;
 
-void Form1::show() { m_form->show(); }
+void Form1::show()
+{
+    m_form->show();
+}
 
 RefPtr<Dispatch> Form1::wndReportControlFiles() const
 {
@@ -47,8 +51,8 @@ void Form1::formLoad()
     LoadReport();
 
     forms::Control& comboCols = m_form->control(u"ComboCols");
-    const RefPtr<Dispatch> columns =
-        automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
+    const RefPtr<Dispatch> columns
+        = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& element : automation::each(*columns)) {
         const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
         comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());
@@ -87,13 +91,14 @@ void Form1::text1KeyUp(int /*keyCode*/, int /*shift*/)
 void Form1::command1Click()
 {
     const RefPtr<Dispatch> grid = wndReportControlFiles();
-    const RefPtr<Dispatch> records = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<Dispatch> records
+        = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
     for (const Variant& element : automation::each(*records)) {
         const RefPtr<Dispatch> record = element.toObject()->queryInterface(contract::kIidRecord);
         automation::put(*record, contract::record::kVisible, Boolean::True);
-        const RefPtr<Dispatch> item = automation::getObject(*record, contract::record::kItem,
-                                                            contract::kIidRecordItem, {std::int32_t{0}});
-        automation::put(*item, contract::item::kMark, std::int16_t{-1});
+        const RefPtr<Dispatch> item = automation::getObject(
+            *record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 0 } });
+        automation::put(*item, contract::item::kMark, std::int16_t { -1 });
     }
     automation::call(*grid, contract::grid::kRebuildRows);
 }

@@ -16,10 +16,10 @@
 
 #include "automation/dispatch.h"
 #include "automation/variant.h"
-#include "forms/class_registry.h"
 #include "form1/open_commands.h"
 #include "form1/report_loader.h"
 #include "form1/status_line.h"
+#include "forms/class_registry.h"
 #include "forms/form.h"
 
 #include <QString>
@@ -65,7 +65,7 @@ private:
     /// `FilterValue` as a wildcard pattern, ignoring case, then rebuilds the
     /// rows. It only narrows. Returns empty.
     static automation::Variant FilterReport(const automation::RefPtr<automation::Dispatch>& Grid,
-                                            const std::int16_t& ColumnIndex, const QString& FilterValue);
+        const std::int16_t& ColumnIndex, const QString& FilterValue);
 
     /// The grid control's object, fetched from the window: a new reference.
     [[nodiscard]] automation::RefPtr<automation::Dispatch> wndReportControlFiles() const;

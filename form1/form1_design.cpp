@@ -10,16 +10,16 @@ using forms::Selected;
 
 namespace {
 // Rich text, so that the tool tip keeps its table and wraps nothing.
-const QString kWildcardSyntax = QStringLiteral(
-    "<p>Custom Code takes the text as a wildcard pattern, ignoring case:</p>"
-    "<table>"
-    "<tr><td><b>?</b></td><td>any one character</td></tr>"
-    "<tr><td><b>*</b></td><td>any run of characters, none too</td></tr>"
-    "<tr><td><b>#</b></td><td>any one digit</td></tr>"
-    "<tr><td><b>[a-m]</b></td><td>one character in the range</td></tr>"
-    "<tr><td><b>[!a-m]</b></td><td>one character not in it</td></tr>"
-    "</table>"
-    "<p>Grid FilterText looks for the text itself, in every column.</p>");
+const QString kWildcardSyntax
+    = QStringLiteral("<p>Custom Code takes the text as a wildcard pattern, ignoring case:</p>"
+                     "<table>"
+                     "<tr><td><b>?</b></td><td>any one character</td></tr>"
+                     "<tr><td><b>*</b></td><td>any run of characters, none too</td></tr>"
+                     "<tr><td><b>#</b></td><td>any one digit</td></tr>"
+                     "<tr><td><b>[a-m]</b></td><td>one character in the range</td></tr>"
+                     "<tr><td><b>[!a-m]</b></td><td>one character not in it</td></tr>"
+                     "</table>"
+                     "<p>Grid FilterText looks for the text itself, in every column.</p>");
 } // namespace
 
 const forms::FormDesign& form1Design()

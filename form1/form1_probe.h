@@ -13,7 +13,7 @@ namespace form1 {
 class Form1Probe {
 public:
     static automation::Variant FilterReport(const automation::RefPtr<automation::Dispatch>& grid,
-                                            std::int16_t columnIndex, const QString& filterValue)
+        std::int16_t columnIndex, const QString& filterValue)
     {
         return Form1::FilterReport(grid, columnIndex, filterValue);
     }

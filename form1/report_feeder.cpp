@@ -60,8 +60,8 @@ void ReportFeeder::addRows(const data::RowBlock& block)
         const Variant record
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
         for (qsizetype column = 0; column < block.width; ++column)
-            const Variant item
-                = automation::callByName(record, contract::record::kAddItem, { reuse(block.fieldView(row, column)) });
+            const Variant item = automation::callByName(
+                record, contract::record::kAddItem, { reuse(block.fieldView(row, column)) });
         ++m_records;
     }
 }

@@ -20,8 +20,7 @@ CreatedObject ClassRegistry::create(QStringView className, QWidget* parent) cons
 {
     const auto found = m_factories.find(className);
     if (found == m_factories.end())
-        throw automation::AutomationError(
-            kCannotCreateObject,
+        throw automation::AutomationError(kCannotCreateObject,
             QStringLiteral("Can't create object: no class named \"%1\" is registered").arg(className),
             className.toString());
     CreatedObject created = found->second(parent);

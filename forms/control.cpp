@@ -43,10 +43,14 @@ QString controlMemberName(ControlMember member)
     return {};
 }
 
-Control::Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
-                 const Twips& twips)
-    : m_name(design.name), m_index(design.index), m_kind(design.kind), m_widget(widget),
-      m_object(std::move(object)), m_twips(twips)
+Control::Control(const ControlDesign& design, QWidget* widget,
+    automation::RefPtr<automation::Dispatch> object, const Twips& twips)
+    : m_name(design.name)
+    , m_index(design.index)
+    , m_kind(design.kind)
+    , m_widget(widget)
+    , m_object(std::move(object))
+    , m_twips(twips)
 {
 }
 
@@ -89,7 +93,10 @@ void Control::addItem(const QString& item)
     list->setCurrentIndex(selected);
 }
 
-void Control::clear() { comboBox()->clear(); }
+void Control::clear()
+{
+    comboBox()->clear();
+}
 
 std::int16_t Control::listIndex() const
 {
@@ -112,15 +119,16 @@ void Control::setFocus()
     if (m_kind == ControlKind::Label)
         throw AutomationError(ErrorCode::NotSupported, m_name);
     if (!m_widget->isVisible() || !m_widget->isEnabled() || m_widget->focusPolicy() == Qt::NoFocus)
-        throw AutomationError(kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"), m_name);
+        throw AutomationError(
+            kInvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"), m_name);
     m_widget->setFocus(Qt::OtherFocusReason);
 }
 
 void Control::move(float left, float top, float width, float height)
 {
     beforeCall(ControlMember::Move);
-    const bool placeable = isPlaceable(left, m_twips) && isPlaceable(top, m_twips) &&
-                           isPlaceable(width, m_twips) && isPlaceable(height, m_twips);
+    const bool placeable = isPlaceable(left, m_twips) && isPlaceable(top, m_twips)
+        && isPlaceable(width, m_twips) && isPlaceable(height, m_twips);
     if (!placeable || width < 0 || height < 0)
         throw AutomationError(ErrorCode::InvalidPropertyValue, m_name);
     m_widget->setGeometry(m_twips.toPixels(left, top, width, height));

@@ -38,7 +38,7 @@ using ControlCallHook = std::function<void(const Control& control, ControlMember
 class Control {
 public:
     Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
-            const Twips& twips);
+        const Twips& twips);
 
     [[nodiscard]] const QString& name() const { return m_name; }
     [[nodiscard]] int index() const { return m_index; }

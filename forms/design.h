@@ -16,16 +16,16 @@
 namespace forms {
 
 enum class ControlKind {
-    TextBox,       // one-line QLineEdit
-    OptionButton,  // QRadioButton; buttons with one name form one group
-    Label,         // QLabel
+    TextBox, // one-line QLineEdit
+    OptionButton, // QRadioButton; buttons with one name form one group
+    Label, // QLabel
     CommandButton, // QPushButton
-    DropDownList,  // non-editable QComboBox
-    Object,        // made by the class factory registered under `className`
+    DropDownList, // non-editable QComboBox
+    Object, // made by the class factory registered under `className`
 };
 
 struct FontDesign {
-    QString family{};
+    QString family {};
     double pointSize = 8.25;
     bool bold = false;
     bool underline = false;
@@ -34,9 +34,9 @@ struct FontDesign {
 enum class Selected { No, Yes };
 
 struct ControlDesign {
-    QString name{};
+    QString name {};
     ControlKind kind = ControlKind::Label;
-    QString caption{};
+    QString caption {};
     // Position and size in twips, from the client area's top-left corner.
     int left = 0;
     int top = 0;
@@ -46,27 +46,27 @@ struct ControlDesign {
     // The index within a control array, or -1 for a lone control.
     int index = -1;
     // The class an Object control is made of.
-    QString className{};
+    QString className {};
     // Unset: the platform's default font.
-    std::optional<FontDesign> font{};
+    std::optional<FontDesign> font {};
     // For an option button: drawn selected at start.
     Selected selected = Selected::No;
     // What assistive technology says of the control: what it is, and what it does.
-    QString accessibleName{};
-    QString accessibleDescription{};
+    QString accessibleName {};
+    QString accessibleDescription {};
     // Shown when the pointer rests on the control; empty for none.
-    QString toolTip{};
+    QString toolTip {};
     // For a text box: the grey hint shown while it is empty.
-    QString placeholder{};
+    QString placeholder {};
 };
 
 struct FormDesign {
-    QString name{};
-    QString caption{};
+    QString name {};
+    QString caption {};
     // The client area at creation, in twips.
     int clientWidth = 0;
     int clientHeight = 0;
-    std::vector<ControlDesign> controls{};
+    std::vector<ControlDesign> controls {};
 };
 
 } // namespace forms

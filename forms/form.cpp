@@ -17,8 +17,10 @@
 namespace forms {
 
 Form::Form(const FormDesign& design, const ClassRegistry& registry)
-    : m_design(design), m_registry(registry), m_window(std::make_unique<QMainWindow>()),
-      m_eventFilter(std::make_unique<EventFilter>(*this))
+    : m_design(design)
+    , m_registry(registry)
+    , m_window(std::make_unique<QMainWindow>())
+    , m_eventFilter(std::make_unique<EventFilter>(*this))
 {
     build(m_design, m_registry);
 }
@@ -56,13 +58,25 @@ void Form::show()
     raiseResize();
 }
 
-float Form::scaleWidth() const { return m_twips.fromPixels(m_client->width()); }
+float Form::scaleWidth() const
+{
+    return m_twips.fromPixels(m_client->width());
+}
 
-float Form::scaleHeight() const { return m_twips.fromPixels(m_client->height()); }
+float Form::scaleHeight() const
+{
+    return m_twips.fromPixels(m_client->height());
+}
 
-QString Form::errorText() const { return m_strip->error(); }
+QString Form::errorText() const
+{
+    return m_strip->error();
+}
 
-QString Form::statusText() const { return m_strip->status(); }
+QString Form::statusText() const
+{
+    return m_strip->status();
+}
 
 void Form::build(const FormDesign& design, const ClassRegistry& registry)
 {
@@ -81,7 +95,7 @@ void Form::build(const FormDesign& design, const ClassRegistry& registry)
     }
     orderTabs(placed);
     sizeWindow(QSize(m_twips.toPixels(design.clientWidth), m_twips.toPixels(design.clientHeight)),
-               minimumClientSize(placed, m_twips));
+        minimumClientSize(placed, m_twips));
     m_client->installEventFilter(m_eventFilter.get());
 }
 
@@ -110,9 +124,10 @@ std::vector<PlacedControl> Form::buildControls(const FormDesign& design, const C
                 group = new QButtonGroup(m_client);
             group->addButton(static_cast<QRadioButton*>(created.widget));
         }
-        m_controls.push_back(std::make_unique<Control>(d, created.widget, std::move(created.object), m_twips));
+        m_controls.push_back(
+            std::make_unique<Control>(d, created.widget, std::move(created.object), m_twips));
         connectEvents(*m_controls.back());
-        placed.push_back({&d, created.widget});
+        placed.push_back({ &d, created.widget });
     }
     return placed;
 }
@@ -124,7 +139,7 @@ void Form::connectEvents(Control& control)
     case ControlKind::CommandButton:
         // clicked also comes when the keyboard selects an option button.
         QObject::connect(static_cast<QAbstractButton*>(control.widget()), &QAbstractButton::clicked,
-                         control.widget(), [this, &control] { raiseClick(control); });
+            control.widget(), [this, &control] { raiseClick(control); });
         // An option's keys pass the filter, which keeps the focus a Click handler sets.
         if (control.kind() == ControlKind::OptionButton)
             control.widget()->installEventFilter(m_eventFilter.get());

@@ -49,7 +49,7 @@ enum class EventKind { Load, Resize, Click, KeyUp, Command, Background };
 /// a monotonic clock, the status hook's own time left out.
 struct EventReport {
     EventKind kind = EventKind::Command;
-    std::chrono::nanoseconds duration{};
+    std::chrono::nanoseconds duration {};
 };
 
 class Form {

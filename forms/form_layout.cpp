@@ -52,9 +52,9 @@ QPoint farCorner(const PlacedControl& control, const Twips& twips)
     const ControlDesign& d = *control.design;
     const QRect placed = twips.toPixels(d.left, d.top, d.width, d.height);
     if (d.kind != ControlKind::Object)
-        return {placed.left() + placed.width(), placed.top() + placed.height()};
+        return { placed.left() + placed.width(), placed.top() + placed.height() };
     const QSize least = control.widget->minimumSizeHint().expandedTo(control.widget->minimumSize());
-    return {placed.left() + least.width(), placed.top() + least.height()};
+    return { placed.left() + least.width(), placed.top() + least.height() };
 }
 
 } // namespace
@@ -70,16 +70,16 @@ double layoutScaleFor(std::span<const PlacedControl> controls)
 QSize minimumClientSize(std::span<const PlacedControl> controls, const Twips& twips)
 {
     if (controls.empty())
-        return {0, 0};
+        return { 0, 0 };
     QPoint far(0, 0);
     QPoint margin(INT_MAX, INT_MAX);
     for (const PlacedControl& control : controls) {
         const QPoint corner = farCorner(control, twips);
-        far = {std::max(far.x(), corner.x()), std::max(far.y(), corner.y())};
-        margin = {std::min(margin.x(), twips.toPixels(control.design->left)),
-                  std::min(margin.y(), twips.toPixels(control.design->top))};
+        far = { std::max(far.x(), corner.x()), std::max(far.y(), corner.y()) };
+        margin = { std::min(margin.x(), twips.toPixels(control.design->left)),
+            std::min(margin.y(), twips.toPixels(control.design->top)) };
     }
-    return {far.x() + std::max(0, margin.x()), far.y() + std::max(0, margin.y())};
+    return { far.x() + std::max(0, margin.x()), far.y() + std::max(0, margin.y()) };
 }
 
 } // namespace forms

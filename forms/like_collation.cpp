@@ -3,8 +3,8 @@
 #include <QChar>
 
 #include <algorithm>
-#include <thread>
 #include <numeric>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,7 +32,7 @@ std::shared_ptr<const LikeCollation> LikeCollation::forLocale(const QLocale& loc
     // One thread, so no lock.
     [[maybe_unused]] static const std::thread::id owner = std::this_thread::get_id();
     Q_ASSERT_X(std::this_thread::get_id() == owner, "LikeCollation::forLocale",
-               "patterns are compiled on one thread only");
+        "patterns are compiled on one thread only");
     static std::vector<std::pair<QLocale, std::shared_ptr<const LikeCollation>>> cache;
     for (const auto& [cached, collation] : cache) {
         if (cached == locale)
@@ -47,8 +47,8 @@ LikeCollation::LikeCollation(const QLocale& locale)
     : m_collator(locale)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::array<char32_t, 128> order{};
-    std::iota(order.begin(), order.end(), char32_t{0});
+    std::array<char32_t, 128> order {};
+    std::iota(order.begin(), order.end(), char32_t { 0 });
     const auto before = [this](char32_t a, char32_t b) { return collatorCompare(a, b) < 0; };
     std::stable_sort(order.begin(), order.end(), before);
     // Characters the collator holds equal, such as "a" and "A", share a rank.
@@ -63,7 +63,7 @@ LikeCollation::LikeCollation(const QLocale& locale)
 int LikeCollation::compare(char32_t a, char32_t b) const
 {
     if (a < 128 && b < 128)
-        return int{m_asciiRank[a]} - int{m_asciiRank[b]};
+        return int { m_asciiRank[a] } - int { m_asciiRank[b] };
     return collatorCompare(a, b);
 }
 

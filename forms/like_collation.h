@@ -41,7 +41,7 @@ public:
 
 private:
     QCollator m_collator;
-    std::array<std::uint8_t, 128> m_asciiRank{};
+    std::array<std::uint8_t, 128> m_asciiRank {};
 };
 
 } // namespace forms

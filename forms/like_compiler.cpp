@@ -18,7 +18,7 @@ char32_t computeCaseKey(char32_t c)
 const std::array<char32_t, kTabled>& tabledKeys()
 {
     static const std::array<char32_t, kTabled> keys = [] {
-        std::array<char32_t, kTabled> table{};
+        std::array<char32_t, kTabled> table {};
         for (char32_t c = 0; c < kTabled; ++c)
             table[c] = computeCaseKey(c);
         return table;
@@ -148,7 +148,7 @@ void Compiler::addToken(TokenKind kind, char32_t key, std::uint32_t list)
         for (char32_t c = 0; c < kTabled; ++c)
             added.tabled[c] = added.holds(c, m_program.collation.get()) != added.negated;
     }
-    m_program.tokens.push_back(Token{kind, key, list});
+    m_program.tokens.push_back(Token { kind, key, list });
 }
 
 void Compiler::addStar()
@@ -162,7 +162,7 @@ void Compiler::addStar()
 void Compiler::closeSegment()
 {
     const auto end = static_cast<std::uint32_t>(m_program.tokens.size());
-    m_program.segments.push_back(Segment{m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt});
+    m_program.segments.push_back(Segment { m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt });
     m_segmentBegin = end;
 }
 
@@ -172,13 +172,13 @@ void Compiler::tableSearchedSegments()
         Segment& segment = m_program.segments[s];
         segment.words = (segment.size + 63) / 64;
         segment.masks = static_cast<std::uint32_t>(m_program.masks.size());
-        m_program.masks.resize(m_program.masks.size() + std::size_t{kTabled} * segment.words);
+        m_program.masks.resize(m_program.masks.size() + std::size_t { kTabled } * segment.words);
         std::uint64_t* table = m_program.masks.data() + segment.masks;
         for (std::uint32_t j = 0; j < segment.size; ++j) {
             const Token& token = m_program.tokens[segment.begin + j];
             for (char32_t c = 0; c < kTabled; ++c) {
                 if (m_program.tokenMatches(token, c))
-                    table[c * segment.words + j / 64] |= std::uint64_t{1} << (j % 64);
+                    table[c * segment.words + j / 64] |= std::uint64_t { 1 } << (j % 64);
             }
         }
         segment.firstUnits = firstUnits(table, segment.words);
@@ -188,10 +188,10 @@ void Compiler::tableSearchedSegments()
 std::optional<std::array<char16_t, 2>> firstUnits(const std::uint64_t* table, std::uint32_t words)
 {
     // A unit beyond the tables stands for "none": the scan stops there anyway.
-    std::array<char16_t, 2> units{u'\uFFFF', u'\uFFFF'};
+    std::array<char16_t, 2> units { u'\uFFFF', u'\uFFFF' };
     std::size_t count = 0;
     for (char16_t c = 0; c < kTabled; ++c) {
-        if (!(table[std::size_t{c} * words] & 1))
+        if (!(table[std::size_t { c } * words] & 1))
             continue;
         if (count == units.size())
             return std::nullopt;

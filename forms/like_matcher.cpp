@@ -64,7 +64,7 @@ const char16_t* findUnit(const char16_t* from, const char16_t* end, char16_t a, 
 const char16_t* findTabled(
     const char16_t* from, const char16_t* end, const std::uint64_t* table, std::uint32_t words)
 {
-    while (from != end && *from < kTabled && !(table[std::size_t{*from} * words] & 1))
+    while (from != end && *from < kTabled && !(table[std::size_t { *from } * words] & 1))
         ++from;
     return from;
 }
@@ -102,7 +102,7 @@ private:
 template <class Steps> bool Matcher<Steps>::run(QStringView value)
 {
     const std::vector<Segment>& segments = m_program.segments;
-    Window window{value.utf16(), 0, value.size()};
+    Window window { value.utf16(), 0, value.size() };
     // The filter's patterns open and close with a star, so the anchored ends
     // are most often empty.
     if (segments.front().size != 0 && !matchForward(segments.front(), window))
@@ -158,7 +158,7 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
     if (segment.size == 1 && segment.firstUnits)
         return searchOne(segment, window);
     const std::uint64_t* table = m_program.masks.data() + segment.masks;
-    const std::uint64_t found = std::uint64_t{1} << (segment.size - 1);
+    const std::uint64_t found = std::uint64_t { 1 } << (segment.size - 1);
     std::uint64_t state = 0;
     for (std::ptrdiff_t i = window.begin; i < window.end;) {
         if (state == 0 && !skipToFirstToken(segment, window, i))
@@ -206,7 +206,7 @@ template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, W
 {
     const std::uint32_t words = segment.words;
     const std::uint64_t* table = m_program.masks.data() + segment.masks;
-    const std::uint64_t found = std::uint64_t{1} << ((segment.size - 1) % 64);
+    const std::uint64_t found = std::uint64_t { 1 } << ((segment.size - 1) % 64);
     std::vector<std::uint64_t> state(words, 0);
     std::vector<std::uint64_t> computed(words, 0);
     std::uint64_t alive = 0;
@@ -216,7 +216,7 @@ template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, W
         m_steps.add(words);
         const std::uint64_t* mask = computed.data();
         if (window.text[i] < kTabled) {
-            mask = table + std::size_t{window.text[i++]} * words;
+            mask = table + std::size_t { window.text[i++] } * words;
         } else {
             const char32_t c = readCodePoint(window.text, window.end, i);
             for (std::uint32_t w = 0; w < words; ++w)
@@ -263,7 +263,7 @@ std::uint64_t Matcher<Steps>::maskWord(const Segment& segment, char32_t c, std::
     const std::uint32_t last = std::min(segment.size, first + 64);
     for (std::uint32_t j = first; j < last; ++j) {
         if (m_program.tokenMatches(m_program.tokens[segment.begin + j], c))
-            mask |= std::uint64_t{1} << (j - first);
+            mask |= std::uint64_t { 1 } << (j - first);
     }
     return mask;
 }
@@ -278,7 +278,7 @@ bool match(const Program& program, QStringView value)
 
 bool match(const Program& program, QStringView value, std::size_t& steps)
 {
-    CountedSteps counted{steps};
+    CountedSteps counted { steps };
     return Matcher<CountedSteps>(program, counted).run(value);
 }
 

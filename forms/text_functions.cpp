@@ -73,15 +73,20 @@ AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out)
         const __m128i isLower = _mm_cmplt_epi16(offset, _mm_xor_si128(letters, bias));
         units = _mm_or_si128(units, c);
         lower = _mm_or_si128(lower, isLower);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(c, _mm_and_si128(isLower, caseBit)));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(c, _mm_and_si128(isLower, caseBit)));
         if (i == size - 8)
             break;
     }
     const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
-    return { _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF, _mm_movemask_epi8(lower) != 0 };
+    return { _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF,
+        _mm_movemask_epi8(lower) != 0 };
 }
 #else
-AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out) { return upperAsciiTail(in, size, out); }
+AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out)
+{
+    return upperAsciiTail(in, size, out);
+}
 #endif
 
 // Most values the filter meets are plain ASCII, where upper-casing is a

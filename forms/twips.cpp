@@ -11,7 +11,7 @@ int Twips::toPixels(double twips) const
 
 QRect Twips::toPixels(double left, double top, double width, double height) const
 {
-    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+    return { toPixels(left), toPixels(top), toPixels(width), toPixels(height) };
 }
 
 float Twips::fromPixels(int pixels) const

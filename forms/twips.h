@@ -17,7 +17,10 @@ inline constexpr double kTwipsPerPixel = 15.0;
 
 class Twips {
 public:
-    explicit Twips(double layoutScale = 1.0) : m_scale(layoutScale) {}
+    explicit Twips(double layoutScale = 1.0)
+        : m_scale(layoutScale)
+    {
+    }
 
     [[nodiscard]] double layoutScale() const { return m_scale; }
     /// Rounds to the nearest pixel.

@@ -15,13 +15,13 @@ using automation::InterfaceId;
 inline constexpr char16_t kClassName[] = u"ReportGrid.ReportControl";
 
 namespace grid {
-inline constexpr DispId kColumns = 13;     // get
-inline constexpr DispId kRecords = 14;     // get
+inline constexpr DispId kColumns = 13; // get
+inline constexpr DispId kRecords = 14; // get
 inline constexpr DispId kRebuildRows = 15; // method
-inline constexpr DispId kAppearance = 16;  // get
-inline constexpr DispId kLoaded = 17;      // method, called once after loading
-inline constexpr DispId kRows = 18;        // get
-inline constexpr DispId kFilterText = 33;  // put string
+inline constexpr DispId kAppearance = 16; // get
+inline constexpr DispId kLoaded = 17; // method, called once after loading
+inline constexpr DispId kRows = 18; // get
+inline constexpr DispId kFilterText = 33; // put string
 // Boolean settings, put.
 inline constexpr DispId kSetting11 = 11;
 inline constexpr DispId kSetting27 = 27;
@@ -43,7 +43,7 @@ inline constexpr DispId kSetting51 = 51;
 
 namespace columns {
 inline constexpr DispId kCount = 1; // get, 32-bit integer
-inline constexpr DispId kAdd = 2;   // (item index, caption, width, flag) -> column
+inline constexpr DispId kAdd = 2; // (item index, caption, width, flag) -> column
 } // namespace columns
 
 namespace column {
@@ -51,20 +51,20 @@ inline constexpr DispId kCaption = 1; // get, string
 } // namespace column
 
 namespace records {
-inline constexpr DispId kCount = 1;       // get, 32-bit integer: every record, hidden ones too
-inline constexpr DispId kAdd = 2;         // () -> new empty record
+inline constexpr DispId kCount = 1; // get, 32-bit integer: every record, hidden ones too
+inline constexpr DispId kAdd = 2; // () -> new empty record
 inline constexpr DispId kHiddenCount = 3; // get, 32-bit integer: records whose Visible is False
 } // namespace records
 
 namespace record {
 inline constexpr DispId kItem = automation::kDispIdValue; // (index) -> item, the default member
-inline constexpr DispId kVisible = 11;                    // put boolean
-inline constexpr char16_t kAddItem[] = u"AddItem";        // by name: (string) -> item
+inline constexpr DispId kVisible = 11; // put boolean
+inline constexpr char16_t kAddItem[] = u"AddItem"; // by name: (string) -> item
 } // namespace record
 
 namespace item {
 inline constexpr DispId kValue = 3; // get
-inline constexpr DispId kMark = 5;  // put 16-bit integer
+inline constexpr DispId kMark = 5; // put 16-bit integer
 } // namespace item
 
 namespace rows {
@@ -72,25 +72,33 @@ inline constexpr DispId kCount = 1; // get, 32-bit integer: the displayed rows
 } // namespace rows
 
 namespace row {
-inline constexpr DispId kRecord = 1;     // get
+inline constexpr DispId kRecord = 1; // get
 inline constexpr DispId kIsGroupRow = 3; // get boolean
 } // namespace row
 
 // {187BCC77-27BF-4CB1-9ABF-1788D9835223}
-inline constexpr InterfaceId kIidColumns{0x187BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83, 0x52, 0x23};
+inline constexpr InterfaceId kIidColumns { 0x187BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83,
+    0x52, 0x23 };
 // {E4BA5027-B4A5-492F-ADA0-56E1B0772A53}
-inline constexpr InterfaceId kIidColumn{0xE4BA5027, 0xB4A5, 0x492F, 0xAD, 0xA0, 0x56, 0xE1, 0xB0, 0x77, 0x2A, 0x53};
+inline constexpr InterfaceId kIidColumn { 0xE4BA5027, 0xB4A5, 0x492F, 0xAD, 0xA0, 0x56, 0xE1, 0xB0, 0x77,
+    0x2A, 0x53 };
 // {587BCC77-27BF-4CB1-9ABF-1788D9835223}
-inline constexpr InterfaceId kIidRecords{0x587BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83, 0x52, 0x23};
+inline constexpr InterfaceId kIidRecords { 0x587BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83,
+    0x52, 0x23 };
 // {8B97BA3A-FE51-4E7E-B3C0-A798DDD174E9}
-inline constexpr InterfaceId kIidRecord{0x8B97BA3A, 0xFE51, 0x4E7E, 0xB3, 0xC0, 0xA7, 0x98, 0xDD, 0xD1, 0x74, 0xE9};
+inline constexpr InterfaceId kIidRecord { 0x8B97BA3A, 0xFE51, 0x4E7E, 0xB3, 0xC0, 0xA7, 0x98, 0xDD, 0xD1,
+    0x74, 0xE9 };
 // {45989CE5-E015-4F87-885D-DE3326A63BEA}
-inline constexpr InterfaceId kIidRecordItem{0x45989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6, 0x3B, 0xEA};
+inline constexpr InterfaceId kIidRecordItem { 0x45989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6,
+    0x3B, 0xEA };
 // {A5989CE5-E015-4F87-885D-DE3326A63BEA}
-inline constexpr InterfaceId kIidAppearance{0xA5989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6, 0x3B, 0xEA};
+inline constexpr InterfaceId kIidAppearance { 0xA5989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6,
+    0x3B, 0xEA };
 // {F87BCC77-27BF-4CB1-9ABF-1788D9835223}
-inline constexpr InterfaceId kIidRows{0xF87BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83, 0x52, 0x23};
+inline constexpr InterfaceId kIidRows { 0xF87BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 0x17, 0x88, 0xD9, 0x83, 0x52,
+    0x23 };
 // {B5989CE5-E015-4F87-885D-DE3326A63BEA}
-inline constexpr InterfaceId kIidRow{0xB5989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6, 0x3B, 0xEA};
+inline constexpr InterfaceId kIidRow { 0xB5989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6, 0x3B,
+    0xEA };
 
 } // namespace report::contract

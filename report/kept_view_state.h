@@ -36,7 +36,8 @@ private:
         int right;
     };
 
-    [[nodiscard]] QItemSelection selectionFor(const std::vector<int>& rows, const ReportTableModel& model) const;
+    [[nodiscard]] QItemSelection selectionFor(
+        const std::vector<int>& rows, const ReportTableModel& model) const;
 
     std::vector<std::int32_t> m_selected;
     std::vector<Span> m_spans;

@@ -57,7 +57,8 @@ public:
     {
         if (m_next >= m_rows.size())
             return std::nullopt;
-        return std::optional<Variant>(std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+        return std::optional<Variant>(
+            std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
     }
 
     void advance(std::optional<Variant>& slot) override

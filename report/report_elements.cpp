@@ -142,7 +142,8 @@ private:
         // An item holding an object could keep the grid alive through itself.
         if (args[0].isObject())
             throw AutomationError(ErrorCode::TypeMismatch);
-        return automation::makeRef<RecordItemObject>(modelRef(), m_record, model().addItem(m_record, args[0]));
+        return automation::makeRef<RecordItemObject>(
+            modelRef(), m_record, model().addItem(m_record, args[0]));
     }
 
     std::size_t m_record;

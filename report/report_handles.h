@@ -54,14 +54,17 @@ private:
 
 /// Each returns a new reference; the handle holds one of its own to the model.
 [[nodiscard]] RefPtr<automation::Dispatch> makeColumnsObject(RefPtr<ReportModel> model);
-[[nodiscard]] RefPtr<automation::Dispatch> makeColumnObject(const RefPtr<ReportModel>& model, std::size_t column);
+[[nodiscard]] RefPtr<automation::Dispatch> makeColumnObject(
+    const RefPtr<ReportModel>& model, std::size_t column);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRecordsObject(RefPtr<ReportModel> model);
-[[nodiscard]] RefPtr<automation::Dispatch> makeRecordObject(const RefPtr<ReportModel>& model, std::size_t record);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRecordObject(
+    const RefPtr<ReportModel>& model, std::size_t record);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRecordItemObject(
     const RefPtr<ReportModel>& model, std::size_t record, std::size_t item);
 [[nodiscard]] RefPtr<automation::Dispatch> makeAppearanceObject(RefPtr<ReportModel> model);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRowsObject(RefPtr<ReportModel> model);
-[[nodiscard]] RefPtr<automation::Dispatch> makeRowObject(const RefPtr<ReportModel>& model, std::size_t record);
+[[nodiscard]] RefPtr<automation::Dispatch> makeRowObject(
+    const RefPtr<ReportModel>& model, std::size_t record);
 
 /// Reads or writes one setting field, a boolean or a 32-bit integer: a get
 /// returns it, a put converts its one value and hands the new settings to `store`.

@@ -139,9 +139,10 @@ QString ReportModel::displayText(std::size_t record, std::int64_t item) const
 void ReportModel::rebuildRows()
 {
     const TextFilter filter(m_filterText);
-    QList<std::int32_t> rows = collectRows(recordCount(), [&](std::size_t r) {
-        return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter));
-    }, m_rebuildScratch);
+    QList<std::int32_t> rows = collectRows(
+        recordCount(),
+        [&](std::size_t r) { return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter)); },
+        m_rebuildScratch);
     sortRows(rows);
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.
@@ -172,7 +173,8 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
     sortRowsByText(rows, sortTexts(rows, owned), m_sortOrder);
 }
 
-std::vector<QStringView> ReportModel::sortTexts(const QList<std::int32_t>& rows, std::deque<QString>& owned) const
+std::vector<QStringView> ReportModel::sortTexts(
+    const QList<std::int32_t>& rows, std::deque<QString>& owned) const
 {
     // Texts are read in place; only items of other kinds are converted, into
     // `owned`, whose elements never move.
@@ -182,7 +184,8 @@ std::vector<QStringView> ReportModel::sortTexts(const QList<std::int32_t>& rows,
     for (const std::int32_t record : rows) {
         const auto r = static_cast<std::size_t>(record);
         if (hasItem(r, item) && spanOf(r, static_cast<std::size_t>(item)).length != kNotText) {
-            texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(spanOf(r, static_cast<std::size_t>(item))));
+            texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(
+                spanOf(r, static_cast<std::size_t>(item))));
         } else {
             owned.push_back(displayText(r, item));
             texts.push_back(owned.back());

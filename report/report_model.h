@@ -157,11 +157,18 @@ private:
 
     ~ReportModel() override;
 
-    [[nodiscard]] static ItemKey keyOf(std::size_t record, std::size_t item) { return quint64 { record } << 32 | item; }
-    [[nodiscard]] TextSpan spanOf(std::size_t record, std::size_t item) const { return m_items[item].spans[record]; }
+    [[nodiscard]] static ItemKey keyOf(std::size_t record, std::size_t item)
+    {
+        return quint64 { record } << 32 | item;
+    }
+    [[nodiscard]] TextSpan spanOf(std::size_t record, std::size_t item) const
+    {
+        return m_items[item].spans[record];
+    }
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
-    [[nodiscard]] std::vector<QStringView> sortTexts(const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
+    [[nodiscard]] std::vector<QStringView> sortTexts(
+        const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
 
     template <typename Event> void notify(Event event);
     void sortRows(QList<std::int32_t>& rows) const;

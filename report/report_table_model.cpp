@@ -96,7 +96,8 @@ std::vector<int> ReportTableModel::rowsOf(const std::vector<std::int32_t>& recor
     // Sorted rows need a walk; it stops once every record has been seen.
     std::size_t left = wanted.size();
     for (int row = 0; row < m_rows.size() && left > 0; ++row) {
-        auto at = std::lower_bound(wanted.begin(), wanted.end(), std::pair { m_rows[row], std::size_t { 0 } });
+        auto at
+            = std::lower_bound(wanted.begin(), wanted.end(), std::pair { m_rows[row], std::size_t { 0 } });
         for (; at != wanted.end() && at->first == m_rows[row]; ++at, --left)
             found[at->second] = row;
     }

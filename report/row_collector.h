@@ -35,7 +35,8 @@ template <typename Keep>
 [[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
     std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
 {
-    const std::size_t blocks = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
+    const std::size_t blocks
+        = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
     scratch.resize(count);
     // Each block writes its rows from its own start in `scratch`, and counts them.
     std::vector<std::size_t> kept(blocks, 0);

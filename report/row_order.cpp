@@ -44,10 +44,12 @@ void sortByAscii(std::vector<SortEntry>& entries, const std::vector<QStringView>
 {
     for (SortEntry& entry : entries)
         entry.prefix = collation.prefix(texts[entry.text]);
-    sortEntries(entries, order, [&](std::uint32_t a, std::uint32_t b) { return collation.compare(texts[a], texts[b]); });
+    sortEntries(entries, order,
+        [&](std::uint32_t a, std::uint32_t b) { return collation.compare(texts[a], texts[b]); });
 }
 
-void sortByCollator(std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
+void sortByCollator(
+    std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
 {
     const QCollator collator = caseInsensitiveCollator();
     std::vector<QCollatorSortKey> keys;
@@ -81,7 +83,8 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
         [&](char16_t a, char16_t b) { return collator.compare(QStringView(&a, 1), QStringView(&b, 1)) < 0; });
     std::uint8_t rank = 0;
     for (std::size_t i = 0; i < significant.size(); ++i) {
-        if (i == 0 || collator.compare(QStringView(&significant[i - 1], 1), QStringView(&significant[i], 1)) < 0)
+        if (i == 0
+            || collator.compare(QStringView(&significant[i - 1], 1), QStringView(&significant[i], 1)) < 0)
             ++rank;
         table->m_rank[significant[i]] = rank;
     }
@@ -107,7 +110,8 @@ bool AsciiCollation::agreesWithCollator() const
         keys.push_back(collator.sortKey(pair));
     std::vector<std::size_t> order(pairs.size());
     std::iota(order.begin(), order.end(), std::size_t { 0 });
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::sort(order.begin(), order.end(),
+        [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
     const auto sign = [](int value) { return (value > 0) - (value < 0); };
     for (std::size_t i = 1; i < order.size(); ++i) {
         const std::size_t a = order[i - 1];

@@ -41,17 +41,15 @@ public:
     /// when the column would exceed 2^16 chunks (about 4 billion UTF-16 units).
     TextSpan append(QStringView text);
 
-    [[nodiscard]] QStringView view(TextSpan span) const
-    {
-        return { at(span), span.length };
-    }
+    [[nodiscard]] QStringView view(TextSpan span) const { return { at(span), span.length }; }
     /// The text as a QString sharing the chunk; valid for as long as it is held.
     [[nodiscard]] QString string(TextSpan span) const { return chunkOf(span).share(at(span), span.length); }
     /// The text sharing the chunk, as string() does, but through the chunk's
     /// own count, which costs no atomic operation; valid for as long as it is held.
     [[nodiscard]] automation::SharedText text(TextSpan span) const
     {
-        return { automation::RefPtr<const automation::TextBlock>::retain(&chunkOf(span)), at(span), span.length };
+        return { automation::RefPtr<const automation::TextBlock>::retain(&chunkOf(span)), at(span),
+            span.length };
     }
 
     /// Bytes allocated for the texts, for memory accounting.
@@ -61,8 +59,14 @@ private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;
     static constexpr qsizetype kChunkUnits = qsizetype { 1 } << kChunkBits;
 
-    [[nodiscard]] const automation::TextBlock& chunkOf(TextSpan span) const { return *m_chunks[span.start >> kChunkBits]; }
-    [[nodiscard]] const char16_t* at(TextSpan span) const { return chunkOf(span).data() + (span.start & kOffsetMask); }
+    [[nodiscard]] const automation::TextBlock& chunkOf(TextSpan span) const
+    {
+        return *m_chunks[span.start >> kChunkBits];
+    }
+    [[nodiscard]] const char16_t* at(TextSpan span) const
+    {
+        return chunkOf(span).data() + (span.start & kOffsetMask);
+    }
     void startChunk(qsizetype units);
 
     std::vector<automation::RefPtr<automation::TextBlock>> m_chunks;

@@ -14,7 +14,7 @@
 namespace automation {
 namespace {
 
-const InterfaceId kIidList{0x11111111, 0x2222, 0x3333, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
+const InterfaceId kIidList { 0x11111111, 0x2222, 0x3333, 0x44, 0x44, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55 };
 constexpr DispId kCount = 1;
 constexpr DispId kTitle = 2;
 constexpr DispId kJoin = 3;
@@ -23,7 +23,10 @@ constexpr DispId kJoin = 3;
 // Join(separator, limit) by id or by name, and enumeration.
 class List : public Dispatch {
 public:
-    explicit List(std::vector<QString> items) : m_items(std::move(items)) {}
+    explicit List(std::vector<QString> items)
+        : m_items(std::move(items))
+    {
+    }
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
@@ -81,8 +84,8 @@ private:
     {
         expectGet(kind, args);
         auto self = RefPtr<List>::retain(this);
-        return makeIndexedEnumerator(m_items.size(),
-                                     [self](std::size_t i) { return Variant(self->m_items[i]); });
+        return makeIndexedEnumerator(
+            m_items.size(), [self](std::size_t i) { return Variant(self->m_items[i]); });
     }
 
     std::vector<QString> m_items;
@@ -93,16 +96,16 @@ class DispatchTest : public testsupport::CountingTest {
 protected:
     void releaseAll() override { m_list.reset(); }
 
-    RefPtr<List> m_list = makeRef<List>(std::vector<QString>{u"Name"_qs, u"Age"_qs, u"Birth"_qs});
+    RefPtr<List> m_list = makeRef<List>(std::vector<QString> { u"Name"_qs, u"Age"_qs, u"Birth"_qs });
 };
 
 TEST_F(DispatchTest, CallsReachTheirMembers)
 {
-    EXPECT_EQ(get(*m_list, kCount), Variant(std::int32_t{3}));
+    EXPECT_EQ(get(*m_list, kCount), Variant(std::int32_t { 3 }));
     put(*m_list, kTitle, u"Columns");
     EXPECT_EQ(get(*m_list, kTitle), Variant(u"Columns"));
-    EXPECT_EQ(call(*m_list, kJoin, {u",", std::int32_t{2}}), Variant(u"Name,Age"));
-    EXPECT_EQ(callByName(Variant(m_list), u"join", {u"-", std::int32_t{9}}), Variant(u"Name-Age-Birth"));
+    EXPECT_EQ(call(*m_list, kJoin, { u",", std::int32_t { 2 } }), Variant(u"Name,Age"));
+    EXPECT_EQ(callByName(Variant(m_list), u"join", { u"-", std::int32_t { 9 } }), Variant(u"Name-Age-Birth"));
 }
 
 TEST_F(DispatchTest, BadCallsRaiseTheLayersErrors)
@@ -114,16 +117,21 @@ TEST_F(DispatchTest, BadCallsRaiseTheLayersErrors)
     };
     Dispatch& list = *m_list;
     const Case cases[] = {
-        {"unknown_member", [&] { get(list, 99); }, ErrorCode::NotSupported},
-        {"unknown_name", [&] { callByName(Variant(m_list), u"Split"); }, ErrorCode::NotSupported},
-        {"too_many_arguments", [&] { get(list, kCount, {std::int32_t{1}}); }, ErrorCode::WrongArguments},
-        {"too_few_arguments", [&] { call(list, kJoin, {u","}); }, ErrorCode::WrongArguments},
-        {"put_on_read_only", [&] { put(list, kCount, std::int32_t{1}); }, ErrorCode::WrongArguments},
-        {"wrong_argument_kind", [&] { call(list, kJoin, {u",", u"many"}); }, ErrorCode::TypeMismatch},
-        {"object_as_string", [&] { put(list, kTitle, Variant(m_list)); }, ErrorCode::TypeMismatch},
-        {"by_name_on_a_string", [&] { callByName(Variant(u"List"), u"Join"); }, ErrorCode::TypeMismatch},
-        {"wrong_interface", [&] { (void)list.queryInterface(kIidEnumVariant); }, ErrorCode::NoInterface},
-        {"number_as_object", [&] { (void)getObject(list, kCount, kIidList); }, ErrorCode::TypeMismatch},
+        { "unknown_member", [&] { get(list, 99); }, ErrorCode::NotSupported },
+        { "unknown_name", [&] { callByName(Variant(m_list), u"Split"); }, ErrorCode::NotSupported },
+        { "too_many_arguments", [&] { get(list, kCount, { std::int32_t { 1 } }); },
+            ErrorCode::WrongArguments },
+        { "too_few_arguments", [&] { call(list, kJoin, { u"," }); }, ErrorCode::WrongArguments },
+        { "put_on_read_only", [&] { put(list, kCount, std::int32_t { 1 }); }, ErrorCode::WrongArguments },
+        { "wrong_argument_kind",
+            [&] {
+                call(list, kJoin, { u",", u"many" });
+            },
+            ErrorCode::TypeMismatch },
+        { "object_as_string", [&] { put(list, kTitle, Variant(m_list)); }, ErrorCode::TypeMismatch },
+        { "by_name_on_a_string", [&] { callByName(Variant(u"List"), u"Join"); }, ErrorCode::TypeMismatch },
+        { "wrong_interface", [&] { (void)list.queryInterface(kIidEnumVariant); }, ErrorCode::NoInterface },
+        { "number_as_object", [&] { (void)getObject(list, kCount, kIidList); }, ErrorCode::TypeMismatch },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +152,7 @@ TEST_F(DispatchTest, ErrorMessageReadsLikeThePlatforms)
     const AutomationError error(ErrorCode::NotSupported);
     EXPECT_STREQ(error.what(), "Run-time error '438': Object doesn't support this property or method");
     EXPECT_STREQ(AutomationError(ErrorCode::NoInterface).what(),
-                 "Run-time error '-2147467262': No such interface supported");
+        "Run-time error '-2147467262': No such interface supported");
 }
 
 TEST_F(DispatchTest, EnumerationWalksInOrder)
@@ -152,12 +160,12 @@ TEST_F(DispatchTest, EnumerationWalksInOrder)
     QStringList seen;
     for (const Variant& item : each(*m_list))
         seen << item.toString();
-    EXPECT_EQ(seen, (QStringList{u"Name"_qs, u"Age"_qs, u"Birth"_qs}));
+    EXPECT_EQ(seen, (QStringList { u"Name"_qs, u"Age"_qs, u"Birth"_qs }));
 }
 
 TEST_F(DispatchTest, EnumeratorAtItsEndReturnsNothing)
 {
-    const auto empty = makeRef<List>(std::vector<QString>{});
+    const auto empty = makeRef<List>(std::vector<QString> {});
     int steps = 0;
     for ([[maybe_unused]] const Variant& item : each(*empty))
         ++steps;
@@ -172,7 +180,7 @@ TEST_F(DispatchTest, EnumeratorAtItsEndReturnsNothing)
 
 TEST_F(DispatchTest, CollectionWithoutEnumeratorRaises)
 {
-    class Plain : public Dispatch {};
+    class Plain : public Dispatch { };
     const auto plain = makeRef<Plain>();
     EXPECT_RUNTIME_ERROR((void)each(*plain), ErrorCode::NotSupported);
 }

@@ -16,7 +16,8 @@ namespace automation {
 namespace {
 
 // {1A2B3C4D-0000-4000-8000-00000000C0DE}
-constexpr InterfaceId kIidProbe{0x1A2B3C4D, 0x0000, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0xDE};
+constexpr InterfaceId kIidProbe { 0x1A2B3C4D, 0x0000, 0x4000, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0,
+    0xDE };
 
 class FailsToConstruct : public Dispatch {
 public:
@@ -25,7 +26,11 @@ public:
 
 class RecycledProbe final : public Dispatch, public Recycled<RecycledProbe, 4> {
 public:
-    explicit RecycledProbe(int value) : Dispatch(&kIidProbe), m_value(value) {}
+    explicit RecycledProbe(int value)
+        : Dispatch(&kIidProbe)
+        , m_value(value)
+    {
+    }
     [[nodiscard]] int value() const { return m_value; }
 
 private:
@@ -72,7 +77,8 @@ TEST_F(LifetimeTest, OwnInterfaceIsFoundByValueAsWellAsByAddress)
     EXPECT_TRUE(probe->implements(copy));
     EXPECT_TRUE(probe->implements(kIidDispatch));
     EXPECT_EQ(probe->tryQueryInterface(kIidEnumVariant), nullptr);
-    EXPECT_RUNTIME_ERROR((void)probe->queryInterface(kIidEnumVariant), static_cast<int>(ErrorCode::NoInterface));
+    EXPECT_RUNTIME_ERROR(
+        (void)probe->queryInterface(kIidEnumVariant), static_cast<int>(ErrorCode::NoInterface));
     EXPECT_EQ(probe->referenceCount(), 1);
 }
 

@@ -13,7 +13,7 @@
 namespace automation {
 namespace {
 
-class Counted : public Dispatch {};
+class Counted : public Dispatch { };
 
 // Raises while it holds references of its own on the stack.
 class Thrower : public Dispatch {
@@ -26,7 +26,7 @@ public:
     }
 };
 
-class OwnershipTest : public testsupport::CountingTest {};
+class OwnershipTest : public testsupport::CountingTest { };
 
 TEST_F(OwnershipTest, AdoptTakesTheNewReferenceAndRetainAddsOne)
 {

@@ -32,7 +32,8 @@ TEST(SharedText, IsAStringLikeAnyOther)
     const struct {
         const char* name;
         QString text;
-    } cases[] = { { "Name", u"Hollick, Brandt"_s }, { "Number", u" 42 "_s }, { "Word", u"true"_s }, { "Empty", u""_s } };
+    } cases[] = { { "Name", u"Hollick, Brandt"_s }, { "Number", u" 42 "_s }, { "Word", u"true"_s },
+        { "Empty", u""_s } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Variant shared = sharedText(c.text);
@@ -94,7 +95,10 @@ const InterfaceId kIidProbe { 0x6a1f0c2e, 0x1b7d, 0x4c55, 0x9e, 0x31, 0x44, 0x0b
 const InterfaceId kIidOther { 0x6a1f0c2f, 0x1b7d, 0x4c55, 0x9e, 0x31, 0x44, 0x0b, 0x7a, 0x2d, 0x19, 0x58 };
 class Probe final : public Dispatch {
 public:
-    Probe() : Dispatch(&kIidProbe) { }
+    Probe()
+        : Dispatch(&kIidProbe)
+    {
+    }
 };
 
 TEST_F(TakenObjectTest, ATemporaryPassesItsReferenceOn)
@@ -125,7 +129,8 @@ TEST_F(TakenObjectTest, AWrongTemporaryRaisesAndReleases)
         return ErrorCode {};
     };
     EXPECT_EQ(errorOf([&] { (void)queryResult(Variant(probe), kIidOther); }), ErrorCode::NoInterface);
-    EXPECT_EQ(errorOf([&] { (void)queryResult(Variant(std::int32_t { 1 }), kIidProbe); }), ErrorCode::TypeMismatch);
+    EXPECT_EQ(
+        errorOf([&] { (void)queryResult(Variant(std::int32_t { 1 }), kIidProbe); }), ErrorCode::TypeMismatch);
     EXPECT_EQ(probe->referenceCount(), 1);
 }
 

@@ -35,8 +35,8 @@ double meanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
-                   std::abs(qAlpha(p) - qAlpha(q));
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q)) + std::abs(qAlpha(p) - qAlpha(q));
         }
     return sum / (4.0 * a.width() * a.height());
 }
@@ -61,14 +61,15 @@ TEST(AppIdentity, EveryWindowShowsTheScalableIcon)
     file.setScaledSize(QSize(64, 64));
     const QImage drawn = file.read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(drawn.isNull()) << file.errorString().toStdString();
-    for (const int size : {16, 48, 256}) {
+    for (const int size : { 16, 48, 256 }) {
         SCOPED_TRACE(size);
         const QImage image = icon.pixmap(size, size).toImage();
         ASSERT_EQ(image.size(), QSize(size, size));
         EXPECT_GT(coverage(image), 0.5);
     }
     // The built-in icon is the installed file's picture.
-    EXPECT_LT(meanDifference(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32), drawn), 2.0);
+    EXPECT_LT(
+        meanDifference(icon.pixmap(64, 64).toImage().convertToFormat(QImage::Format_ARGB32), drawn), 2.0);
 }
 
 } // namespace

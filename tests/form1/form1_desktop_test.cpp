@@ -38,7 +38,8 @@ std::map<const QObject*, Heard> walkAccessibleTree(QWidget* window)
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* node, int depth) {
         if (!node || !node->isValid() || depth > 8)
             return;
-        heard[node->object()] = {node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description)};
+        heard[node->object()]
+            = { node->role(), node->text(QAccessible::Name), node->text(QAccessible::Description) };
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i), depth + 1);
     };
@@ -54,13 +55,13 @@ struct AccessibleCase {
 };
 
 const AccessibleCase kBand[] = {
-    {"Text1", -1, QAccessible::EditableText, u"Filter text"},
-    {"Option1", 0, QAccessible::RadioButton, u"Grid FilterText"},
-    {"Option1", 1, QAccessible::RadioButton, u"Custom Code"},
-    {"Label1", -1, QAccessible::StaticText, u"Filter Method"},
-    {"Command1", -1, QAccessible::PushButton, u"Reset"},
-    {"ComboCols", -1, QAccessible::ComboBox, u"Filter column"},
-    {"wndReportControlFiles", -1, QAccessible::Table, u"Records"},
+    { "Text1", -1, QAccessible::EditableText, u"Filter text" },
+    { "Option1", 0, QAccessible::RadioButton, u"Grid FilterText" },
+    { "Option1", 1, QAccessible::RadioButton, u"Custom Code" },
+    { "Label1", -1, QAccessible::StaticText, u"Filter Method" },
+    { "Command1", -1, QAccessible::PushButton, u"Reset" },
+    { "ComboCols", -1, QAccessible::ComboBox, u"Filter column" },
+    { "wndReportControlFiles", -1, QAccessible::Table, u"Records" },
 };
 
 QWidget* controlWidget(WindowFixture& fixture, const char* name, int index)
@@ -98,7 +99,7 @@ TEST(Form1Accessibility, TextBoxOffersThePlaceholderAndTheWildcardSyntax)
     WindowFixture fixture;
     EXPECT_EQ(fixture.text1()->placeholderText(), u"Filter"_qs);
     const QString tip = fixture.text1()->toolTip();
-    for (const char* syntax : {"?", "*", "#", "[a-m]", "[!a-m]"}) {
+    for (const char* syntax : { "?", "*", "#", "[a-m]", "[!a-m]" }) {
         SCOPED_TRACE(syntax);
         EXPECT_TRUE(tip.contains(QString::fromLatin1(syntax))) << tip.toStdString();
     }
@@ -109,11 +110,11 @@ TEST(Form1Keyboard, ReturnOnTheFocusedResetShowsEveryRecord)
     WindowFixture fixture;
     fixture.clickOption(1);
     fixture.type(u"an"_qs);
-    ASSERT_EQ(fixture.shownRecords(), (Records{1, 5}));
+    ASSERT_EQ(fixture.shownRecords(), (Records { 1, 5 }));
     fixture.command1()->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fixture.command1(); }));
     QTest::keyClick(fixture.command1(), Qt::Key_Return);
-    EXPECT_EQ(fixture.shownRecords(), (Records{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(fixture.shownRecords(), (Records { 1, 2, 3, 4, 5, 6 }));
     EXPECT_TRUE(fixture.window().form().errorText().isEmpty());
 }
 

@@ -21,7 +21,7 @@ protected:
     LoadReportTest()
     {
         m_registry.registerClass(QString::fromUtf16(report::contract::kClassName),
-                                 [log = m_log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
+            [log = m_log](QWidget* parent) { return testing::makeRecordingGrid(parent, log); });
         m_window = std::make_unique<Form1>(m_registry);
         m_baseline = automation::RefCounted::liveObjects();
     }

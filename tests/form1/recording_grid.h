@@ -20,8 +20,8 @@ namespace form1::testing {
 struct CallLog {
     QStringList lines;
     int calls = 0;
-    int failAt = 0;  // 1-based; 0 never fails
-    int rows = 0;    // how many rows Rows enumerates; each row's items read "value"
+    int failAt = 0; // 1-based; 0 never fails
+    int rows = 0; // how many rows Rows enumerates; each row's items read "value"
     int records = 0; // how many records Records enumerates
     // Columns enumerates three, "Column0" to "Column2", and counts three.
     std::set<int> groupRows; // the rows (0-based) whose IsGroupRow answers True
@@ -32,8 +32,8 @@ public:
     /// `index` is a row's place in Rows; other objects have none.
     RecordingObject(QString role, std::shared_ptr<CallLog> log, int index = -1);
 
-    automation::Variant invoke(automation::DispId id, automation::InvokeKind kind,
-                               automation::Arguments args) override;
+    automation::Variant invoke(
+        automation::DispId id, automation::InvokeKind kind, automation::Arguments args) override;
     [[nodiscard]] automation::DispId idOfName(QStringView name) const override;
     [[nodiscard]] bool implements(const automation::InterfaceId& iid) const override;
 

@@ -42,11 +42,13 @@ protected:
         // Loaded by the calls LoadReport makes, a collection object per call.
         const QStringList captions = data::SampleGenerator::captions();
         for (std::int32_t i = 0; i < captions.size(); ++i) {
-            const RefPtr<Dispatch> columns = getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns);
+            const RefPtr<Dispatch> columns
+                = getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns);
             call(*columns, contract::columns::kAdd, { i, captions[i], std::int32_t { 250 }, Boolean::True });
         }
         for (const data::SampleRecord& sample : *s_records) {
-            const RefPtr<Dispatch> records = getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords);
+            const RefPtr<Dispatch> records
+                = getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords);
             const Variant record = call(*records, contract::records::kAdd);
             for (const QString* text : { &sample.name, &sample.age, &sample.birth })
                 callByName(record, contract::record::kAddItem, { *text });
@@ -90,7 +92,8 @@ TEST_F(ScaleTest, FilterTextGivesTheRowsOfAPlainLoop)
         put(*m_grid, contract::grid::kFilterText, text);
         call(*m_grid, contract::grid::kRebuildRows);
         const QList<std::int32_t> expected = reference([&](const data::SampleRecord& record) {
-            return record.name.contains(text, Qt::CaseInsensitive) || record.age.contains(text, Qt::CaseInsensitive)
+            return record.name.contains(text, Qt::CaseInsensitive)
+                || record.age.contains(text, Qt::CaseInsensitive)
                 || record.birth.contains(text, Qt::CaseInsensitive);
         });
         EXPECT_EQ(rows(), expected);

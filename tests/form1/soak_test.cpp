@@ -20,7 +20,7 @@ namespace {
 using testing::WindowFixture;
 
 struct Model {
-    bool visible[6] = {true, true, true, true, true, true};
+    bool visible[6] = { true, true, true, true, true, true };
     QString filterText;
     bool useFilterText = true;
     int listIndex = 0;
@@ -29,9 +29,9 @@ struct Model {
     {
         std::vector<int> records;
         for (int r = 0; r < 6; ++r) {
-            const bool passes = filterText.isEmpty() || std::any_of(testing::kSampleRecords[r].begin(), testing::kSampleRecords[r].end(), [&](const QString& item) {
-                                    return item.contains(filterText, Qt::CaseInsensitive);
-                                });
+            const bool passes = filterText.isEmpty()
+                || std::any_of(testing::kSampleRecords[r].begin(), testing::kSampleRecords[r].end(),
+                    [&](const QString& item) { return item.contains(filterText, Qt::CaseInsensitive); });
             if (visible[r] && passes)
                 records.push_back(r + 1);
         }
@@ -47,8 +47,8 @@ struct Model {
         }
         const QString pattern = u'*' + text.toUpper() + u'*';
         for (int record : shown()) {
-            const std::optional<bool> matched =
-                testsupport::ReferenceLike::match(pattern, testing::kSampleRecords[record - 1][listIndex].toUpper());
+            const std::optional<bool> matched = testsupport::ReferenceLike::match(
+                pattern, testing::kSampleRecords[record - 1][listIndex].toUpper());
             if (!matched)
                 return true;
             if (!*matched)
@@ -88,7 +88,7 @@ void runSoak(unsigned seed, int events)
             done << u"backspace"_qs;
             releaseError = model.keyUp(fixture.text1()->text());
         } else if (roll < 65) {
-            const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_End, Qt::Key_Shift, Qt::Key_Up};
+            const Qt::Key keys[] = { Qt::Key_Left, Qt::Key_End, Qt::Key_Shift, Qt::Key_Up };
             const Qt::Key key = keys[pick(4)];
             fixture.key(key);
             done << u"key %1"_qs.arg(QKeySequence(key).toString());
@@ -114,7 +114,8 @@ void runSoak(unsigned seed, int events)
         }
 
         const bool rowsAgree = fixture.shownRecords() == model.shown();
-        const bool errorAgrees = !releaseError || *releaseError == !fixture.window().form().errorText().isEmpty();
+        const bool errorAgrees
+            = !releaseError || *releaseError == !fixture.window().form().errorText().isEmpty();
         if (!rowsAgree || !errorAgrees) {
             // The first disagreement ends the run, so this prefix is the shortest that fails.
             ADD_FAILURE() << "seed " << seed << ", fails after " << done.size() << " actions:\n  "
@@ -132,7 +133,7 @@ void runSoak(unsigned seed, int events)
 
 TEST(Form1Soak, RandomActionsAgreeWithTheReferenceModel)
 {
-    for (unsigned seed : {1u, 20261224u})
+    for (unsigned seed : { 1u, 20261224u })
         runSoak(seed, 2500);
 }
 
@@ -142,12 +143,11 @@ TEST(Form1Soak, RandomActionsAgreeWithTheReferenceModel)
 // invalid pattern, every reference is released and the rows stay sound.
 TEST(Form1Soak, KeyboardAloneCannotBreakTheWindow)
 {
-    const Qt::Key keys[] = {Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Space,  Qt::Key_Return,   Qt::Key_Escape,
-                            Qt::Key_Up,   Qt::Key_Down,    Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Home,
-                            Qt::Key_End,  Qt::Key_PageUp,  Qt::Key_PageDown, Qt::Key_Delete, Qt::Key_Backspace,
-                            Qt::Key_A,    Qt::Key_N,       Qt::Key_4,      Qt::Key_BracketLeft, Qt::Key_BracketRight,
-                            Qt::Key_Question, Qt::Key_Asterisk, Qt::Key_NumberSign, Qt::Key_Exclam, Qt::Key_Minus,
-                            Qt::Key_F4};
+    const Qt::Key keys[] = { Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape,
+        Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+        Qt::Key_PageDown, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_A, Qt::Key_N, Qt::Key_4,
+        Qt::Key_BracketLeft, Qt::Key_BracketRight, Qt::Key_Question, Qt::Key_Asterisk, Qt::Key_NumberSign,
+        Qt::Key_Exclam, Qt::Key_Minus, Qt::Key_F4 };
     const QString patternError = u"Run-time error '93': Invalid pattern string"_qs;
     std::mt19937 random(7);
     WindowFixture fixture;
@@ -161,11 +161,12 @@ TEST(Form1Soak, KeyboardAloneCannotBreakTheWindow)
             fixture.text1()->clear();
 
         const QString error = fixture.window().form().errorText();
-        ASSERT_TRUE(error.isEmpty() || error == patternError) << "step " << step << ": " << error.toStdString();
+        ASSERT_TRUE(error.isEmpty() || error == patternError)
+            << "step " << step << ": " << error.toStdString();
         ASSERT_EQ(automation::RefCounted::liveObjects(), baseline) << "step " << step;
         const std::vector<int> shown = fixture.shownRecords();
-        ASSERT_TRUE(std::is_sorted(shown.begin(), shown.end()) &&
-                    std::all_of(shown.begin(), shown.end(), [](int r) { return r >= 1 && r <= 6; }))
+        ASSERT_TRUE(std::is_sorted(shown.begin(), shown.end())
+            && std::all_of(shown.begin(), shown.end(), [](int r) { return r >= 1 && r <= 6; }))
             << "step " << step;
         ASSERT_GE(fixture.comboCols()->currentIndex(), 0);
     }

@@ -1,8 +1,8 @@
 #include "tests/form1/window_fixture.h"
 
 #include "report/contract.h"
-#include "tests/support/find_control.h"
 #include "report/report_control.h"
+#include "tests/support/find_control.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,7 +17,7 @@ void registerReportGrid(forms::ClassRegistry& registry)
 {
     registry.registerClass(QString::fromUtf16(report::contract::kClassName), [](QWidget* parent) {
         auto [widget, object] = report::createReportControl(parent);
-        return forms::CreatedObject{widget, std::move(object)};
+        return forms::CreatedObject { widget, std::move(object) };
     });
 }
 
@@ -31,13 +31,31 @@ WindowFixture::WindowFixture()
 
 WindowFixture::~WindowFixture() = default;
 
-QWidget& WindowFixture::top() const { return *m_window->form().window(); }
+QWidget& WindowFixture::top() const
+{
+    return *m_window->form().window();
+}
 
-QLineEdit* WindowFixture::text1() const { return findControl<QLineEdit>(top(), u"Text1"); }
-QComboBox* WindowFixture::comboCols() const { return findControl<QComboBox>(top(), u"ComboCols"); }
-QRadioButton* WindowFixture::option1(int index) const { return findControl<QRadioButton>(top(), u"Option1", index); }
-QPushButton* WindowFixture::command1() const { return findControl<QPushButton>(top(), u"Command1"); }
-QAbstractItemView* WindowFixture::grid() const { return findControl<QAbstractItemView>(top(), u"wndReportControlFiles"); }
+QLineEdit* WindowFixture::text1() const
+{
+    return findControl<QLineEdit>(top(), u"Text1");
+}
+QComboBox* WindowFixture::comboCols() const
+{
+    return findControl<QComboBox>(top(), u"ComboCols");
+}
+QRadioButton* WindowFixture::option1(int index) const
+{
+    return findControl<QRadioButton>(top(), u"Option1", index);
+}
+QPushButton* WindowFixture::command1() const
+{
+    return findControl<QPushButton>(top(), u"Command1");
+}
+QAbstractItemView* WindowFixture::grid() const
+{
+    return findControl<QAbstractItemView>(top(), u"wndReportControlFiles");
+}
 
 QStringList WindowFixture::shownNames() const
 {
@@ -56,10 +74,22 @@ std::vector<int> WindowFixture::shownRecords() const
     return records;
 }
 
-void WindowFixture::type(const QString& text) { QTest::keyClicks(text1(), text); }
-void WindowFixture::key(Qt::Key key) { QTest::keyClick(text1(), key); }
-void WindowFixture::clickOption(int index) { QTest::mouseClick(option1(index), Qt::LeftButton); }
-void WindowFixture::reset() { QTest::mouseClick(command1(), Qt::LeftButton); }
+void WindowFixture::type(const QString& text)
+{
+    QTest::keyClicks(text1(), text);
+}
+void WindowFixture::key(Qt::Key key)
+{
+    QTest::keyClick(text1(), key);
+}
+void WindowFixture::clickOption(int index)
+{
+    QTest::mouseClick(option1(index), Qt::LeftButton);
+}
+void WindowFixture::reset()
+{
+    QTest::mouseClick(command1(), Qt::LeftButton);
+}
 
 void WindowFixture::select(int entry)
 {

@@ -31,7 +31,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace forms::fixtures;
 
-std::string traceOf(const ControlDesign& d) { return d.name.toStdString() + "(" + std::to_string(d.index) + ")"; }
+std::string traceOf(const ControlDesign& d)
+{
+    return d.name.toStdString() + "(" + std::to_string(d.index) + ")";
+}
 
 // Design attributes
 
@@ -67,7 +70,9 @@ TEST_F(FormDesignAttributesTest, ReachEveryControlsWidget)
 TEST(FormWidgets, ObjectDesignIsNoStandardWidget)
 {
     QWidget parent;
-    const ControlDesign object{.name = u"Grid"_s, .kind = ControlKind::Object, .className = u"Any.Class"_s};
+    const ControlDesign object {
+        .name = u"Grid"_s, .kind = ControlKind::Object, .className = u"Any.Class"_s
+    };
     EXPECT_THROW((void)makeStandardWidget(object, &parent), std::invalid_argument);
     EXPECT_TRUE(parent.children().isEmpty());
 }
@@ -84,7 +89,7 @@ struct KeyRow {
     std::vector<int> clicks;
 };
 
-class FormEnterTest : public FormTest, public testing::WithParamInterface<KeyRow> {};
+class FormEnterTest : public FormTest, public testing::WithParamInterface<KeyRow> { };
 
 // The focused push button takes Enter, Return and Space as a click. An
 // option button is chosen by the arrows, which click it already; Enter on it,
@@ -105,12 +110,12 @@ TEST_P(FormEnterTest, ClicksOnlyTheFocusedPushButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FormEnterTest,
-                         testing::Values(KeyRow{"ReturnOnReset", u"Command1", -1, Qt::Key_Return, {-1}},
-                                         KeyRow{"EnterOnReset", u"Command1", -1, Qt::Key_Enter, {-1}},
-                                         KeyRow{"SpaceOnReset", u"Command1", -1, Qt::Key_Space, {-1}},
-                                         KeyRow{"ReturnOnAnOption", u"Option1", 1, Qt::Key_Return, {}},
-                                         KeyRow{"ReturnInTheTextBox", u"Text1", -1, Qt::Key_Return, {}}),
-                         [](const testing::TestParamInfo<KeyRow>& info) { return info.param.rowName; });
+    testing::Values(KeyRow { "ReturnOnReset", u"Command1", -1, Qt::Key_Return, { -1 } },
+        KeyRow { "EnterOnReset", u"Command1", -1, Qt::Key_Enter, { -1 } },
+        KeyRow { "SpaceOnReset", u"Command1", -1, Qt::Key_Space, { -1 } },
+        KeyRow { "ReturnOnAnOption", u"Option1", 1, Qt::Key_Return, {} },
+        KeyRow { "ReturnInTheTextBox", u"Text1", -1, Qt::Key_Return, {} }),
+    [](const testing::TestParamInfo<KeyRow>& info) { return info.param.rowName; });
 
 // Readable text
 
@@ -202,9 +207,9 @@ TEST_P(FormPaletteTest, BandTextStaysReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, FormPaletteTest,
-                         testing::Values(PaletteRow{"Light", [] { return QApplication::style()->standardPalette(); }},
-                                         PaletteRow{"Dark", darkPalette}),
-                         [](const testing::TestParamInfo<PaletteRow>& info) { return info.param.rowName; });
+    testing::Values(PaletteRow { "Light", [] { return QApplication::style()->standardPalette(); } },
+        PaletteRow { "Dark", darkPalette }),
+    [](const testing::TestParamInfo<PaletteRow>& info) { return info.param.rowName; });
 
 } // namespace
 } // namespace forms

@@ -12,10 +12,10 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +31,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
 
 namespace forms {
 namespace {
@@ -57,7 +56,7 @@ protected:
     QSizeF expectedScale() const
     {
         const QSize client = m_form->clientArea()->size();
-        return {m_form->twips().fromPixels(client.width()), m_form->twips().fromPixels(client.height())};
+        return { m_form->twips().fromPixels(client.width()), m_form->twips().fromPixels(client.height()) };
     }
 
     std::vector<std::string> m_events;
@@ -69,7 +68,7 @@ TEST_F(FormEventTest, LoadComesOnceBeforeTheWindowShowsThenResize)
     form().show();
     form().window()->hide();
     form().show();
-    EXPECT_EQ(m_events, (std::vector<std::string>{"Load", "Resize"}));
+    EXPECT_EQ(m_events, (std::vector<std::string> { "Load", "Resize" }));
     ASSERT_EQ(m_sizes.size(), 1u);
     EXPECT_EQ(m_sizes[0], expectedScale());
     // One pixel's worth of twips, at most, from the design's client area.
@@ -106,7 +105,7 @@ TEST_F(FormEventTest, ClickCarriesTheIndexOfTheArrayMember)
     QTest::mouseClick(widget(u"Option1", 1), Qt::LeftButton);
     QTest::mouseClick(widget(u"Command1"), Qt::LeftButton);
     QTest::mouseClick(widget(u"Option1", 0), Qt::LeftButton);
-    EXPECT_EQ(clicks, (std::vector<int>{1, -1, 0}));
+    EXPECT_EQ(clicks, (std::vector<int> { 1, -1, 0 }));
 }
 
 TEST_F(FormEventTest, SelectingAnOptionWithTheKeyboardClicksIt)
@@ -117,7 +116,7 @@ TEST_F(FormEventTest, SelectingAnOptionWithTheKeyboardClicksIt)
     widget(u"Option1", 0)->setFocus();
     QTest::keyClick(widget(u"Option1", 0), Qt::Key_Right);
     EXPECT_TRUE(static_cast<QRadioButton*>(widget(u"Option1", 1))->isChecked());
-    EXPECT_EQ(clicks, std::vector<int>{1});
+    EXPECT_EQ(clicks, std::vector<int> { 1 });
 }
 
 struct KeyRow {
@@ -131,7 +130,7 @@ struct KeyRow {
     const char16_t* text;
 };
 
-class FormKeyUp : public FormTest, public testing::WithParamInterface<KeyRow> {};
+class FormKeyUp : public FormTest, public testing::WithParamInterface<KeyRow> { };
 
 TEST_P(FormKeyUp, EveryReleaseIsAKeyUp)
 {
@@ -148,18 +147,17 @@ TEST_P(FormKeyUp, EveryReleaseIsAKeyUp)
     EXPECT_EQ(seen, QString::fromUtf16(row.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FormKeyUp,
-    testing::Values(KeyRow{"Letter", Qt::Key_A, Qt::NoModifier, {{65, 0}}, u"a"},
-                    KeyRow{"Digit", Qt::Key_7, Qt::NoModifier, {{55, 0}}, u"7"},
-                    KeyRow{"ArrowLeavesTheTextAlone", Qt::Key_Left, Qt::NoModifier, {{37, 0}}, u""},
-                    KeyRow{"ShiftAlone", Qt::Key_Shift, Qt::NoModifier, {{16, 0}}, u""},
-                    // The test tool types the key's own character, whatever the modifiers.
-                    KeyRow{"ShiftedLetterThenShift", Qt::Key_A, Qt::ShiftModifier, {{65, 1}, {16, 0}}, u"a"},
-                    KeyRow{"ControlAltArrow", Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier,
-                           {{39, 6}, {18, 2}, {17, 0}}, u""},
-                    KeyRow{"FunctionKey", Qt::Key_F2, Qt::NoModifier, {{113, 0}}, u""},
-                    KeyRow{"Enter", Qt::Key_Return, Qt::NoModifier, {{13, 0}}, u""}),
+INSTANTIATE_TEST_SUITE_P(Keys, FormKeyUp,
+    testing::Values(KeyRow { "Letter", Qt::Key_A, Qt::NoModifier, { { 65, 0 } }, u"a" },
+        KeyRow { "Digit", Qt::Key_7, Qt::NoModifier, { { 55, 0 } }, u"7" },
+        KeyRow { "ArrowLeavesTheTextAlone", Qt::Key_Left, Qt::NoModifier, { { 37, 0 } }, u"" },
+        KeyRow { "ShiftAlone", Qt::Key_Shift, Qt::NoModifier, { { 16, 0 } }, u"" },
+        // The test tool types the key's own character, whatever the modifiers.
+        KeyRow { "ShiftedLetterThenShift", Qt::Key_A, Qt::ShiftModifier, { { 65, 1 }, { 16, 0 } }, u"a" },
+        KeyRow { "ControlAltArrow", Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier,
+            { { 39, 6 }, { 18, 2 }, { 17, 0 } }, u"" },
+        KeyRow { "FunctionKey", Qt::Key_F2, Qt::NoModifier, { { 113, 0 } }, u"" },
+        KeyRow { "Enter", Qt::Key_Return, Qt::NoModifier, { { 13, 0 } }, u"" }),
     [](const testing::TestParamInfo<KeyRow>& info) { return info.param.rowName; });
 
 TEST_F(FormTest, HeldKeyIsOneKeyUp)
@@ -184,7 +182,7 @@ struct MemberRow {
     ErrorCode code;
 };
 
-class FormMember : public FormTest, public testing::WithParamInterface<MemberRow> {};
+class FormMember : public FormTest, public testing::WithParamInterface<MemberRow> { };
 
 TEST_P(FormMember, Raises)
 {
@@ -192,34 +190,35 @@ TEST_P(FormMember, Raises)
     EXPECT_RUNTIME_ERROR(GetParam().call(form()), GetParam().code);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Members, FormMember,
-    testing::Values(
-        MemberRow{"LabelHasNoList", [](Form& f) { f.control(u"Label1").addItem(u"x"_s); }, ErrorCode::NotSupported},
-        MemberRow{"TextBoxHasNoListIndex", [](Form& f) { (void)f.control(u"Text1").listIndex(); },
-                  ErrorCode::NotSupported},
-        MemberRow{"ButtonHasNoListIndex", [](Form& f) { f.control(u"Command1").setListIndex(0); },
-                  ErrorCode::NotSupported},
-        MemberRow{"ListHasNoObject", [](Form& f) { (void)f.control(u"ComboCols").object(); },
-                  ErrorCode::NotSupported},
-        MemberRow{"ObjectHasNoText", [](Form& f) { (void)f.control(u"Grid").text(); }, ErrorCode::NotSupported},
-        MemberRow{"LabelTakesNoFocus", [](Form& f) { f.control(u"Label1").setFocus(); }, ErrorCode::NotSupported},
-        MemberRow{"ListIndexPastTheEnd", [](Form& f) { f.control(u"ComboCols").setListIndex(1); },
-                  ErrorCode::InvalidPropertyValue},
-        MemberRow{"ListIndexBelowNone", [](Form& f) { f.control(u"ComboCols").setListIndex(-2); },
-                  ErrorCode::InvalidPropertyValue},
-        MemberRow{"NegativeWidth", [](Form& f) { f.control(u"Grid").move(0, 500, -1, 100); },
-                  ErrorCode::InvalidPropertyValue},
-        MemberRow{"NegativeHeight", [](Form& f) { f.control(u"Grid").move(0, 500, 100, -15); },
-                  ErrorCode::InvalidPropertyValue},
-        MemberRow{"HiddenControlTakesNoFocus", [](Form& f) { f.control(u"Text1").setFocus(); },
-                  ErrorCode{5}}),
+INSTANTIATE_TEST_SUITE_P(Members, FormMember,
+    testing::Values(MemberRow { "LabelHasNoList", [](Form& f) { f.control(u"Label1").addItem(u"x"_s); },
+                        ErrorCode::NotSupported },
+        MemberRow { "TextBoxHasNoListIndex", [](Form& f) { (void)f.control(u"Text1").listIndex(); },
+            ErrorCode::NotSupported },
+        MemberRow { "ButtonHasNoListIndex", [](Form& f) { f.control(u"Command1").setListIndex(0); },
+            ErrorCode::NotSupported },
+        MemberRow { "ListHasNoObject", [](Form& f) { (void)f.control(u"ComboCols").object(); },
+            ErrorCode::NotSupported },
+        MemberRow {
+            "ObjectHasNoText", [](Form& f) { (void)f.control(u"Grid").text(); }, ErrorCode::NotSupported },
+        MemberRow {
+            "LabelTakesNoFocus", [](Form& f) { f.control(u"Label1").setFocus(); }, ErrorCode::NotSupported },
+        MemberRow { "ListIndexPastTheEnd", [](Form& f) { f.control(u"ComboCols").setListIndex(1); },
+            ErrorCode::InvalidPropertyValue },
+        MemberRow { "ListIndexBelowNone", [](Form& f) { f.control(u"ComboCols").setListIndex(-2); },
+            ErrorCode::InvalidPropertyValue },
+        MemberRow { "NegativeWidth", [](Form& f) { f.control(u"Grid").move(0, 500, -1, 100); },
+            ErrorCode::InvalidPropertyValue },
+        MemberRow { "NegativeHeight", [](Form& f) { f.control(u"Grid").move(0, 500, 100, -15); },
+            ErrorCode::InvalidPropertyValue },
+        MemberRow {
+            "HiddenControlTakesNoFocus", [](Form& f) { f.control(u"Text1").setFocus(); }, ErrorCode { 5 } }),
     [](const testing::TestParamInfo<MemberRow>& info) { return info.param.rowName; });
 
 TEST_F(FormTest, ListStartsWithNothingSelectedAndKeepsItsEntries)
 {
     Control& list = form().control(u"ComboCols");
-    for (const QString& caption : {u"Name"_s, u"Age"_s, u"Birth"_s})
+    for (const QString& caption : { u"Name"_s, u"Age"_s, u"Birth"_s })
         list.addItem(caption);
     EXPECT_EQ(list.listIndex(), -1);
     EXPECT_EQ(list.text(), QString());
@@ -229,7 +228,7 @@ TEST_F(FormTest, ListStartsWithNothingSelectedAndKeepsItsEntries)
     EXPECT_EQ(list.listIndex(), 2);
     list.setText(u"Age"_s);
     EXPECT_EQ(list.listIndex(), 1);
-    EXPECT_RUNTIME_ERROR(list.setText(u"Weight"_s), ErrorCode{383});
+    EXPECT_RUNTIME_ERROR(list.setText(u"Weight"_s), ErrorCode { 383 });
     list.setListIndex(-1);
     EXPECT_EQ(list.listIndex(), -1);
 }
@@ -258,7 +257,7 @@ TEST_F(FormTest, SetFocusMovesTheFocusInAShownWindow)
     form().control(u"ComboCols").setFocus();
     EXPECT_EQ(QApplication::focusWidget(), widget(u"ComboCols"));
     widget(u"Command1")->setEnabled(false);
-    EXPECT_RUNTIME_ERROR(form().control(u"Command1").setFocus(), ErrorCode{5});
+    EXPECT_RUNTIME_ERROR(form().control(u"Command1").setFocus(), ErrorCode { 5 });
 }
 
 // Unhandled errors
@@ -332,4 +331,3 @@ TEST_F(FormErrorTest, FailedLoadStaysInViewAfterTheFirstResize)
 
 } // namespace
 } // namespace forms
-

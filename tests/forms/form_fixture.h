@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 inline constexpr auto kFakeClass = u"Test.FakeObject";
 
-class FakeObject : public automation::Dispatch {};
+class FakeObject : public automation::Dispatch { };
 
 // The window's real shape, listed out of tab order so that the order of the
 // list and the order of the tab indices cannot be confused.
@@ -63,7 +63,7 @@ inline ClassRegistry testRegistry()
     registry.registerClass(QString::fromUtf16(kFakeClass), [](QWidget* parent) {
         auto* widget = new QWidget(parent);
         widget->setFocusPolicy(Qt::StrongFocus);
-        return CreatedObject{widget, automation::makeRef<FakeObject>()};
+        return CreatedObject { widget, automation::makeRef<FakeObject>() };
     });
     return registry;
 }

@@ -11,12 +11,12 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QKeyEvent>
-#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,7 +34,6 @@
 #include <string>
 #include <vector>
 
-
 namespace forms {
 namespace {
 
@@ -43,7 +42,10 @@ using automation::ErrorCode;
 using namespace Qt::StringLiterals;
 using namespace forms::fixtures;
 
-bool showsText(ControlKind kind) { return kind != ControlKind::Object; }
+bool showsText(ControlKind kind)
+{
+    return kind != ControlKind::Object;
+}
 
 // Every control that shows text asks for no more room than it has. The width
 // of a text box or list is its content's, not a caption's, so only their
@@ -109,7 +111,7 @@ struct WidgetRow {
     const char* className;
 };
 
-class FormWidget : public FormTest, public testing::WithParamInterface<WidgetRow> {};
+class FormWidget : public FormTest, public testing::WithParamInterface<WidgetRow> { };
 
 TEST_P(FormWidget, IsStandardAndNamed)
 {
@@ -127,14 +129,14 @@ TEST_P(FormWidget, IsStandardAndNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, FormWidget,
-                         testing::Values(WidgetRow{"TextBox", u"Text1", -1, "QLineEdit"},
-                                         WidgetRow{"OptionButton0", u"Option1", 0, "QRadioButton"},
-                                         WidgetRow{"OptionButton1", u"Option1", 1, "QRadioButton"},
-                                         WidgetRow{"Label", u"Label1", -1, "QLabel"},
-                                         WidgetRow{"CommandButton", u"Command1", -1, "QPushButton"},
-                                         WidgetRow{"DropDownList", u"ComboCols", -1, "QComboBox"},
-                                         WidgetRow{"Object", u"Grid", -1, "QWidget"}),
-                         [](const testing::TestParamInfo<WidgetRow>& info) { return info.param.rowName; });
+    testing::Values(WidgetRow { "TextBox", u"Text1", -1, "QLineEdit" },
+        WidgetRow { "OptionButton0", u"Option1", 0, "QRadioButton" },
+        WidgetRow { "OptionButton1", u"Option1", 1, "QRadioButton" },
+        WidgetRow { "Label", u"Label1", -1, "QLabel" },
+        WidgetRow { "CommandButton", u"Command1", -1, "QPushButton" },
+        WidgetRow { "DropDownList", u"ComboCols", -1, "QComboBox" },
+        WidgetRow { "Object", u"Grid", -1, "QWidget" }),
+    [](const testing::TestParamInfo<WidgetRow>& info) { return info.param.rowName; });
 
 TEST_F(FormTest, CaptionAndAListThatCannotBeTyped)
 {
@@ -168,8 +170,14 @@ TEST_F(FormTest, OptionButtonsOfOneNameAreOneExclusiveGroup)
 
 TEST_F(FormTest, OptionButtonsOfOtherNamesAreNotInTheGroup)
 {
-    m_design.controls.push_back({.name = u"Option2"_s, .kind = ControlKind::OptionButton, .caption = u"Other"_s,
-                                 .left = 6000, .top = 2900, .width = 1500, .height = 300, .tabIndex = 7});
+    m_design.controls.push_back({ .name = u"Option2"_s,
+        .kind = ControlKind::OptionButton,
+        .caption = u"Other"_s,
+        .left = 6000,
+        .top = 2900,
+        .width = 1500,
+        .height = 300,
+        .tabIndex = 7 });
     m_form = std::make_unique<Form>(m_design, m_registry);
     auto* other = static_cast<QRadioButton*>(widget(u"Option2"));
     other->click();
@@ -186,8 +194,11 @@ TEST_F(FormTest, ObjectControlHandsOutANewReferenceToItsObject)
 
 TEST_F(FormTest, UnknownClassCannotCreateItsObject)
 {
-    m_design.controls.push_back(
-        {.name = u"Missing"_s, .kind = ControlKind::Object, .width = 300, .height = 300, .className = u"No.Such"_s});
+    m_design.controls.push_back({ .name = u"Missing"_s,
+        .kind = ControlKind::Object,
+        .width = 300,
+        .height = 300,
+        .className = u"No.Such"_s });
     try {
         Form failed(m_design, m_registry);
         ADD_FAILURE() << "a control of an unregistered class was built";
@@ -234,9 +245,17 @@ TEST_F(FormTest, LayoutScaleIsTheLeastThatFitsEveryCaption)
 
 TEST_F(FormTest, RoomyDesignIsDrawnAtFifteenTwipsToThePixel)
 {
-    const FormDesign roomy{.name = u"Roomy"_s, .caption = u"Roomy"_s, .clientWidth = 9000, .clientHeight = 3000,
-                           .controls = {{.name = u"Label1"_s, .kind = ControlKind::Label, .caption = u"Hi"_s,
-                                         .left = 150, .top = 150, .width = 3000, .height = 900}}};
+    const FormDesign roomy { .name = u"Roomy"_s,
+        .caption = u"Roomy"_s,
+        .clientWidth = 9000,
+        .clientHeight = 3000,
+        .controls = { { .name = u"Label1"_s,
+            .kind = ControlKind::Label,
+            .caption = u"Hi"_s,
+            .left = 150,
+            .top = 150,
+            .width = 3000,
+            .height = 900 } } };
     m_form = std::make_unique<Form>(roomy, m_registry);
     EXPECT_EQ(form().twips().layoutScale(), 1.0);
     EXPECT_EQ(widget(u"Label1")->geometry(), QRect(10, 10, 200, 60));
@@ -292,7 +311,7 @@ struct ScalingRow {
     const char16_t* value;
 };
 
-class FormScaling : public testing::TestWithParam<ScalingRow> {};
+class FormScaling : public testing::TestWithParam<ScalingRow> { };
 
 TEST_P(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
 {
@@ -308,15 +327,16 @@ TEST_P(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromUtf16(row.variable),
-                       QString::fromUtf16(row.value).replace(u"%1"_s, screens.fileName()));
+    environment.insert(
+        QString::fromUtf16(row.variable), QString::fromUtf16(row.value).replace(u"%1"_s, screens.fileName()));
     environment.insert(u"FORMS_TEST_DEVICE_PIXEL_RATIO"_s, u"2"_s);
     // The child runs the one test named below, whatever this run was asked for.
-    for (const QString& name : {u"GTEST_FILTER"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_TOTAL_SHARDS"_s})
+    for (const QString& name : { u"GTEST_FILTER"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_TOTAL_SHARDS"_s })
         environment.remove(name);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=FormTest.CaptionsFitOnScreen"_s});
+    child.start(
+        QCoreApplication::applicationFilePath(), { u"--gtest_filter=FormTest.CaptionsFitOnScreen"_s });
     ASSERT_TRUE(child.waitForFinished(120'000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -324,9 +344,9 @@ TEST_P(FormScaling, CaptionsFitAtDevicePixelRatioTwo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratios, FormScaling,
-                         testing::Values(ScalingRow{"ScaleFactor", u"QT_SCALE_FACTOR", u"2"},
-                                         ScalingRow{"Screen", u"QT_QPA_PLATFORM", u"offscreen:configfile=%1"}),
-                         [](const testing::TestParamInfo<ScalingRow>& info) { return info.param.rowName; });
+    testing::Values(ScalingRow { "ScaleFactor", u"QT_SCALE_FACTOR", u"2" },
+        ScalingRow { "Screen", u"QT_QPA_PLATFORM", u"offscreen:configfile=%1" }),
+    [](const testing::TestParamInfo<ScalingRow>& info) { return info.param.rowName; });
 
 // Focus and tab order
 
@@ -338,9 +358,8 @@ TEST_F(FormTest, LowestTabIndexHasTheFocusWhenTheWindowOpens)
 
 TEST_F(FormTest, TabOrderFollowsTabIndices)
 {
-    const std::vector<std::pair<QStringView, int>> inTabOrder{
-        {u"Text1", -1}, {u"Grid", -1},     {u"Option1", 0},   {u"Option1", 1},
-        {u"Label1", -1}, {u"Command1", -1}, {u"ComboCols", -1}};
+    const std::vector<std::pair<QStringView, int>> inTabOrder { { u"Text1", -1 }, { u"Grid", -1 },
+        { u"Option1", 0 }, { u"Option1", 1 }, { u"Label1", -1 }, { u"Command1", -1 }, { u"ComboCols", -1 } };
     std::vector<QWidget*> expected;
     for (const auto& [name, index] : inTabOrder)
         expected.push_back(widget(name, index));

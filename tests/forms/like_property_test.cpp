@@ -73,7 +73,7 @@ private:
     }
 
     std::u32string m_alphabet;
-    std::mt19937 m_random{20240611};
+    std::mt19937 m_random { 20240611 };
 };
 
 QString toQString(const std::u32string& text)
@@ -115,7 +115,6 @@ INSTANTIATE_TEST_SUITE_P(Alphabet, LikeProperty, testing::Values(U"aA1*?#[]!-", 
     [](const testing::TestParamInfo<const char32_t*>& info) {
         return info.index == 0 ? std::string("Rule") : std::string("BeyondAscii");
     });
-
 
 } // namespace
 } // namespace forms

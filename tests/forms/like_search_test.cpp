@@ -49,7 +49,8 @@ TEST(LikeSearch, OneCharacterBetweenStarsAgreesWithTheReference)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<bool> expected = c.byFolding ? c.byFolding : ReferenceLike::match(c.pattern, c.value);
+        const std::optional<bool> expected
+            = c.byFolding ? c.byFolding : ReferenceLike::match(c.pattern, c.value);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(LikePattern(c.pattern).matches(c.value), *expected);
     }
@@ -63,7 +64,8 @@ TEST(LikeSearch, EveryPlaceInLongerValues)
                 for (const char16_t unit : { u'a', u'K', u'\x212A', u'\x100' }) {
                     QString value(size, u'm');
                     value[at] = QChar(unit);
-                    const bool expected = pattern == u"*A*"_s ? unit == u'a' : (unit == u'K' || unit == u'\x212A');
+                    const bool expected
+                        = pattern == u"*A*"_s ? unit == u'a' : (unit == u'K' || unit == u'\x212A');
                     ASSERT_EQ(LikePattern(pattern).matches(value), expected)
                         << pattern.toStdString() << " at " << at << " of " << size << ", unit " << int(unit);
                 }

@@ -9,9 +9,9 @@
 
 #include <QApplication>
 #include <QEnterEvent>
-#include <QTest>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <thread>
 
@@ -150,7 +150,8 @@ TEST(StatusStripLines, TextSelectsWithTheMouse)
         strip.setError(QString::fromLatin1(name) == u"errorStrip"_s ? u"Bad value in record 3"_s : QString());
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), line->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(line, &enter);
-        QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(line->fontMetrics().horizontalAdvance(u"Lo"_s), line->height() / 2));
+        QTest::mouseDClick(line, Qt::LeftButton, {},
+            QPoint(line->fontMetrics().horizontalAdvance(u"Lo"_s), line->height() / 2));
         EXPECT_TRUE(line->hasSelectedText());
     }
 }

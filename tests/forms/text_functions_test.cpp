@@ -25,14 +25,14 @@ struct UCaseCase {
 TEST(UCaseTest, ConvertsEachKind)
 {
     const std::vector<UCaseCase> cases = {
-        {"String", Variant(u"Hollick, Brandt"), Variant(u"HOLLICK, BRANDT")},
-        {"NullStaysNull", Variant::null(), Variant::null()},
-        {"Int32BecomesItsDigits", Variant(std::int32_t{40}), Variant(u"40")},
-        {"Int16BecomesItsDigits", Variant(std::int16_t{-7}), Variant(u"-7")},
-        {"BooleanBecomesItsName", Variant(Boolean::True), Variant(u"TRUE")},
-        {"EmptyBecomesEmptyString", Variant(), Variant(u"")},
-        {"SharpSExpandsAsQtDoes", Variant(u"Straße"), Variant(u"STRASSE")},
-        {"AccentedLetter", Variant(u"é"), Variant(u"É")},
+        { "String", Variant(u"Hollick, Brandt"), Variant(u"HOLLICK, BRANDT") },
+        { "NullStaysNull", Variant::null(), Variant::null() },
+        { "Int32BecomesItsDigits", Variant(std::int32_t { 40 }), Variant(u"40") },
+        { "Int16BecomesItsDigits", Variant(std::int16_t { -7 }), Variant(u"-7") },
+        { "BooleanBecomesItsName", Variant(Boolean::True), Variant(u"TRUE") },
+        { "EmptyBecomesEmptyString", Variant(), Variant(u"") },
+        { "SharpSExpandsAsQtDoes", Variant(u"Straße"), Variant(u"STRASSE") },
+        { "AccentedLetter", Variant(u"é"), Variant(u"É") },
     };
     for (const UCaseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +46,7 @@ TEST(UCaseTest, AsciiShortcutAgreesWithQtsTables)
     for (char16_t c = 0; c < 0x80; ++c)
         every.append(QChar(c));
     const QString mixed = u"van Hemmelen, Zoë"_qs;
-    for (const QString& text : {every, mixed, u"HOLLICK, 40"_qs, u"dazoza, ?"_qs}) {
+    for (const QString& text : { every, mixed, u"HOLLICK, 40"_qs, u"dazoza, ?"_qs }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(UCase(Variant(text)), Variant(text.toUpper()));
     }

@@ -20,15 +20,16 @@ TEST(UCaseLengths, EveryUnitAtEveryPlaceOfEveryLength)
 {
     // Around 'a' and 'z' and their capitals, the last ASCII unit, the first
     // beyond it, one that folds to ASCII and a lone surrogate.
-    const char16_t probes[] = { u'`', u'a', u'z', u'{', u'@', u'A', u'Z', u'[', u'\x7f', u'\x80', u'\xe9', u'\xff',
-        u'\x131', u'\x17f', u'\xd83d', u'\0' };
+    const char16_t probes[] = { u'`', u'a', u'z', u'{', u'@', u'A', u'Z', u'[', u'\x7f', u'\x80', u'\xe9',
+        u'\xff', u'\x131', u'\x17f', u'\xd83d', u'\0' };
     for (qsizetype size = 1; size <= 40; ++size) {
         for (qsizetype at = 0; at < size; ++at) {
             for (const char16_t probe : probes) {
                 QString text(size, u'm');
                 text[at] = QChar(probe);
                 const Variant upper = UCase(Variant(text));
-                ASSERT_EQ(upper.stringRef(), text.toUpper()) << "length " << size << ", unit " << int(probe) << " at " << at;
+                ASSERT_EQ(upper.stringRef(), text.toUpper())
+                    << "length " << size << ", unit " << int(probe) << " at " << at;
                 ASSERT_EQ(upper.stringRef().utf16()[size], u'\0');
             }
         }

@@ -11,7 +11,10 @@
 namespace report {
 namespace {
 
-int sum(const std::vector<int>& parts) { return std::accumulate(parts.begin(), parts.end(), 0); }
+int sum(const std::vector<int>& parts)
+{
+    return std::accumulate(parts.begin(), parts.end(), 0);
+}
 
 struct ShareCase {
     const char* name;
@@ -19,7 +22,10 @@ struct ShareCase {
     std::vector<double> weights;
     std::vector<int> parts;
 };
-void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShareCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ShareOut : public ::testing::TestWithParam<ShareCase> { };
 
@@ -45,7 +51,10 @@ struct DragCase {
     int size;
     std::vector<int> expected;
 };
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class AfterDrag : public ::testing::TestWithParam<DragCase> { };
 
@@ -83,7 +92,10 @@ struct TextCase {
     QColor background;
     QColor text;
 };
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReadableText : public ::testing::TestWithParam<TextCase> { };
 

@@ -39,7 +39,10 @@ const FilterCase kCases[] = {
     { "EveryRecordHidden", u"", { 1, 2, 3, 4, 5, 6 }, {} },
 };
 
-void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FilterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RebuildRows : public ::testing::TestWithParam<FilterCase> { };
 

@@ -218,7 +218,10 @@ const ErrorCase kErrorCases[] = {
         ErrorCode::TypeMismatch },
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GridError : public ReportGridTest, public ::testing::WithParamInterface<ErrorCase> { };
 

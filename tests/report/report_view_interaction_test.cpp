@@ -72,7 +72,10 @@ struct DragCase {
     int column;
     int delta;
 };
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DraggedWidth : public ViewUseTest, public ::testing::WithParamInterface<DragCase> { };
 
@@ -153,7 +156,10 @@ struct KeepCase {
     const char16_t* filter;
     bool multiple;
 };
-void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class KeptSelection : public ViewUseTest, public ::testing::WithParamInterface<KeepCase> { };
 
@@ -196,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Rebuild, KeptSelection,
     ::testing::Values(KeepCase { "StillShownMovesUp", { 3 }, u"a", false },
         KeepCase { "FilteredOutIsDropped", { 1 }, u"a", false },
         KeepCase { "SurvivorsOfSeveral", { 1, 3, 4 }, u"a", true },
-        KeepCase { "NoneSurvive", { 0, 2 }, u"zz", true },
-        KeepCase { "AllStay", { 2, 5 }, u"", true }),
+        KeepCase { "NoneSurvive", { 0, 2 }, u"zz", true }, KeepCase { "AllStay", { 2, 5 }, u"", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewUseTest, TopRecordStaysOnTop)

@@ -34,7 +34,10 @@ struct LookCase {
     std::int32_t padX = 4; // member 7, the sample's
     std::int32_t padY = 2; // member 53, the sample's
 };
-void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
@@ -74,7 +77,8 @@ TEST_P(DarkPalette, CellTextReads)
 {
     const LookCase& look = GetParam();
     QPalette dark;
-    for (const QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
+    for (const QPalette::ColorRole role :
+        { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
         dark.setColor(role, QColor(40, 40, 40));
     for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         dark.setColor(role, QColor(235, 235, 235));
@@ -124,12 +128,13 @@ TEST_P(SheetLook, ShowsTheSamePixels)
     view().setStyle(nullptr);
     view().setPalette(QPalette());
     view().setAttribute(Qt::WA_SetPalette, false);
-    view().setStyleSheet(QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
-                                        " color: %3; gridline-color: %4; } QTableView::item { padding: %5px %6px; }")
-                             .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
-                                 colorFromPacked(1349270).name())
-                             .arg(look.padY)
-                             .arg(look.padX));
+    view().setStyleSheet(
+        QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
+                       " color: %3; gridline-color: %4; } QTableView::item { padding: %5px %6px; }")
+            .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
+                colorFromPacked(1349270).name())
+            .arg(look.padY)
+            .arg(look.padX));
     const QImage sheet = view().grab().toImage();
     ASSERT_EQ(shown.size(), sheet.size());
     int differing = 0;

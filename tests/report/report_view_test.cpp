@@ -137,7 +137,10 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
     int restyles = 0;
     struct Counter : QObject {
         int* count;
-        explicit Counter(int* c) : count(c) { }
+        explicit Counter(int* c)
+            : count(c)
+        {
+        }
         bool eventFilter(QObject*, QEvent* event) override
         {
             *count += event->type() == QEvent::PaletteChange;

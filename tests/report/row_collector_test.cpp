@@ -25,9 +25,13 @@ TEST(RowCollector, AnyThreadCountGivesTheRowsOfOneLoopInOrder)
     std::vector<std::int32_t> scratch;
     for (const unsigned threads : { 1u, 2u, 3u, 7u, 64u }) {
         SCOPED_TRACE(threads);
-        EXPECT_EQ(collectRows(kCount, [&](std::size_t r) { return keep[r] != 0; }, scratch, threads), expected);
+        EXPECT_EQ(collectRows(
+                      kCount, [&](std::size_t r) { return keep[r] != 0; }, scratch, threads),
+            expected);
     }
-    EXPECT_EQ(collectRows(0, [](std::size_t) { return true; }, 4), QList<std::int32_t>());
+    EXPECT_EQ(collectRows(
+                  0, [](std::size_t) { return true; }, 4),
+        QList<std::int32_t>());
 }
 
 TEST(RowCollector, AnErrorInAnyBlockReachesTheCaller)

@@ -62,7 +62,6 @@ QString nameOf(Dispatch& record)
 
 } // namespace
 
-
 void loadSampleReport(Dispatch& grid)
 {
     addColumns(grid);

@@ -76,7 +76,8 @@ TEST_F(SortTest, RebuildKeepsTheOrderAndSortLeavesVisibleAndFilterAlone)
     m_model->setSort(0, Qt::AscendingOrder);
     m_model->setRecordVisible(5, false);
     m_model->setFilterText(QStringLiteral("K")); // records 1, 3 and 5
-    EXPECT_EQ(m_model->rows(), (QList<std::int32_t> { 4, 1, 5, 3, 0, 2 })); // nothing changes before the rebuild
+    EXPECT_EQ(
+        m_model->rows(), (QList<std::int32_t> { 4, 1, 5, 3, 0, 2 })); // nothing changes before the rebuild
     m_model->rebuildRows();
     EXPECT_EQ(m_model->rows(), (QList<std::int32_t> { 1, 3 }));
     m_model->setSort(1, Qt::DescendingOrder);
@@ -98,13 +99,17 @@ std::vector<QString> randomAsciiTexts(std::size_t count, std::uint32_t seed)
         QString text;
         const int length = int(random() % 7);
         for (int k = 0; k < length; ++k)
-            text += random() % 2 ? often[qsizetype(random() % often.size())] : QChar(char16_t(random() % 128));
+            text
+                += random() % 2 ? often[qsizetype(random() % often.size())] : QChar(char16_t(random() % 128));
         texts.push_back(text);
     }
     return texts;
 }
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 // The collator's own order, by its sort keys. QCollator::compare would put an
 // empty string before one of characters the collator ignores, which its sort

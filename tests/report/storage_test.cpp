@@ -31,7 +31,8 @@ protected:
     }
     Variant valueOf(const Variant& record, std::int32_t item)
     {
-        const RefPtr<Dispatch> found = getObject(*record.toObject(), contract::record::kItem, contract::kIidRecordItem, { item });
+        const RefPtr<Dispatch> found
+            = getObject(*record.toObject(), contract::record::kItem, contract::kIidRecordItem, { item });
         return get(*found, contract::item::kValue);
     }
 
@@ -75,7 +76,8 @@ TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
     Variant longValue;
     for (int r = 0; r < 3000; ++r) {
         const Variant record = addRecord();
-        callByName(record, contract::record::kAddItem, { QStringLiteral("Record %1 of many, padded out").arg(r) });
+        callByName(
+            record, contract::record::kAddItem, { QStringLiteral("Record %1 of many, padded out").arg(r) });
         if (r == 0)
             first = valueOf(record, 0);
         if (r == 1500) {
@@ -106,7 +108,8 @@ TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {
-        return std::array<std::int32_t, 3> { count(contract::grid::kRecords, contract::kIidRecords, contract::records::kCount),
+        return std::array<std::int32_t, 3> { count(contract::grid::kRecords, contract::kIidRecords,
+                                                 contract::records::kCount),
             count(contract::grid::kRecords, contract::kIidRecords, contract::records::kHiddenCount),
             count(contract::grid::kRows, contract::kIidRows, contract::rows::kCount) };
     };

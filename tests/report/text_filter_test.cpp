@@ -31,7 +31,10 @@ const MatchCase kCases[] = {
     { "SurrogatePairIsNotAscii", u"a", u"\U0001F600", false },
 };
 
-void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TextFilterRule : public ::testing::TestWithParam<MatchCase> { };
 

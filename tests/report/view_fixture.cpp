@@ -40,7 +40,8 @@ void ViewFixture::loadPeople(int count)
     const RefPtr<Dispatch> records = getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords);
     for (int i = 0; i < count; ++i) {
         const Variant record = call(*records, contract::records::kAdd);
-        callByName(record, contract::record::kAddItem, { QStringLiteral("Person %1").arg(i, 3, 10, QChar(u'0')) });
+        callByName(
+            record, contract::record::kAddItem, { QStringLiteral("Person %1").arg(i, 3, 10, QChar(u'0')) });
     }
     call(*m_grid, contract::grid::kLoaded);
     call(*m_grid, contract::grid::kRebuildRows);

@@ -20,7 +20,8 @@ void ensureRuntimeDirectory()
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
     const QString path = QDir::tempPath() + u"/runtime-"_qs + QString::number(::getuid());
-    if (QDir().mkpath(path) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (QDir().mkpath(path)
+        && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
 }
 
@@ -45,10 +46,11 @@ int main(int argc, char** argv)
     // then is no news, and would only be noise in the build's output.
     static QtMessageHandler platformHandler = nullptr;
     if (isListingTests(argc, argv)) {
-        platformHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (type == QtCriticalMsg || type == QtFatalMsg)
-                platformHandler(type, context, text);
-        });
+        platformHandler = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (type == QtCriticalMsg || type == QtFatalMsg)
+                    platformHandler(type, context, text);
+            });
     }
     // Pin the locale so that collation and number formats do not depend on the machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
