@@ -5,7 +5,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan package screenshot fuzz valgrind clean
+.PHONY: all setup configure build run test bench asan package screenshot fuzz valgrind format format-check clean
 
 all: build
 
@@ -79,6 +79,15 @@ valgrind:
 	QT_QPA_PLATFORM=offscreen valgrind --tool=memcheck --leak-check=full --errors-for-leak-kinds=definite \
 	    --show-leak-kinds=definite --error-exitcode=1 --num-callers=30 \
 	    build/dev/tests/form1/form1_tests --gtest_filter='Form1Window.Scenarios*'
+
+# Applies the repository's .clang-format to every C++ file git knows of;
+# format-check fails, listing them, where a file differs from it.
+FORMAT_FILES = git ls-files '*.cpp' '*.h'
+format:
+	@$(FORMAT_FILES) | xargs clang-format -i
+
+format-check:
+	@$(FORMAT_FILES) | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build
