@@ -1,16 +1,17 @@
 #include "data/csv_reader.h"
 
+#include "data/file_source.h"
 #include "data/read_error.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <csv.h>
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace data {
@@ -49,8 +50,8 @@ bool isBlank(QByteArrayView piece)
 // and the feeding loop raises it.
 class CsvParse {
 public:
-    CsvParse(const QString& path, RowSink& sink, qsizetype blockRows)
-        : m_name(QFileInfo(path).fileName())
+    CsvParse(const QString& path, const QString& name, RowSink& sink, qsizetype blockRows)
+        : m_name(name)
         , m_sink(sink)
         , m_blockRows(blockRows)
     {
@@ -63,18 +64,15 @@ public:
     CsvParse(const CsvParse&) = delete;
     CsvParse& operator=(const CsvParse&) = delete;
 
-    void read(QFile& file)
+    void read(FileSource& file)
     {
         m_total = file.size();
         QByteArray chunk;
         bool first = true;
-        while (!m_stopped) {
+        while (!stopping()) {
             chunk = file.read(kChunkBytes);
-            if (chunk.isEmpty()) {
-                if (file.error() != QFileDevice::NoError)
-                    fail(file.errorString());
+            if (chunk.isEmpty())
                 break;
-            }
             QByteArrayView view(chunk);
             if (first && view.startsWith(kByteOrderMark))
                 view = view.sliced(3);
@@ -82,8 +80,9 @@ public:
             // A NUL is looked for line by line, to name its line, only in a chunk that holds one.
             feedLines(view, std::memchr(view.data(), '\0', std::size_t(view.size())) != nullptr);
             m_read += chunk.size();
+            m_sink.advanced(std::min(m_total, m_read));
         }
-        if (m_stopped)
+        if (stopping())
             return;
         if (csv_fini(&m_parser, onField, onRecord, this) != 0 && m_error.isEmpty())
             failAt(m_recordStart, QStringLiteral("opens a quote that is never closed"));
@@ -94,15 +93,38 @@ public:
     }
 
 private:
+    // No exception may unwind through libcsv's C frames: the callbacks keep
+    // the first one, and the feeding loop raises it once libcsv has returned.
     static void onField(void* bytes, std::size_t size, void* self)
     {
-        static_cast<CsvParse*>(self)->field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size)));
+        auto* parse = static_cast<CsvParse*>(self);
+        parse->guarded([&] { parse->field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size))); });
     }
-    static void onRecord(int, void* self) { static_cast<CsvParse*>(self)->endRecord(); }
+    static void onRecord(int, void* self)
+    {
+        auto* parse = static_cast<CsvParse*>(self);
+        parse->guarded([&] { parse->endRecord(); });
+    }
+    template <typename Step>
+    void guarded(const Step& step) noexcept
+    {
+        if (m_exception)
+            return;
+        try {
+            step();
+        } catch (...) {
+            m_exception = std::current_exception();
+        }
+    }
+    [[nodiscard]] bool stopping()
+    {
+        m_stopped = m_stopped || m_sink.stopRequested();
+        return m_stopped;
+    }
 
     void feedLines(QByteArrayView view, bool mayHoldNul)
     {
-        while (!view.isEmpty() && !m_stopped) {
+        while (!view.isEmpty() && !stopping()) {
             const qsizetype end = view.indexOf('\n');
             const QByteArrayView piece = end < 0 ? view : view.first(end + 1);
             feed(piece, mayHoldNul);
@@ -167,7 +189,7 @@ private:
         }
         for (qsizetype missing = fields; missing < width; ++missing)
             m_block.endField();
-        if (m_block.rowCount() >= m_blockRows)
+        if (m_block.rowCount() >= m_blockRows || m_block.text.size() >= kBlockUnits)
             flush();
     }
 
@@ -191,10 +213,7 @@ private:
         m_stopped = !m_sink.rows(std::move(next));
     }
 
-    QString message(const QString& reason) const
-    {
-        return QStringLiteral("Cannot open %1: %2").arg(m_name, reason);
-    }
+    QString message(const QString& reason) const { return cannotOpen(m_name, reason); }
     void failAt(qint64 line, const QString& reason)
     {
         if (m_error.isEmpty())
@@ -203,6 +222,8 @@ private:
     [[noreturn]] void fail(const QString& reason) const { throw ReadError(message(reason)); }
     void raiseNoted() const
     {
+        if (m_exception)
+            std::rethrow_exception(m_exception);
         if (!m_error.isEmpty())
             throw ReadError(m_error);
     }
@@ -218,6 +239,7 @@ private:
     RowBlock m_block;
     qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     QString m_error;
+    std::exception_ptr m_exception;
     qint64 m_line = 1;
     qint64 m_recordStart = 1;
     qint64 m_total = 0;
@@ -236,16 +258,12 @@ Separator separatorFor(const QString& path)
 
 void readCsvFile(const QString& path, RowSink& sink, qsizetype blockRows)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName().isEmpty() ? path : info.fileName();
-    if (!info.exists())
-        throw ReadError(QStringLiteral("Cannot open %1: there is no such file").arg(name));
-    if (info.isDir())
-        throw ReadError(QStringLiteral("Cannot open %1: it is a folder, not a file").arg(name));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ReadError(QStringLiteral("Cannot open %1: %2").arg(name, file.errorString()));
-    CsvParse(path, sink, blockRows).read(file);
+    FileSource file(path);
+    try {
+        CsvParse(path, file.name(), sink, blockRows).read(file);
+    } catch (const std::bad_alloc&) {
+        throw ReadError(cannotOpen(file.name(), QStringLiteral("not enough memory")));
+    }
 }
 
 } // namespace data

@@ -83,11 +83,20 @@ public:
     /// Takes a block of rows. Returning false stops the reader, which then
     /// returns without an error.
     virtual bool rows(RowBlock block) = 0;
+    /// Asked between reads and inside long records: true stops the reader
+    /// as rows() returning false does, however long the record it is in.
+    [[nodiscard]] virtual bool stopRequested() const { return false; }
+    /// How far the reader has got, in the unit of the total header() gave,
+    /// told after each read whether or not a row has ended since.
+    virtual void advanced(qint64 progress) { (void)progress; }
 };
 
 /// How many rows a reader puts in one block: enough to keep the per-block
 /// cost small, few enough that the window can take one block per turn of
 /// its event loop and stay responsive.
 inline constexpr qsizetype kBlockRows = 4096;
+/// A block is also closed once its text reaches this many UTF-16 units, so
+/// that long rows do not gather into blocks of hundreds of megabytes.
+inline constexpr qsizetype kBlockUnits = qsizetype { 1 } << 22;
 
 } // namespace data
