@@ -47,9 +47,13 @@ bench: setup
 
 # A Debian package of the installed program, from an optimised build of its own.
 PACKAGE_BUILD = build/package
-package: setup
+# Fails on anything lintian reports at its default level, warnings included.
+package:
+	@WITH_LINTIAN=1 scripts/setup.sh
 	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DFILTERDEMO_BUILD_TESTS=OFF >/dev/null
+	@rm -f $(PACKAGE_BUILD)/*.deb
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	@lintian --fail-on error,warning $(PACKAGE_BUILD)/*.deb
 	@ls $(PACKAGE_BUILD)/*.deb
 
 # Runs the program on a virtual screen, types a filter in each method and

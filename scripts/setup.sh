@@ -15,6 +15,8 @@ packages=(
     desktop-file-utils appstream
     # `make package`: CPack's Debian generator reads dependencies with dpkg-shlibdeps
     dpkg-dev file
+    # the manual page's test renders it with man
+    man-db groff-base
 )
 # A screen for `make screenshot`; the suite itself runs offscreen.
 if [[ "${WITH_XVFB:-0}" == 1 ]]; then
@@ -23,6 +25,10 @@ fi
 # clang and its libFuzzer runtime for `make fuzz`.
 if [[ "${WITH_FUZZ:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
+fi
+# Debian's package checker for `make package`.
+if [[ "${WITH_LINTIAN:-0}" == 1 ]]; then
+    packages+=(lintian)
 fi
 # The memory checker for `make valgrind`.
 if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then

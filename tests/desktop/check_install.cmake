@@ -10,7 +10,10 @@ foreach(path
         usr/bin/filterdemo
         usr/share/applications/${APP_ID}.desktop
         usr/share/metainfo/${APP_ID}.metainfo.xml
-        usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg)
+        usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
+        usr/share/man/man1/filterdemo.1.gz
+        usr/share/doc/filterdemo/copyright
+        usr/share/doc/filterdemo/changelog.gz)
     if(NOT EXISTS ${ROOT}/${path})
         message(FATAL_ERROR "not installed: /${path}")
     endif()
