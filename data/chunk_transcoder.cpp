@@ -15,6 +15,18 @@ QStringDecoder utf16DecoderFor(Encoding encoding)
     }
 }
 
+// Where the first surrogate without its other half is.
+qsizetype firstUnpaired(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            return i;
+    }
+    return text.size();
+}
+
 } // namespace
 
 ChunkTranscoder::ChunkTranscoder(Encoding encoding, qsizetype byteOrderMark)
@@ -31,12 +43,16 @@ QByteArrayView ChunkTranscoder::next(const QByteArray& chunk)
     m_skip -= skip;
     if (!m_utf16.isValid())
         return bytes;
-    QString text = m_utf16.decode(bytes);
-    if (m_utf16.hasError() && !m_error) {
+    QString text = m_pending + QString(m_utf16.decode(bytes));
+    m_pending.clear();
+    // A pair of surrogates may be split between two chunks: its first half waits for the second.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+        m_pending = text.back();
+        text.chop(1);
+    }
+    if (!m_error && !QStringView(text).isValidUtf16()) {
         m_error = true;
-        // The decoder put a replacement character where the text went wrong.
-        const qsizetype bad = text.indexOf(QChar::ReplacementCharacter);
-        text.truncate(bad < 0 ? 0 : bad);
+        text.truncate(firstUnpaired(text));
     }
     m_converted = text.toUtf8();
     return m_converted;

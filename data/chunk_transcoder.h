@@ -31,6 +31,7 @@ public:
 private:
     QStringDecoder m_utf16;
     QByteArray m_converted;
+    QString m_pending; // the first half of a surrogate pair that the chunks split
     qsizetype m_skip;
     bool m_error = false;
 };

@@ -38,7 +38,7 @@ bool isUtf8(QByteArrayView start)
 {
     // Stateful, so that a character cut off at the end of the start is not an error.
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(start);
+    const QString text = decoder.decode(start); // decoding happens as the result becomes a string
     return !decoder.hasError();
 }
 
@@ -83,6 +83,9 @@ Split splitBy(char separator, QByteArrayView text, const LineRules& rules, bool 
     for (const auto& [fields, times] : often)
         if (fields > 1 && times >= split.score)
             split = { split.counts, times, fields };
+    // The same count on most of the records, or it is no pattern.
+    if (split.score * 2 <= qsizetype(split.counts.size()))
+        split.score = 0;
     return split;
 }
 
