@@ -149,7 +149,7 @@ FileGuess guessFromStart(QByteArrayView start, const QString& path, const ReadOp
 {
     FileGuess guess;
     guess.options = chosen;
-    guessEncoding(guess, start, chosen.encoding);
+    guessEncoding(guess, start.first(std::min(start.size(), kEncodingGuessBytes)), chosen.encoding);
     if (!guess.options.separator && hasTabName(path))
         guess.options.separator = '\t';
 
@@ -167,8 +167,8 @@ FileGuess guessFromStart(QByteArrayView start, const QString& path, const ReadOp
 ReadOptions guessReadOptions(const QString& path, const ReadOptions& chosen)
 {
     FileSource file(path);
-    const QByteArray start = file.read(kGuessBytes + 1);
-    return guessFromStart(start, path, chosen, start.size() <= kGuessBytes).options;
+    const QByteArray start = file.read(kEncodingGuessBytes);
+    return guessFromStart(start, path, chosen, start.size() >= file.size()).options;
 }
 
 } // namespace data

@@ -22,8 +22,10 @@
 
 namespace data {
 
-/// How many bytes of a file's start the guess looks at.
+/// How many bytes of a file's start the guess looks at for the separator,
+/// and for the encoding.
 inline constexpr qsizetype kGuessBytes = 64 * 1024;
+inline constexpr qsizetype kEncodingGuessBytes = 1024 * 1024;
 
 struct FileGuess {
     /// Every choice made: a separator, and an encoding other than Automatic.
@@ -42,7 +44,8 @@ struct FileGuess {
 };
 
 /// The guess from `start`, the first bytes of the file `path` (all of it
-/// when `whole`), keeping what `chosen` fixes.
+/// when `whole`), keeping what `chosen` fixes. Only the first
+/// kEncodingGuessBytes of `start` count.
 [[nodiscard]] FileGuess guessFromStart(
     QByteArrayView start, const QString& path, const ReadOptions& chosen, bool whole);
 

@@ -26,8 +26,7 @@ QByteArray utf16(QStringConverter::Encoding encoding, const QString& text)
 }
 
 // Bytes with NULs in them, as a literal holds them.
-template <std::size_t N>
-QByteArray raw(const char (&bytes)[N])
+template <std::size_t N> QByteArray raw(const char (&bytes)[N])
 {
     return QByteArray(bytes, N - 1);
 }
@@ -75,27 +74,34 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    { "comma_quoted", "a.csv", "a,b\n\"x,1\",\"say \"\"hi\"\"\"\n", {}, { "a", "b" }, { { "x,1", "say \"hi\"" } } },
+    { "comma_quoted", "a.csv", "a,b\n\"x,1\",\"say \"\"hi\"\"\"\n", {}, { "a", "b" },
+        { { "x,1", "say \"hi\"" } } },
     { "semicolon", "kunden.csv", "Name;Stadt;Menge\nM\xC3\xBCller;K\xC3\xB6ln;3\n", {},
         { "Name", "Stadt", "Menge" }, { { "Müller", "Köln", "3" } } },
-    { "semicolon_quoted", "q.csv", "\"Name\";\"Ort\"\n\"A;B\";\"C\"\n", {}, { "Name", "Ort" }, { { "A;B", "C" } } },
+    { "semicolon_quoted", "q.csv", "\"Name\";\"Ort\"\n\"A;B\";\"C\"\n", {}, { "Name", "Ort" },
+        { { "A;B", "C" } } },
     { "semicolon_with_commas", "preise.csv", "Name;Preis;Ort\nA;1,50;X\nB;2,75;Y\nC;3;Z\n", {},
         { "Name", "Preis", "Ort" }, { { "A", "1,50", "X" }, { "B", "2,75", "Y" }, { "C", "3", "Z" } } },
     { "tab_in_a_txt_file", "data.txt", "a\tb, c\n1\t2\n", {}, { "a", "b, c" }, { { "1", "2" } } },
     { "tab_by_a_tab_name", "data.TAB", "a,b\tc\n1,2\t3\n", {}, { "a,b", "c" }, { { "1,2", "3" } } },
     { "pipe", "p.csv", "a|b|c\n1|2|3\n", {}, { "a", "b", "c" }, { { "1", "2", "3" } } },
     { "pipe_quoted", "p.csv", "a|b\n\"x|y\"|z\n", {}, { "a", "b" }, { { "x|y", "z" } } },
-    { "utf8_bom_semicolon", "b.csv", "\xEF\xBB\xBF" "a;b\n1;2", {}, { "a", "b" }, { { "1", "2" } } },
+    { "utf8_bom_semicolon", "b.csv",
+        "\xEF\xBB\xBF"
+        "a;b\n1;2",
+        {}, { "a", "b" }, { { "1", "2" } } },
     { "utf16le_bom", "w.csv", utf16(QStringConverter::Utf16LE, u"Name;Ort\r\nÄnne;Köln 😀\r\n"_qs), {},
         { "Name", "Ort" }, { { "Änne", "Köln 😀" } }, Encoding::Utf16LittleEndian },
     { "utf16be_bom", "w.csv", utf16(QStringConverter::Utf16BE, u"Name\tOrt\nÄnne\t\"K,ö\"\n"_qs), {},
         { "Name", "Ort" }, { { "Änne", "K,ö" } }, Encoding::Utf16BigEndian },
-    { "windows_1252", "w.csv", "Name,Wort\nRen\xE9,Stra\xDF" "e\n\x80 5,it\x92s\n", {}, { "Name", "Wort" },
-        { { "René", "Straße" }, { "€ 5", "it’s" } }, Encoding::Windows1252 },
+    { "windows_1252", "w.csv",
+        "Name,Wort\nRen\xE9,Stra\xDF"
+        "e\n\x80 5,it\x92s\n",
+        {}, { "Name", "Wort" }, { { "René", "Straße" }, { "€ 5", "it’s" } }, Encoding::Windows1252 },
     // Past the start the guess looks at, the first bytes that are not UTF-8 still make it Windows-1252.
     { "windows_1252_after_a_long_ascii_start", "w.csv",
-        "a,b\n" + QByteArray(kGuessBytes * 2, 'x') + ",1\ncaf\xE9,2\n", {}, { "a", "b" },
-        { { QString(kGuessBytes * 2, u'x'), "1" }, { "café", "2" } }, Encoding::Windows1252 },
+        "a,b\n" + QByteArray(kEncodingGuessBytes, 'x') + ",1\ncaf\xE9,2\n", {}, { "a", "b" },
+        { { QString(kEncodingGuessBytes, u'x'), "1" }, { "café", "2" } }, Encoding::Windows1252 },
     { "iso_8859_15_chosen", "l.csv", "a;b\n\xA4;\xBD\n", withEncoding(Encoding::Iso8859_15), { "a", "b" },
         { { "€", "œ" } }, Encoding::Iso8859_15 },
     { "cr_only", "mac.csv", "a,b\r1,2\r3,4\r", {}, { "a", "b" }, { { "1", "2" }, { "3", "4" } } },
@@ -108,12 +114,14 @@ const Format kFormats[] = {
         { "Name", "Age" }, { { "A", "1" }, { "B", "2" } } },
     { "comment_prefix_inside_quotes_is_text", "c.csv", "a,b\n\"x\n#y\",1\n", withComments("#"), { "a", "b" },
         { { "x\n#y", "1" } } },
-    { "metadata_first_line_skipped", "iris.csv", "150,4,setosa,versicolor,virginica\nsl,sw,pl,pw,t\n5.1,3.5,1.4,0.2,0\n",
-        skipping(1), { "sl", "sw", "pl", "pw", "t" }, { { "5.1", "3.5", "1.4", "0.2", "0" } } },
+    { "metadata_first_line_skipped", "iris.csv",
+        "150,4,setosa,versicolor,virginica\nsl,sw,pl,pw,t\n5.1,3.5,1.4,0.2,0\n", skipping(1),
+        { "sl", "sw", "pl", "pw", "t" }, { { "5.1", "3.5", "1.4", "0.2", "0" } } },
     { "no_header", "n.csv", "1,2,3\n4,5,6\n", shaped(HeaderLine::None, LongerRows::Refuse),
         { "Column 1", "Column 2", "Column 3" }, { { "1", "2", "3" }, { "4", "5", "6" } } },
-    { "longer_rows_as_added_columns", "l.csv", "a,b\n1,2,3\n4\n", shaped(HeaderLine::First, LongerRows::AddColumns),
-        { "a", "b", "Column 3" }, { { "1", "2", "3" }, { "4", "", "" } } },
+    { "longer_rows_as_added_columns", "l.csv", "a,b\n1,2,3\n4\n",
+        shaped(HeaderLine::First, LongerRows::AddColumns), { "a", "b", "Column 3" },
+        { { "1", "2", "3" }, { "4", "", "" } } },
     { "no_header_longer_rows", "l.csv", "1\n2,3\n", shaped(HeaderLine::None, LongerRows::AddColumns),
         { "Column 1", "Column 2" }, { { "1", "" }, { "2", "3" } } },
     { "separator_chosen", "s.csv", "a;b,c\n1;2,3\n", withSeparator(','), { "a;b", "c" }, { { "1;2", "3" } } },
@@ -171,8 +179,10 @@ const Problem kProblems[] = {
     { "mixed_line_ends_count", "a,b\r\n1,2\n3,4\r5,6,7\n", {}, "line 4 has 3 fields, the header has 2" },
     { "crlf_across_chunks_counts_once", crlfAcrossChunks(), {}, "line 4 has 3 fields, the header has 2" },
     { "cr_in_quotes_counts_a_line", "a,b\n\"x\ry\",1\n1,2,3\n", {}, "line 4 has 3 fields, the header has 2" },
-    { "skipped_lines_count", "meta\nmeta\na,b\n1,2,3\n", skipping(2), "line 4 has 3 fields, the header has 2" },
-    { "comment_lines_count", "#x\na,b\n#y\n\"q", withComments("#"), "line 4 opens a quote that is never closed" },
+    { "skipped_lines_count", "meta\nmeta\na,b\n1,2,3\n", skipping(2),
+        "line 4 has 3 fields, the header has 2" },
+    { "comment_lines_count", "#x\na,b\n#y\n\"q", withComments("#"),
+        "line 4 opens a quote that is never closed" },
     { "no_header_longer_row", "1,2\n3,4,5\n", shaped(HeaderLine::None, LongerRows::Refuse),
         "line 2 has 3 fields, the first record has 2" },
     { "semicolon_file_read_by_commas", "Name;Stadt;Menge\nA;B;1,5\nC;D;2,5\n", withSeparator(','),
@@ -185,7 +195,13 @@ const Problem kProblems[] = {
     { "one_longer_row_is_no_pattern", "a,b\n1,2\n3,4,5\n", {}, "line 3 has 3 fields, the header has 2" },
     { "utf8_chosen", "a\ncaf\xE9\n", withEncoding(Encoding::Utf8),
         "line 2 is not UTF-8 text · the text may be in another encoding" },
-    { "lone_surrogate_in_utf16", raw("\xFF\xFE" "a\0\n\0\x00\xD8x\0\n\0"), {}, "line 2 is not UTF-16 text" },
+    // Past the start the guess reads, bytes that are not UTF-8 after UTF-8 text fit neither encoding.
+    { "not_utf8_after_utf8_text", "a\n\xC3\xA9\n" + rowsOf("x\n", int(kEncodingGuessBytes)) + "caf\xE9\n", {},
+        "line 1048579 is not UTF-8 text · the text may be in another encoding" },
+    { "lone_surrogate_in_utf16",
+        raw("\xFF\xFE"
+            "a\0\n\0\x00\xD8x\0\n\0"),
+        {}, "line 2 is not UTF-16 text" },
 };
 
 void PrintTo(const Problem& problem, std::ostream* os)
@@ -236,13 +252,17 @@ TEST(ReadGuess, FindsTheSeparatorAndEncodingAndKeepsWhatIsChosen)
         { "a.csv", "a;b\nx\xE9;2\n", {}, ';', Encoding::Windows1252 },
         { "a.csv", raw("\xFE\xFF\0a\0;\0b"), {}, ';', Encoding::Utf16BigEndian },
         // A byte order mark for UTF-16 decides the byte order under a UTF-16 choice.
-        { "a.csv", raw("\xFF\xFE" "a\0;\0b\0"), withEncoding(Encoding::Utf16BigEndian), ';', Encoding::Utf16LittleEndian },
+        { "a.csv",
+            raw("\xFF\xFE"
+                "a\0;\0b\0"),
+            withEncoding(Encoding::Utf16BigEndian), ';', Encoding::Utf16LittleEndian },
         { "a.csv", "# a;b;c\nx,y\n1,2\n", withComments("#"), ',', Encoding::Utf8 },
     };
     testing::ScratchDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
-        const ReadOptions guessed = guessReadOptions(dir.write(QString::fromLatin1(c.fileName), c.bytes), c.chosen);
+        const ReadOptions guessed
+            = guessReadOptions(dir.write(QString::fromLatin1(c.fileName), c.bytes), c.chosen);
         EXPECT_EQ(guessed.separator, c.separator);
         EXPECT_EQ(guessed.encoding, c.encoding);
     }

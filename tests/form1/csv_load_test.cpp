@@ -103,11 +103,7 @@ const BadFile kBadFiles[] = {
         u"Cannot open empty.csv: the file is empty; its first line must be the header" },
     { "only_a_bom_and_blank_lines", "blank.csv", "\xEF\xBB\xBF\r\n\n",
         u"Cannot open blank.csv: the file is empty; its first line must be the header" },
-    // Not UTF-8 after UTF-8 text, or under a byte order mark that says UTF-8: neither encoding fits.
-    { "invalid_utf8_after_utf8", "mixed.csv", "A,B\n1,caf\xC3\xA9\nx,caf\xE9\n",
-        u"Cannot open mixed.csv: line 3 is not UTF-8 text · the text may be in another encoding · "
-        u"Ctrl+Shift+O "
-        u"opens it with options" },
+    // Not UTF-8 under a byte order mark that says UTF-8.
     { "utf8_cut_short_after_a_bom", "cut.csv",
         "\xEF\xBB\xBF"
         "A\n\xC3\n",
