@@ -69,6 +69,8 @@ public:
     /// what the handler threw.
     bool feed(QByteArrayView bytes)
     {
+        if (bytes.isEmpty()) // memchr must not see the null of an empty view
+            return !halted();
         const bool mayHoldNul = std::memchr(bytes.data(), '\0', std::size_t(bytes.size())) != nullptr;
         // Files with LF alone are the common case; only a chunk with a CR needs the slower split.
         const bool hasCr = std::memchr(bytes.data(), '\r', std::size_t(bytes.size())) != nullptr;

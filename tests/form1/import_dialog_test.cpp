@@ -33,8 +33,7 @@ const QByteArray kMetadataFirst = "3,4,malignant,benign\n"
 class ImportDialogTest : public ::testing::Test {
 protected:
     ImportDialog* dialog() const { return m_fixture.top().findChild<ImportDialog*>(u"importDialog"_qs); }
-    template <typename Widget>
-    Widget* choice(const char* name) const
+    template <typename Widget> Widget* choice(const char* name) const
     {
         auto* widget = dialog()->findChild<Widget*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
@@ -55,7 +54,10 @@ protected:
         QTest::mouseClick(choice<QDialogButtonBox>("")->button(which), Qt::LeftButton);
         m_fixture.window().waitForLoad();
     }
-    void ctrlShiftO() { QTest::keyClick(m_fixture.text1(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier); }
+    void ctrlShiftO()
+    {
+        QTest::keyClick(m_fixture.text1(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    }
 
     mutable LoadFixture m_fixture;
 };
@@ -65,7 +67,8 @@ TEST_F(ImportDialogTest, FailedFileOpensWithTheLinesSkippedThatTheDialogSkips)
     const QString path = m_fixture.write(u"data.csv"_qs, kMetadataFirst);
     m_fixture.load(path);
     EXPECT_EQ(m_fixture.error(),
-        u"Cannot open data.csv: line 2 has 5 fields, the header has 4 · the first line may not be the header · "
+        u"Cannot open data.csv: line 2 has 5 fields, the header has 4 · the first line may not be the header "
+        u"· "
         "Ctrl+Shift+O opens it with options"_qs);
 
     ctrlShiftO();
@@ -75,14 +78,15 @@ TEST_F(ImportDialogTest, FailedFileOpensWithTheLinesSkippedThatTheDialogSkips)
     EXPECT_EQ(problem(), u"Line 2 has 5 fields, the header has 4 · the first line may not be the header"_qs);
 
     choice<QSpinBox>("skipLines")->setValue(1);
-    EXPECT_EQ(previewCaptions(),
-        (QStringList { u"id"_qs, u"radius"_qs, u"texture"_qs, u"area"_qs, u"class"_qs }));
+    EXPECT_EQ(
+        previewCaptions(), (QStringList { u"id"_qs, u"radius"_qs, u"texture"_qs, u"area"_qs, u"class"_qs }));
     EXPECT_EQ(previewRows(), 3);
     EXPECT_EQ(problem(), u"No problem in the records read."_qs);
 
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(m_fixture.error(), QString());
-    EXPECT_EQ(m_fixture.captions(), (QStringList { u"id"_qs, u"radius"_qs, u"texture"_qs, u"area"_qs, u"class"_qs }));
+    EXPECT_EQ(m_fixture.captions(),
+        (QStringList { u"id"_qs, u"radius"_qs, u"texture"_qs, u"area"_qs, u"class"_qs }));
     EXPECT_EQ(m_fixture.rows().size(), 3u);
     EXPECT_EQ(dialog(), nullptr) << "the dialog stays after OK";
 
@@ -119,7 +123,9 @@ TEST_F(ImportDialogTest, CancelKeepsTheRecordsShown)
 
 TEST_F(ImportDialogTest, ChoicesChangeThePreviewAndStartFromTheGuess)
 {
-    const QString path = m_fixture.write(u"w.txt"_qs, "Name\tWort\nRen\xE9\tStra\xDF" "e\n");
+    const QString path = m_fixture.write(u"w.txt"_qs,
+        "Name\tWort\nRen\xE9\tStra\xDF"
+        "e\n");
     m_fixture.window().openWithOptions(path);
     ASSERT_NE(dialog(), nullptr);
     auto* separator = choice<QComboBox>("separator");
@@ -149,7 +155,8 @@ TEST_F(ImportDialogTest, RowsLongerThanTheHeaderBecomeColumnsWhenAsked)
 {
     const QString path = m_fixture.write(u"long.csv"_qs, "a,b\n1,2,3\n4,5\n6,7\n");
     m_fixture.load(path);
-    EXPECT_TRUE(m_fixture.error().startsWith(u"Cannot open long.csv: line 2 has 3 fields, the header has 2"_qs));
+    EXPECT_TRUE(
+        m_fixture.error().startsWith(u"Cannot open long.csv: line 2 has 3 fields, the header has 2"_qs));
     ctrlShiftO();
     ASSERT_NE(dialog(), nullptr);
     choice<QCheckBox>("longerRows")->setChecked(true);
@@ -157,8 +164,8 @@ TEST_F(ImportDialogTest, RowsLongerThanTheHeaderBecomeColumnsWhenAsked)
     press(QDialogButtonBox::Ok);
     EXPECT_EQ(m_fixture.captions(), (QStringList { u"a"_qs, u"b"_qs, u"Column 3"_qs }));
     EXPECT_EQ(m_fixture.rows(),
-        (std::vector<QStringList> { { u"1"_qs, u"2"_qs, u"3"_qs }, { u"4"_qs, u"5"_qs, u""_qs },
-            { u"6"_qs, u"7"_qs, u""_qs } }));
+        (std::vector<QStringList> {
+            { u"1"_qs, u"2"_qs, u"3"_qs }, { u"4"_qs, u"5"_qs, u""_qs }, { u"6"_qs, u"7"_qs, u""_qs } }));
     EXPECT_EQ(m_fixture.columnList(), (QStringList { u"a"_qs, u"b"_qs, u"Column 3"_qs }));
 }
 
