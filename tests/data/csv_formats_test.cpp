@@ -170,7 +170,7 @@ QByteArray rowsOf(const QByteArray& row, int times)
 // A CRLF whose LF is the first byte of the reader's second chunk of 1 MiB.
 QByteArray crlfAcrossChunks()
 {
-    QByteArray bytes = "a,b\r\n" + QByteArray((1 << 20) - 6, 'x') + ",1\r\n";
+    QByteArray bytes = "a,b\r\n" + QByteArray((1 << 20) - 8, 'x') + ",1\r\n";
     return bytes + "2,3\r\n4,5,6\r\n";
 }
 
