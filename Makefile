@@ -63,16 +63,19 @@ screenshot: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
 	@scripts/screenshot.sh $(BUILD)/app/filterdemo docs
 
-# Fuzzes Like for FUZZ_SECONDS with libFuzzer (clang, a build of its own).
-# Fails on any finding; the input that found it is left in build/fuzz/.
+# Fuzzes Like, then the CSV reader against its reference, for FUZZ_SECONDS
+# each with libFuzzer (clang, a build of its own). Fails on any finding; the
+# input that found it is left in build/fuzz/.
 FUZZ_SECONDS ?= 60
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix=build/fuzz/
 fuzz:
 	@WITH_FUZZ=1 scripts/setup.sh
 	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
-	@mkdir -p build/fuzz/corpus
-	build/fuzz/fuzz_like -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-	    -print_final_stats=1 -artifact_prefix=build/fuzz/ build/fuzz/corpus fuzz/corpus
+	@mkdir -p build/fuzz/corpus build/fuzz/csv_corpus
+	build/fuzz/fuzz_like $(FUZZ_FLAGS) build/fuzz/corpus fuzz/corpus
+	build/fuzz/fuzz_csv $(FUZZ_FLAGS) build/fuzz/csv_corpus fuzz/csv_corpus
 
 # One memcheck over the window's end-to-end scenarios, driven through real
 # input offscreen: no memory error, nothing definitely lost. Not under ASan,

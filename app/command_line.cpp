@@ -33,11 +33,81 @@ void acceptToolkitOptions(QCommandLineParser& parser)
     }
 }
 
+// How to read the file: the options the import dialog offers.
+struct ReadChoices {
+    QCommandLineOption separator { QStringLiteral("separator"),
+        QStringLiteral("Fields are separated by <char>: one character, or tab."), QStringLiteral("char") };
+    QCommandLineOption encoding { QStringLiteral("encoding"),
+        QStringLiteral("The file's text is in <name>: %1.")
+            .arg(data::encodingNames().join(QStringLiteral(", "))),
+        QStringLiteral("name") };
+    QCommandLineOption skip { QStringLiteral("skip"),
+        QStringLiteral("Skip the first <lines> lines of the file."), QStringLiteral("lines") };
+    QCommandLineOption comment { QStringLiteral("comment"),
+        QStringLiteral("Lines that start with <prefix> are comments, and skipped."),
+        QStringLiteral("prefix") };
+    QCommandLineOption noHeader { QStringLiteral("no-header"),
+        QStringLiteral("The first line is a record; the columns are Column 1, Column 2, …") };
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.addOptions({ separator, encoding, skip, comment, noHeader });
+    }
+    [[nodiscard]] bool anySet(const QCommandLineParser& parser) const
+    {
+        return parser.isSet(separator) || parser.isSet(encoding) || parser.isSet(skip)
+            || parser.isSet(comment) || parser.isSet(noHeader);
+    }
+};
+
+constexpr int kMaxSkip = 1'000'000;
+
+// What is wrong with the read choices, or empty; `read` takes those that are right.
+QString readChoices(const QCommandLineParser& parser, const ReadChoices& choices, data::ReadOptions& read)
+{
+    if (parser.isSet(choices.separator)) {
+        const QString value = parser.value(choices.separator);
+        const char separator = value.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? '\t'
+            : value.size() == 1 && value[0].unicode() < 0x80 ? char(value[0].unicode())
+                                                             : '"';
+        if (!data::isUsableSeparator(separator))
+            return QStringLiteral(
+                "--separator takes one character, such as ; or |, or tab; not the quote \".");
+        read.separator = separator;
+    }
+    if (parser.isSet(choices.encoding)) {
+        const std::optional<data::Encoding> encoding = data::encodingNamed(parser.value(choices.encoding));
+        if (!encoding)
+            return QStringLiteral("--encoding takes one of %1.")
+                .arg(data::encodingNames().join(QStringLiteral(", ")));
+        read.encoding = *encoding;
+    }
+    if (parser.isSet(choices.skip)) {
+        bool ok = false;
+        read.skipLines = parser.value(choices.skip).toInt(&ok);
+        if (!ok || read.skipLines < 0 || read.skipLines > kMaxSkip)
+            return QStringLiteral("--skip takes a count of lines from 0 to %1.").arg(kMaxSkip);
+    }
+    read.commentPrefix = parser.value(choices.comment);
+    if (parser.isSet(choices.comment) && read.commentPrefix.isEmpty())
+        return QStringLiteral("--comment takes the text that comment lines start with, such as #.");
+    if (parser.isSet(choices.noHeader))
+        read.header = data::HeaderLine::None;
+    return {};
+}
+
 // What the options, once parsed, ask the program to start with.
-CommandLine startWith(const QCommandLineParser& parser, const QCommandLineOption& generate)
+CommandLine startWith(
+    const QCommandLineParser& parser, const QCommandLineOption& generate, const ReadChoices& choices)
 {
     CommandLine line;
     const QStringList files = parser.positionalArguments();
+    if (choices.anySet(parser) && (files.isEmpty() || parser.isSet(generate)))
+        return usageError(parser,
+            QStringLiteral("--separator, --encoding, --skip, --comment and --no-header "
+                           "say how to read a file; give the file too."));
+    if (const QString error = readChoices(parser, choices, line.read); !error.isEmpty())
+        return usageError(parser, error);
     if (files.size() > 1)
         return usageError(parser, QStringLiteral("Only one file can be opened at a time."));
     if (parser.isSet(generate)) {
@@ -68,18 +138,21 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption generate(QStringList { QStringLiteral("generate") },
         QStringLiteral("Fill the grid with <count> seeded sample records."), QStringLiteral("count"));
     parser.addOption(generate);
+    const ReadChoices choices;
+    choices.addTo(parser);
     acceptToolkitOptions(parser);
     // Qt's own options are written with one dash: -platform offscreen.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addPositionalArgument(QStringLiteral("file"),
-        QStringLiteral("A CSV file, or a TSV file (*.tsv), to open instead of the sample."),
+        QStringLiteral("A CSV file, or a TSV file (*.tsv), to open instead of the sample; the separator and "
+                       "the encoding are found from the file unless given."),
         QStringLiteral("[file]"));
 
     if (!parser.parse(arguments))
         return usageError(parser, parser.errorText());
     const bool wantsHelp = parser.isSet(help) || parser.isSet(QStringLiteral("help-all"));
     if (!wantsHelp && !parser.isSet(version))
-        return startWith(parser, generate);
+        return startWith(parser, generate, choices);
     CommandLine line;
     line.exitCode = 0;
     line.output = wantsHelp ? parser.helpText()

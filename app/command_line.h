@@ -5,9 +5,13 @@
 //   filterdemo                 the sample report
 //   filterdemo people.csv      a CSV or TSV file in its place
 //   filterdemo --generate N    N seeded sample-shaped records
+//   filterdemo --separator ';' --encoding windows-1252 --skip 2 --comment '#' --no-header kunden.csv
+//                              the file read with those choices, as "Open with options…" would
 //
 //   const CommandLine line = parseCommandLine(QCoreApplication::arguments());
 //   if (line.exitCode) { print(line.output); return *line.exitCode; }
+
+#include "data/read_options.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,6 +25,7 @@ enum class StartWith { Sample, File, Generated };
 struct CommandLine {
     StartWith start = StartWith::Sample;
     QString file;
+    data::ReadOptions read; // how to read the file
     qint64 count = 0;
     // Set when the program should end at once: 0 after --help or --version,
     // 2 for a command line it cannot follow.

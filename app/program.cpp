@@ -24,7 +24,9 @@ std::unique_ptr<form1::Form1> openWindow(const CommandLine& line, const forms::C
     auto window = std::make_unique<form1::Form1>(registry);
     window->show();
     // The sample report is in the window already; a file that fails leaves it there.
-    if (line.start == StartWith::File)
+    if (line.start == StartWith::File && line.read != data::ReadOptions {})
+        window->openFile(line.file, line.read);
+    else if (line.start == StartWith::File)
         window->openFile(line.file);
     else if (line.start == StartWith::Generated)
         window->generateRecords(line.count);

@@ -1,16 +1,14 @@
 #include "data/csv_reader.h"
 
+#include "data/chunk_transcoder.h"
+#include "data/field_counter.h"
+#include "data/field_decoder.h"
 #include "data/file_source.h"
 #include "data/read_error.h"
-
-#include <QStringDecoder>
-
-#include <csv.h>
+#include "data/read_guess.h"
+#include "data/record_parser.h"
 
 #include <algorithm>
-#include <cstring>
-#include <exception>
-#include <memory>
 #include <new>
 #include <utility>
 
@@ -18,187 +16,153 @@ namespace data {
 namespace {
 
 constexpr qint64 kChunkBytes = 1 << 20;
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 // The first block's room per row; later blocks take the room the one before grew to.
 constexpr qsizetype kCharsPerRowGuess = 64;
 
-// libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
-int noSpaces(unsigned char)
+LineRules lineRules(const FileGuess& guess)
 {
-    return 0;
+    return { guess.options.skipLines, encodedPrefix(guess.options.commentPrefix, guess.options.encoding) };
 }
 
-bool isAscii(QByteArrayView bytes)
+// The widest record of the file, for a read that keeps longer rows' fields
+// as added columns. What is wrong in the file is left to the read itself.
+qsizetype widestRecord(const QString& path, const FileGuess& guess, RowSink& sink, qint64 maxBytes)
 {
-    unsigned char high = 0;
-    for (const char c : bytes)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
+    FileSource file(path);
+    FieldCounter counter(0, [&] { return sink.stopRequested(); });
+    RecordParser parser(counter, *guess.options.separator, lineRules(guess));
+    ChunkTranscoder transcoder(guess.options.encoding, guess.byteOrderMark);
+    qint64 read = 0;
+    for (QByteArray chunk; read < maxBytes && !(chunk = file.read(kChunkBytes)).isEmpty();) {
+        read += chunk.size();
+        if (!parser.feed(transcoder.next(chunk)))
+            return counter.widest();
+    }
+    if (read < maxBytes)
+        parser.finish();
+    return counter.widest();
 }
 
-bool isBlank(QByteArrayView piece)
-{
-    for (const char c : piece)
-        if (c != '\r' && c != '\n')
-            return false;
-    return true;
-}
-
-// One pass of libcsv over a file. The input is fed a line at a time, so that
-// every callback knows the line it was called on; libcsv itself counts none.
-// Callbacks cannot throw through the C library, so they note the first error
-// and the feeding loop raises it.
-class CsvParse {
+// One pass of libcsv over a file, a chunk at a time, into blocks of rows.
+// Callbacks cannot throw through the C library, so the parser notes the
+// first problem and the loop raises it once libcsv has returned.
+class CsvRead {
 public:
-    CsvParse(const QString& path, const QString& name, RowSink& sink, qsizetype blockRows)
+    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width)
         : m_name(name)
         , m_sink(sink)
+        , m_guess(guess)
         , m_blockRows(blockRows)
+        , m_width(width)
+        , m_decoder(guess.options.encoding == Encoding::Windows1252
+                      || guess.options.encoding == Encoding::Iso8859_15
+                  ? guess.options.encoding
+                  : Encoding::Utf8,
+              guess.utf8FromStart ? FieldDecoder::FallBack::ToWindows1252 : FieldDecoder::FallBack::None)
+        , m_parser(*this, *guess.options.separator, lineRules(guess))
     {
-        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
-            fail(QStringLiteral("out of memory"));
-        csv_set_space_func(&m_parser, noSpaces);
-        csv_set_delim(&m_parser, separatorFor(path) == Separator::Tab ? CSV_TAB : CSV_COMMA);
     }
-    ~CsvParse() { csv_free(&m_parser); }
-    CsvParse(const CsvParse&) = delete;
-    CsvParse& operator=(const CsvParse&) = delete;
 
-    void read(FileSource& file)
+    ReadSummary read(FileSource& file, QByteArray chunk, qint64 maxBytes)
     {
         m_total = file.size();
-        QByteArray chunk;
-        bool first = true;
-        while (!stopping()) {
-            chunk = file.read(kChunkBytes);
-            if (chunk.isEmpty())
-                break;
-            QByteArrayView view(chunk);
-            if (first && view.startsWith(kByteOrderMark))
-                view = view.sliced(3);
-            first = false;
-            // A NUL is looked for line by line, to name its line, only in a chunk that holds one.
-            feedLines(view, std::memchr(view.data(), '\0', std::size_t(view.size())) != nullptr);
+        ChunkTranscoder transcoder(m_guess.options.encoding, m_guess.byteOrderMark);
+        while (!chunk.isEmpty() && !stopRequested()) {
+            const bool fed = m_parser.feed(transcoder.next(chunk));
+            if (fed && transcoder.hasError())
+                m_parser.fail(
+                    ParseProblem::Kind::Text, m_parser.currentLine(), QStringLiteral("is not UTF-16 text"));
             m_read += chunk.size();
             m_sink.advanced(std::min(m_total, m_read));
+            if (m_read >= maxBytes)
+                return summary();
+            if (m_parser.halted())
+                break;
+            chunk = file.read(kChunkBytes);
         }
-        if (stopping())
-            return;
-        if (csv_fini(&m_parser, onField, onRecord, this) != 0 && m_error.isEmpty())
-            failAt(m_recordStart, QStringLiteral("opens a quote that is never closed"));
-        raiseNoted();
+        if (stopRequested())
+            return summary();
+        m_parser.finish();
+        if (const std::optional<ParseProblem>& problem = m_parser.problem())
+            throw ReadError(message(problemText(*problem)), ErrorScope::Text);
         if (!m_hasHeader)
-            fail(QStringLiteral("the file is empty; its first line must be the header"));
+            throw ReadError(message(QStringLiteral("the file is empty; its first line must be the header")));
         flush();
+        return summary();
     }
 
-private:
-    // No exception may unwind through libcsv's C frames: the callbacks keep
-    // the first one, and the feeding loop raises it once libcsv has returned.
-    static void onField(void* bytes, std::size_t size, void* self)
-    {
-        auto* parse = static_cast<CsvParse*>(self);
-        parse->guarded([&] { parse->field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size))); });
-    }
-    static void onRecord(int, void* self)
-    {
-        auto* parse = static_cast<CsvParse*>(self);
-        parse->guarded([&] { parse->endRecord(); });
-    }
-    template <typename Step>
-    void guarded(const Step& step) noexcept
-    {
-        if (m_exception)
-            return;
-        try {
-            step();
-        } catch (...) {
-            m_exception = std::current_exception();
-        }
-    }
-    [[nodiscard]] bool stopping()
-    {
-        m_stopped = m_stopped || m_sink.stopRequested();
-        return m_stopped;
-    }
-
-    void feedLines(QByteArrayView view, bool mayHoldNul)
-    {
-        while (!view.isEmpty() && !stopping()) {
-            const qsizetype end = view.indexOf('\n');
-            const QByteArrayView piece = end < 0 ? view : view.first(end + 1);
-            feed(piece, mayHoldNul);
-            view = view.sliced(piece.size());
-            if (end >= 0)
-                ++m_line;
-        }
-    }
-
-    void feed(QByteArrayView piece, bool mayHoldNul)
-    {
-        if (m_betweenRecords && !isBlank(piece)) {
-            m_recordStart = m_line;
-            m_betweenRecords = false;
-        }
-        if (mayHoldNul && std::memchr(piece.data(), '\0', std::size_t(piece.size())))
-            failAt(m_line, QStringLiteral("holds a NUL byte, so this is not a text file"));
-        else if (csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this)
-            != std::size_t(piece.size()))
-            failAt(m_line, QStringLiteral("has a quote out of place"));
-        raiseNoted();
-    }
-
+    // The parser's handler.
     void field(QByteArrayView bytes)
     {
-        if (!m_error.isEmpty())
-            return;
         if (!m_hasHeader) {
-            m_captions.push_back(m_decoder.decode(bytes));
+            QString caption;
+            if (!m_decoder.appendTo(caption, bytes))
+                return failText();
+            m_captions.push_back(caption);
         } else if (m_rowFields++ < m_block.width) {
-            // Decoded straight into the block: UTF-8 never has fewer bytes than UTF-16 has units.
-            QString& text = m_block.text;
-            const qsizetype start = text.size();
-            text.resize(start + bytes.size());
-            QChar* out = text.data() + start;
-            // Most fields are ASCII, valid UTF-8 as they stand, and widen without the decoder.
-            if (isAscii(bytes))
-                std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(out));
-            else
-                text.resize(m_decoder.appendToBuffer(out, bytes) - text.constData());
+            if (!m_decoder.appendTo(m_block.text, bytes))
+                return failText();
             m_block.endField();
         }
-        if (m_decoder.hasError())
-            failAt(m_recordStart, QStringLiteral("is not UTF-8 text"));
     }
-
-    void endRecord()
+    void endRecord(qsizetype fields)
     {
-        m_betweenRecords = true;
-        const qsizetype fields = std::exchange(m_rowFields, 0);
-        if (!m_error.isEmpty() || m_stopped)
+        m_rowFields = 0;
+        if (m_stopped)
             return;
         if (!m_hasHeader)
             return takeHeader();
         const qsizetype width = m_block.width;
         if (fields > width) {
-            m_error = message(QStringLiteral("line %1 has %2 fields, the header has %3")
-                                  .arg(m_recordStart)
-                                  .arg(fields)
-                                  .arg(width));
-            return;
+            m_longer = fields;
+            const QString of = m_guess.options.header == HeaderLine::First
+                ? QStringLiteral("the header")
+                : QStringLiteral("the first record");
+            return m_parser.fail(ParseProblem::Kind::Fields, m_parser.recordLine(),
+                QStringLiteral("has %1 fields, %2 has %3").arg(fields).arg(of).arg(width));
         }
         for (qsizetype missing = fields; missing < width; ++missing)
             m_block.endField();
         if (m_block.rowCount() >= m_blockRows || m_block.text.size() >= kBlockUnits)
             flush();
     }
+    [[nodiscard]] bool stopRequested()
+    {
+        m_stopped = m_stopped || m_sink.stopRequested();
+        return m_stopped;
+    }
+
+private:
+    ReadSummary summary() const
+    {
+        return { m_decoder.encoding() == Encoding::Utf8 ? m_guess.options.encoding : m_decoder.encoding() };
+    }
+
+    void failText()
+    {
+        m_parser.fail(ParseProblem::Kind::Text, m_parser.recordLine(),
+            QStringLiteral("is not %1 text").arg(encodingName(m_decoder.encoding())));
+    }
 
     void takeHeader()
     {
-        m_block = RowBlock(m_captions.size());
+        const qsizetype given = m_captions.size();
+        const qsizetype width = std::max(m_width, given);
+        QStringList captions;
+        if (m_guess.options.header == HeaderLine::First)
+            captions = m_captions;
+        while (captions.size() < width)
+            captions << numberedCaption(captions.size() + 1);
+        m_block = RowBlock(width);
         m_block.reserve(m_blockRows, kCharsPerRowGuess);
         m_hasHeader = true;
-        m_sink.header(m_captions, m_total);
+        m_sink.header(captions, m_total);
+        if (m_guess.options.header == HeaderLine::None) {
+            // With no header, the first record is a row like the others.
+            for (const QString& field : std::as_const(m_captions))
+                m_block.appendField(field);
+            endRecord(given);
+        }
     }
 
     void flush()
@@ -213,54 +177,60 @@ private:
         m_stopped = !m_sink.rows(std::move(next));
     }
 
+    // The problem, then the likely cause where the file's start shows one.
+    QString problemText(const ParseProblem& problem) const
+    {
+        QString text = QStringLiteral("line %1 %2").arg(problem.line).arg(problem.reason);
+        if (problem.kind == ParseProblem::Kind::Fields) {
+            if (m_guess.otherSeparator)
+                text += QStringLiteral(" · the fields seem to be separated by %1")
+                            .arg(separatorName(*m_guess.otherSeparator));
+            else if (m_guess.options.header == HeaderLine::First && m_guess.countAfterFirst == m_longer)
+                text += QStringLiteral(" · the first line may not be the header");
+        }
+        if (problem.kind == ParseProblem::Kind::Text && m_guess.options.encoding == Encoding::Utf8)
+            text += QStringLiteral(" · the text may be in another encoding");
+        if (m_guess.startsWithHash && problem.kind != ParseProblem::Kind::Nul)
+            text += QStringLiteral(" · the lines that start with \"#\" may be comments");
+        return text;
+    }
+
     QString message(const QString& reason) const { return cannotOpen(m_name, reason); }
-    void failAt(qint64 line, const QString& reason)
-    {
-        if (m_error.isEmpty())
-            m_error = message(QStringLiteral("line %1 %2").arg(line).arg(reason));
-    }
-    [[noreturn]] void fail(const QString& reason) const { throw ReadError(message(reason)); }
-    void raiseNoted() const
-    {
-        if (m_exception)
-            std::rethrow_exception(m_exception);
-        if (!m_error.isEmpty())
-            throw ReadError(m_error);
-    }
 
     QString m_name;
     RowSink& m_sink;
+    const FileGuess& m_guess;
     qsizetype m_blockRows;
-    csv_parser m_parser {};
-    // The byte order mark is the file's, dropped once at its start; in a field it is text.
-    QStringDecoder m_decoder { QStringDecoder::Utf8,
-        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom };
+    qsizetype m_width;
+    FieldDecoder m_decoder;
+    RecordParser<CsvRead> m_parser;
     QStringList m_captions;
     RowBlock m_block;
     qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
-    QString m_error;
-    std::exception_ptr m_exception;
-    qint64 m_line = 1;
-    qint64 m_recordStart = 1;
+    qsizetype m_longer = 0; // the fields of the record longer than the header
     qint64 m_total = 0;
     qint64 m_read = 0;
-    bool m_betweenRecords = true;
     bool m_hasHeader = false;
     bool m_stopped = false;
 };
 
 } // namespace
 
-Separator separatorFor(const QString& path)
+ReadSummary readCsvFile(const QString& path, RowSink& sink, const ReadOptions& options, qsizetype blockRows)
 {
-    return path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive) ? Separator::Tab : Separator::Comma;
+    return readCsvStart(path, sink, options, blockRows, std::numeric_limits<qint64>::max());
 }
 
-void readCsvFile(const QString& path, RowSink& sink, qsizetype blockRows)
+ReadSummary readCsvStart(
+    const QString& path, RowSink& sink, const ReadOptions& options, qsizetype blockRows, qint64 maxBytes)
 {
     FileSource file(path);
     try {
-        CsvParse(path, file.name(), sink, blockRows).read(file);
+        QByteArray first = file.read(kChunkBytes);
+        const FileGuess guess = guessFromStart(first, path, options, first.size() >= file.size());
+        const qsizetype width
+            = options.longerRows == LongerRows::AddColumns ? widestRecord(path, guess, sink, maxBytes) : 0;
+        return CsvRead(file.name(), sink, guess, blockRows, width).read(file, std::move(first), maxBytes);
     } catch (const std::bad_alloc&) {
         throw ReadError(cannotOpen(file.name(), QStringLiteral("not enough memory")));
     }

@@ -10,19 +10,26 @@
 
 namespace data {
 
+/// What a read failed on: the file itself (missing, unreadable…), or the
+/// text in it, which other read options may read.
+enum class ErrorScope { File, Text };
+
 class ReadError : public std::runtime_error {
 public:
-    explicit ReadError(const QString& message)
+    explicit ReadError(const QString& message, ErrorScope scope = ErrorScope::File)
         : std::runtime_error(message.toStdString())
         , m_message(message)
+        , m_scope(scope)
     {
     }
 
     /// The whole message, naming the file and, where there is one, the line.
     [[nodiscard]] const QString& message() const { return m_message; }
+    [[nodiscard]] ErrorScope scope() const { return m_scope; }
 
 private:
     QString m_message;
+    ErrorScope m_scope;
 };
 
 } // namespace data

@@ -25,6 +25,8 @@ Form1::Form1(const forms::ClassRegistry& registry)
     , m_loader(*m_form, m_status, [this] { listLoadedColumns(); })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
 {
+    m_commands->setOpenWithOptions(
+        [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
     m_form->onStatus(
         [this](const forms::EventReport& event) { return m_status.after(event, *wndReportControlFiles()); });
     m_form->onLoad([this] { formLoad(); });

@@ -16,6 +16,7 @@
 
 #include "automation/dispatch.h"
 #include "automation/variant.h"
+#include "form1/import_choices.h"
 #include "form1/open_commands.h"
 #include "form1/report_loader.h"
 #include "form1/status_line.h"
@@ -47,8 +48,14 @@ public:
     automation::Variant LoadReport();
 
     /// Starts loading the CSV or TSV file `path` in place of the records
-    /// shown; a bad file leaves them and shows why. See report_loader.h.
+    /// shown, read as it was the last time in this session; a bad file
+    /// leaves them and shows why. See report_loader.h.
     void openFile(const QString& path);
+    /// Starts loading `path` read with `options`, which later opens of it keep.
+    void openFile(const QString& path, const data::ReadOptions& options);
+    /// Shows "Open with options…" for `path`; its OK opens the file with the
+    /// choices made, its Cancel keeps the records shown.
+    void openWithOptions(const QString& path);
     /// Starts filling a new grid with `count` seeded sample-shaped records.
     void generateRecords(qint64 count);
     [[nodiscard]] bool isLoading() const { return m_loader.isLoading(); }
@@ -80,11 +87,15 @@ private:
     /// selected, and Text1 is empty; the filter method stays.
     void listLoadedColumns();
     void startLoad(ReportSource source);
+    /// The file whose failure to open the window shows now, or empty.
+    [[nodiscard]] QString failedFile() const;
 
     std::unique_ptr<forms::Form> m_form;
     StatusLine m_status;
     ReportLoader m_loader;
     OpenCommands* m_commands; // owned by the window
+    ImportChoices m_choices;
+    QString m_fileOpened; // the file of the last load started, until one succeeds
     // True: key releases set the grid's FilterText. False: they run FilterReport.
     automation::Boolean UseFilterText = automation::Boolean::True; // NOLINT(readability-identifier-naming)
 };

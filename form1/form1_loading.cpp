@@ -4,7 +4,10 @@
 
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "form1/import_dialog.h"
 #include "report/contract.h"
+
+#include <QMainWindow>
 
 namespace form1 {
 
@@ -15,11 +18,33 @@ namespace contract = report::contract;
 
 void Form1::openFile(const QString& path)
 {
-    startLoad(ReportSource::file(path));
+    m_fileOpened = path;
+    startLoad(ReportSource::file(path, m_choices.choicesFor(path)));
+}
+
+void Form1::openFile(const QString& path, const data::ReadOptions& options)
+{
+    m_choices.remember(path, options);
+    openFile(path);
+}
+
+void Form1::openWithOptions(const QString& path)
+{
+    auto* dialog = new ImportDialog(path, m_choices.choicesFor(path), m_form->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::accepted, m_form->window(),
+        [this, dialog, path] { openFile(path, dialog->options()); });
+    dialog->open();
+}
+
+QString Form1::failedFile() const
+{
+    return !isLoading() && !m_form->errorText().isEmpty() ? m_fileOpened : QString();
 }
 
 void Form1::generateRecords(qint64 count)
 {
+    m_fileOpened.clear();
     startLoad(ReportSource::generated(count));
 }
 
@@ -41,6 +66,7 @@ void Form1::listLoadedColumns()
     }
     comboCols.setListIndex(0);
     m_form->control(u"Text1").setText({});
+    m_fileOpened.clear();
 }
 
 } // namespace form1

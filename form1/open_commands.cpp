@@ -1,5 +1,6 @@
 #include "form1/open_commands.h"
 
+#include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMainWindow>
@@ -35,6 +36,26 @@ OpenCommands::OpenCommands(QMainWindow& window, Open open)
     connect(m_shortcut, &QShortcut::activated, this, &OpenCommands::chooseAndOpen);
     window.setAcceptDrops(true);
     window.installEventFilter(this);
+}
+
+void OpenCommands::setOpenWithOptions(Open open, std::function<QString()> failed)
+{
+    m_openWithOptions = std::move(open);
+    m_failed = std::move(failed);
+    auto* action = new QAction(tr("Open with options…"), &m_window);
+    action->setObjectName(QStringLiteral("openWithOptions"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, &OpenCommands::openWithOptions);
+    m_window.addAction(action);
+}
+
+void OpenCommands::openWithOptions()
+{
+    const QString failed = m_failed ? m_failed() : QString();
+    const QString path = failed.isEmpty() ? m_chooser(&m_window) : failed;
+    if (!path.isEmpty())
+        m_openWithOptions(path);
 }
 
 void OpenCommands::chooseAndOpen()

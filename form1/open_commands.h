@@ -1,9 +1,12 @@
 #pragma once
 
 // The window's ways to open a file of records, since its design has no menu:
-// Ctrl+O asks for one with a file dialog, and a file dropped on the window opens.
+// Ctrl+O asks for one with a file dialog, and a file dropped on the window
+// opens. Ctrl+Shift+O, "Open with options…", takes the file that has just
+// failed to open, or asks for one, and hands it on to choose how to read it.
 //
 //   OpenCommands commands(*form.window(), [&](const QString& path) { open(path); });
+//   commands.setOpenWithOptions([&](const QString& path) { ask(path); }, [&] { return failedPath; });
 //   commands.setChooser([](QWidget*) { return u"people.csv"_s; });   // tests: no dialog
 
 #include <QObject>
@@ -27,17 +30,23 @@ public:
 
     /// Replaces the file dialog that Ctrl+O shows.
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    /// What Ctrl+Shift+O does with the file `failed` names, or with one it
+    /// asks for when that is empty.
+    void setOpenWithOptions(Open open, std::function<QString()> failed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void chooseAndOpen();
+    void openWithOptions();
 
     QMainWindow& m_window;
     Open m_open;
     Chooser m_chooser;
     QShortcut* m_shortcut;
+    Open m_openWithOptions;
+    std::function<QString()> m_failed;
 };
 
 /// The local file that drag data `mime` carries, or empty unless it carries exactly one.

@@ -1,11 +1,9 @@
 #include "form1/report_loader.h"
 
-#include "data/csv_reader.h"
 #include "data/sample_rows.h"
 #include "forms/status_strip.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -20,11 +18,6 @@ constexpr qint64 kProgressAfterMs = 100;
 constexpr qint64 kProgressEveryMs = 100;
 
 } // namespace
-
-ReportSource ReportSource::file(const QString& path)
-{
-    return { QFileInfo(path).fileName(), [path](data::RowSink& sink) { data::readCsvFile(path, sink); } };
-}
 
 ReportSource ReportSource::generated(qint64 count)
 {
@@ -55,6 +48,7 @@ void ReportLoader::start(ReportSource source)
     drop();
     m_form.reportError({});
     m_name = source.name;
+    m_note = source.note;
     m_clock.start();
     m_progress = 0;
     m_shownAt = -1;
@@ -147,7 +141,8 @@ void ReportLoader::succeed()
         = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
     const QString notice = QStringLiteral("%1 records %2 in %3")
                                .arg(formatCount(records), from,
-                                   formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())));
+                                   formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())))
+        + *m_note;
     m_status.setNotice(notice);
     m_form.statusStrip().setStatus(notice);
     if (m_loaded)

@@ -17,6 +17,7 @@
 // button; Esc cancels too.
 
 #include "data/background_reader.h"
+#include "data/read_options.h"
 #include "form1/report_feeder.h"
 #include "form1/status_line.h"
 #include "forms/form.h"
@@ -38,9 +39,12 @@ namespace form1 {
 struct ReportSource {
     QString name; // "people.csv"; empty for generated records
     data::BackgroundReader::Read read;
+    // What the load line adds once the load has succeeded (" · read as
+    // Windows-1252"); the reader writes it on the worker thread before it ends.
+    std::shared_ptr<QString> note = std::make_shared<QString>();
 
-    /// The CSV or TSV file `path`.
-    [[nodiscard]] static ReportSource file(const QString& path);
+    /// The delimited file `path`, read with `options` (report_source.cpp).
+    [[nodiscard]] static ReportSource file(const QString& path, const data::ReadOptions& options = {});
     /// `count` seeded sample-shaped records.
     [[nodiscard]] static ReportSource generated(qint64 count);
 };
@@ -80,6 +84,7 @@ private:
     QObject m_context; // where the worker's wake-ups are delivered
     QTimer m_tick;
     QString m_name;
+    std::shared_ptr<QString> m_note;
     QElapsedTimer m_clock;
     std::unique_ptr<QShortcut> m_escape;
     QPointer<QWidget> m_widget;

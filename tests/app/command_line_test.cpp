@@ -79,6 +79,72 @@ TEST(CommandLine, GenerateReadsItsCount)
     EXPECT_EQ(parseCommandLine({ u"filterdemo"_qs, u"--generate=0"_qs }).count, 0);
 }
 
+TEST(CommandLine, ReadChoicesSayHowToReadTheFile)
+{
+    data::ReadOptions all;
+    all.separator = ';';
+    all.encoding = data::Encoding::Windows1252;
+    all.skipLines = 3;
+    all.commentPrefix = u"//"_qs;
+    all.header = data::HeaderLine::None;
+    data::ReadOptions tab;
+    tab.separator = '\t';
+    tab.encoding = data::Encoding::Utf16BigEndian;
+    struct Case {
+        QStringList arguments;
+        data::ReadOptions read;
+    };
+    const Case cases[] = {
+        { { u"k.csv"_qs }, {} },
+        { { u"--separator"_qs, u";"_qs, u"--encoding=cp1252"_qs, u"--skip"_qs, u"3"_qs, u"--comment"_qs,
+              u"//"_qs, u"--no-header"_qs, u"k.csv"_qs },
+            all },
+        { { u"--separator=TAB"_qs, u"--encoding"_qs, u"utf-16be"_qs, u"k.csv"_qs }, tab },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = parseCommandLine(QStringList { u"filterdemo"_qs } + c.arguments);
+        EXPECT_FALSE(line.exitCode) << line.output.toStdString();
+        EXPECT_EQ(line.start, StartWith::File);
+        EXPECT_TRUE(line.read == c.read);
+    }
+}
+
+TEST(CommandLine, BadReadChoiceIsAUsageError)
+{
+    struct Case {
+        QStringList arguments;
+        const char16_t* error;
+    };
+    const Case cases[] = {
+        { { u"--separator"_qs, u";;"_qs, u"k.csv"_qs }, u"--separator takes one character" },
+        { { u"--separator"_qs, u"\""_qs, u"k.csv"_qs }, u"--separator takes one character" },
+        { { u"--separator"_qs, u"§"_qs, u"k.csv"_qs }, u"--separator takes one character" },
+        { { u"--encoding"_qs, u"klingon"_qs, u"k.csv"_qs }, u"--encoding takes one of automatic, UTF-8" },
+        { { u"--skip"_qs, u"-1"_qs, u"k.csv"_qs }, u"--skip takes a count of lines" },
+        { { u"--skip"_qs, u"two"_qs, u"k.csv"_qs }, u"--skip takes a count of lines" },
+        { { u"--comment="_qs, u"k.csv"_qs }, u"--comment takes the text" },
+        { { u"--no-header"_qs }, u"give the file too" },
+        { { u"--skip=1"_qs, u"--generate=5"_qs }, u"give the file too" },
+        { { u"--separator"_qs }, u"Missing value after '--separator'." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const CommandLine line = parseCommandLine(QStringList { u"filterdemo"_qs } + c.arguments);
+        EXPECT_EQ(line.exitCode, 2);
+        EXPECT_TRUE(line.output.contains(QString::fromUtf16(c.error))) << line.output.toStdString();
+        EXPECT_TRUE(line.output.contains(u"Usage: "_qs));
+    }
+}
+
+TEST(CommandLine, HelpListsTheReadChoices)
+{
+    const QString help = parseCommandLine({ u"filterdemo"_qs, u"--help"_qs }).output;
+    for (const char16_t* option : { u"--separator <char>", u"--encoding <name>", u"--skip <lines>",
+             u"--comment <prefix>", u"--no-header" })
+        EXPECT_TRUE(help.contains(QString::fromUtf16(option))) << QString::fromUtf16(option).toStdString();
+}
+
 // The program itself, as a shell runs it: an error ends it with status 2
 // before any window, and --version needs no display.
 TEST(CommandLine, ProgramExitsWithTwoOnABadLine)
@@ -92,6 +158,7 @@ TEST(CommandLine, ProgramExitsWithTwoOnABadLine)
     const Run runs[] = {
         { { u"--frobnicate"_qs }, 2, "err", "Unknown option 'frobnicate'." },
         { { u"--generate"_qs, u"x"_qs }, 2, "err", "Usage: " },
+        { { u"--encoding"_qs, u"ebcdic"_qs, u"a.csv"_qs }, 2, "err", "--encoding takes one of" },
         { { u"--version"_qs }, 0, "out", "filterdemo " FILTERDEMO_VERSION },
     };
     for (const Run& run : runs) {

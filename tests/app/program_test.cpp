@@ -67,6 +67,21 @@ TEST_F(ProgramTest, FileOnTheCommandLineOpensAndFilters)
         << window->form().statusText().toStdString();
 }
 
+TEST_F(ProgramTest, ReadChoicesOnTheCommandLineReadTheFile)
+{
+    const QString file
+        = write(u"kunden.txt"_qs, "exported 2024\n# Kunden\nAnna|Oslo\n# \xFC\nBert|K\xF6ln\n");
+    const auto window = open({ u"--skip=1"_qs, u"--comment"_qs, u"#"_qs, u"--separator"_qs, u"|"_qs,
+        u"--encoding"_qs, u"ISO-8859-15"_qs, u"--no-header"_qs, file });
+    auto* grid = window->form().window()->findChild<QAbstractItemView*>(u"wndReportControlFiles"_qs);
+    EXPECT_EQ(window->form().errorText(), QString());
+    EXPECT_EQ(shownNames(grid), (QStringList { u"Anna"_qs, u"Bert"_qs }));
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), u"Köln"_qs);
+    EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"Column 2"_qs);
+    EXPECT_TRUE(window->form().statusText().endsWith(u" · read as ISO-8859-15"_qs))
+        << window->form().statusText().toStdString();
+}
+
 TEST_F(ProgramTest, GenerateFillsTheGridWithTheSeededRecords)
 {
     const auto window = open({ u"--generate"_qs, u"5000"_qs });

@@ -27,7 +27,7 @@ TEST_F(CsvReaderTest, HandsRowsOnInBlocksWithTheirProgress)
     for (int i = 0; i < 10; ++i)
         bytes += QByteArray::number(i) + ',' + QByteArray::number(i * i) + '\n';
     CollectingSink sink;
-    readCsvFile(write(u"squares.csv"_qs, bytes), sink, 4);
+    readCsvFile(write(u"squares.csv"_qs, bytes), sink, {}, 4);
     EXPECT_EQ(sink.m_headers, 1);
     EXPECT_EQ(sink.m_total, bytes.size());
     ASSERT_EQ(sink.m_blocks.size(), 3u);
@@ -46,7 +46,7 @@ TEST_F(CsvReaderTest, StopsWithoutAnErrorWhenTheSinkAsks)
     bytes += "\"never closed\n"; // never reached
     CollectingSink sink;
     sink.stopAfter(1);
-    EXPECT_NO_THROW(readCsvFile(write(u"long.csv"_qs, bytes), sink, 10));
+    EXPECT_NO_THROW(readCsvFile(write(u"long.csv"_qs, bytes), sink, {}, 10));
     EXPECT_EQ(sink.m_blocks.size(), 1u);
 }
 
@@ -58,20 +58,12 @@ TEST_F(CsvReaderTest, ErrorAfterSomeBlocksKeepsThemHandedOn)
     bytes += "x,y\n";
     CollectingSink sink;
     try {
-        readCsvFile(write(u"late.csv"_qs, bytes), sink, 4);
+        readCsvFile(write(u"late.csv"_qs, bytes), sink, {}, 4);
         ADD_FAILURE() << "no error";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.message(), u"Cannot open late.csv: line 12 has 2 fields, the header has 1"_qs);
     }
     EXPECT_EQ(sink.rows().size(), 8u);
-}
-
-TEST(CsvSeparator, TabOnlyForTsvNames)
-{
-    EXPECT_EQ(separatorFor(u"a.tsv"_qs), Separator::Tab);
-    EXPECT_EQ(separatorFor(u"dir/A.TSV"_qs), Separator::Tab);
-    EXPECT_EQ(separatorFor(u"a.csv"_qs), Separator::Comma);
-    EXPECT_EQ(separatorFor(u"a.tsv.txt"_qs), Separator::Comma);
 }
 
 } // namespace

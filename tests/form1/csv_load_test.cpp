@@ -21,6 +21,7 @@ struct GoodFile {
     QByteArray bytes;
     QStringList captions;
     Rows rows;
+    const char* note = ""; // what the load line ends with
 };
 
 void PrintTo(const GoodFile& file, std::ostream* os)
@@ -51,6 +52,10 @@ const GoodFile kGoodFiles[] = {
     { "blank_lines_and_no_final_line_break", "blank.csv", "A,B\n\n1,2\n\n3,4", { u"A"_qs, u"B"_qs },
         { { u"1"_qs, u"2"_qs }, { u"3"_qs, u"4"_qs } } },
     { "header_without_rows", "header.csv", "Name,Age\n", { u"Name"_qs, u"Age"_qs }, {} },
+    // Bytes that are not UTF-8 after nothing but ASCII: a spreadsheet's export in Windows-1252.
+    { "windows_1252", "kunden.csv", "Name;Stadt\nM\xFCller;K\xF6ln\n\x80 5;\x92s\n",
+        { u"Name"_qs, u"Stadt"_qs }, { { u"Müller"_qs, u"Köln"_qs }, { u"€ 5"_qs, u"’s"_qs } },
+        " · read as Windows-1252" },
 };
 
 class GoodFileTest : public ::testing::TestWithParam<GoodFile> { };
@@ -71,6 +76,8 @@ TEST_P(GoodFileTest, GridHoldsTheFileAndTheListItsColumns)
     const QString loaded
         = u"%1 records loaded from %2 in "_qs.arg(file.rows.size()).arg(QString::fromLatin1(file.fileName));
     EXPECT_TRUE(fixture.status().startsWith(loaded)) << fixture.status().toStdString();
+    EXPECT_TRUE(fixture.status().endsWith(QString::fromUtf8(file.note))) << fixture.status().toStdString();
+    EXPECT_EQ(fixture.status().contains(u"read as"_qs), *file.note != 0);
     EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline) << "the old grid was not dropped";
 }
 
@@ -96,20 +103,26 @@ const BadFile kBadFiles[] = {
         u"Cannot open empty.csv: the file is empty; its first line must be the header" },
     { "only_a_bom_and_blank_lines", "blank.csv", "\xEF\xBB\xBF\r\n\n",
         u"Cannot open blank.csv: the file is empty; its first line must be the header" },
-    { "invalid_utf8", "latin1.csv", "A,B\n1,2\nx,caf\xE9\n",
-        u"Cannot open latin1.csv: line 3 is not UTF-8 text" },
-    { "utf8_cut_short", "cut.csv", "A\n\xC3\n", u"Cannot open cut.csv: line 2 is not UTF-8 text" },
+    // Not UTF-8 under a byte order mark that says UTF-8.
+    { "utf8_cut_short_after_a_bom", "cut.csv",
+        "\xEF\xBB\xBF"
+        "A\n\xC3\n",
+        u"Cannot open cut.csv: line 2 is not UTF-8 text · the text may be in another encoding · Ctrl+Shift+O "
+        u"opens it with options" },
     { "binary", "image.csv", QByteArray("A,B\n1,\0\x01\x02\n", 11),
-        u"Cannot open image.csv: line 2 holds a NUL byte, so this is not a text file" },
+        u"Cannot open image.csv: line 2 holds a NUL byte, so this is not a text file · Ctrl+Shift+O opens it "
+        u"with options" },
     { "unclosed_quote", "open.csv", "A,B\n1,2\n3,\"never\n4,5\n",
-        u"Cannot open open.csv: line 3 opens a quote that is never closed" },
+        u"Cannot open open.csv: line 3 opens a quote that is never closed · Ctrl+Shift+O opens it with "
+        u"options" },
     { "error_after_a_blank_line", "gap.csv", "A,B\n\n1,2,3\n",
-        u"Cannot open gap.csv: line 3 has 3 fields, the header has 2" },
+        u"Cannot open gap.csv: line 3 has 3 fields, the header has 2 · Ctrl+Shift+O opens it with options" },
     { "quote_out_of_place", "stray.csv", "A,B\n1,x\"y\n",
-        u"Cannot open stray.csv: line 2 has a quote out of place" },
+        u"Cannot open stray.csv: line 2 has a quote out of place · Ctrl+Shift+O opens it with options" },
     // Line 7 counts the two lines of the quoted field and the blank line before it.
     { "too_many_fields", "people.csv", "Name,Age,Birth\na,1,2\n\"multi\nline\",1,2\n\nb,1,2\nc,1,2,4,5\n",
-        u"Cannot open people.csv: line 7 has 5 fields, the header has 3" },
+        u"Cannot open people.csv: line 7 has 5 fields, the header has 3 · Ctrl+Shift+O opens it with "
+        u"options" },
 };
 
 class BadFileTest : public ::testing::TestWithParam<BadFile> { };

@@ -1,0 +1,45 @@
+#pragma once
+
+// Turns the bytes of one field into text, in the encoding the file is read in.
+//
+//   FieldDecoder decoder(Encoding::Utf8, FieldDecoder::FallBack::ToWindows1252);
+//   QString text;
+//   decoder.appendTo(text, "caf\xE9"); // not UTF-8, and all before was ASCII: "café"
+//   decoder.encoding();                // Encoding::Windows1252 from now on
+//
+// A file whose start was plain ASCII cannot be told from the start alone to
+// be UTF-8 or Windows-1252. With FallBack::ToWindows1252, the first bytes that
+// are not UTF-8 switch the decoder to Windows-1252, but only while every byte
+// before them was ASCII, which reads the same in both; after UTF-8 text they
+// are an error, as the file is then neither.
+
+#include "data/read_options.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+namespace data {
+
+class FieldDecoder {
+public:
+    enum class FallBack { None, ToWindows1252 };
+
+    /// `encoding` is one the parser reads bytes of: UTF-8 or an 8-bit one.
+    FieldDecoder(Encoding encoding, FallBack fallBack);
+
+    /// Appends the text of `bytes` to `text`. Returns false, appending
+    /// nothing, when they are not text in the encoding.
+    [[nodiscard]] bool appendTo(QString& text, QByteArrayView bytes);
+    /// The encoding the decoder reads in now.
+    [[nodiscard]] Encoding encoding() const { return m_encoding; }
+
+private:
+    static QStringDecoder decoderFor(Encoding encoding);
+
+    Encoding m_encoding;
+    FallBack m_fallBack;
+    QStringDecoder m_decoder;
+};
+
+} // namespace data

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the start of a file shows about how to read it: the separator, the
+// encoding, and the signs of a likely mistake that messages name.
+//
+//   ReadOptions options = guessReadOptions(u"kunden.csv"_s); // separator ';', Windows-1252
+//
+// The separator is the candidate (comma, semicolon, tab, "|") that gives the
+// same field count, above one, to the most of the first records, outside
+// quotes; a tie goes to the earlier, and the comma wins where none splits
+// them. A name ending in .tsv or .tab means a tab. The encoding comes from a
+// byte order mark (UTF-8, UTF-16 LE or BE); without one, text that is not
+// UTF-8 is Windows-1252. Choices already made are kept as they are.
+
+#include "data/read_options.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace data {
+
+/// How many bytes of a file's start the guess looks at for the separator,
+/// and for the encoding.
+inline constexpr qsizetype kGuessBytes = 64 * 1024;
+inline constexpr qsizetype kEncodingGuessBytes = 1024 * 1024;
+
+struct FileGuess {
+    /// Every choice made: a separator, and an encoding other than Automatic.
+    ReadOptions options;
+    /// The file starts with this many bytes of byte order mark, dropped.
+    qsizetype byteOrderMark = 0;
+    /// The start was ASCII or UTF-8 but no byte order mark said so: the
+    /// encoding is UTF-8 only as far as the guess could see.
+    bool utf8FromStart = false;
+    /// Another candidate splits the first records more evenly than the separator used.
+    std::optional<char> otherSeparator;
+    /// The records after the first agree on a field count that the first lacks.
+    std::optional<qsizetype> countAfterFirst;
+    /// The first line starts with "#" and no comment prefix is set.
+    bool startsWithHash = false;
+};
+
+/// The guess from `start`, the first bytes of the file `path` (all of it
+/// when `whole`), keeping what `chosen` fixes. Only the first
+/// kEncodingGuessBytes of `start` count.
+[[nodiscard]] FileGuess guessFromStart(
+    QByteArrayView start, const QString& path, const ReadOptions& chosen, bool whole);
+
+/// The options to read `path` with: those of `chosen`, with each automatic
+/// one guessed from the file's start. Raises ReadError when it cannot be opened.
+[[nodiscard]] ReadOptions guessReadOptions(const QString& path, const ReadOptions& chosen = {});
+
+/// `prefix` as bytes of a text read in `encoding`, which the parser compares lines with.
+[[nodiscard]] QByteArray encodedPrefix(const QString& prefix, Encoding encoding);
+
+} // namespace data

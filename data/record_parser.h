@@ -1,0 +1,212 @@
+#pragma once
+
+// libcsv over a file's text, fed a chunk at a time, telling a handler each
+// field and the end of each record. It counts lines as an editor does (LF,
+// CRLF and a lone CR each end one), passes over the lines to skip and the
+// comment lines, and keeps the first problem with the line it was found on.
+//
+//   struct Counter {
+//       void field(QByteArrayView) { ++fields; }
+//       void endRecord(qsizetype) { ++records; }
+//       bool stopRequested() { return false; }
+//       qsizetype fields = 0, records = 0;
+//   } counter;
+//   RecordParser parser(counter, ',', {});
+//   parser.feed("a,b\r\nc,d");
+//   parser.finish();                // counter: 4 fields, 2 records
+//
+// A template, so that libcsv's callbacks reach the handler without a
+// virtual call per field. Only data/ includes it.
+
+#include "data/read_options.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <optional>
+
+namespace data {
+
+/// What stopped a parse: a line, counted from 1, and what is wrong on it.
+struct ParseProblem {
+    enum class Kind { Quote, Nul, Text, Fields };
+    Kind kind;
+    qint64 line;
+    QString reason; // "has a quote out of place"
+};
+
+/// What the parser needs of a read beyond its separator: lines to skip and
+/// comment lines, as bytes of the text it is fed.
+struct LineRules {
+    int skipLines = 0;
+    QByteArray commentPrefix;
+};
+
+template <typename Handler> class RecordParser {
+public:
+    RecordParser(Handler& handler, char separator, LineRules rules)
+        : m_handler(handler)
+        , m_rules(std::move(rules))
+    {
+        if (csv_init(&m_parser, CSV_STRICT | CSV_STRICT_FINI) != 0)
+            throw std::bad_alloc();
+        csv_set_space_func(&m_parser, noSpaces);
+        csv_set_delim(&m_parser, static_cast<unsigned char>(separator));
+    }
+    ~RecordParser() { csv_free(&m_parser); }
+    RecordParser(const RecordParser&) = delete;
+    RecordParser& operator=(const RecordParser&) = delete;
+
+    /// Parses `bytes`, which follow those of the call before. Returns false
+    /// once there is a problem or the handler has asked to stop; rethrows
+    /// what the handler threw.
+    bool feed(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty()) // memchr must not see the null of an empty view
+            return !halted();
+        const bool mayHoldNul = std::memchr(bytes.data(), '\0', std::size_t(bytes.size())) != nullptr;
+        // Files with LF alone are the common case; only a chunk with a CR needs the slower split.
+        const bool hasCr = std::memchr(bytes.data(), '\r', std::size_t(bytes.size())) != nullptr;
+        if (m_afterCr && bytes.startsWith('\n')) {
+            // The LF of a CRLF that the chunks split: the line was counted at its CR.
+            parse(bytes.first(1));
+            bytes = bytes.sliced(1);
+        }
+        m_afterCr = false;
+        while (!bytes.isEmpty() && !halted()) {
+            const qsizetype end = hasCr ? lineEnd(bytes) : bytes.indexOf('\n');
+            const QByteArrayView piece = end < 0 ? bytes : bytes.first(end + 1);
+            line(piece, mayHoldNul);
+            bytes = bytes.sliced(piece.size());
+            if (end >= 0) {
+                ++m_line;
+                m_afterCr = piece.endsWith('\r');
+            }
+        }
+        rethrow();
+        return !halted();
+    }
+
+    /// Ends the text: the last record ends, or a quote still open is a problem.
+    void finish()
+    {
+        if (halted())
+            return;
+        if (csv_fini(&m_parser, onField, onRecord, this) != 0)
+            fail(ParseProblem::Kind::Quote, m_recordStart,
+                QStringLiteral("opens a quote that is never closed"));
+        rethrow();
+    }
+
+    /// Notes a problem the handler found; the first one stays.
+    void fail(ParseProblem::Kind kind, qint64 line, const QString& reason)
+    {
+        if (!m_problem)
+            m_problem = ParseProblem { kind, line, reason };
+    }
+    [[nodiscard]] const std::optional<ParseProblem>& problem() const { return m_problem; }
+    /// The line the parser has got to.
+    [[nodiscard]] qint64 currentLine() const { return m_line; }
+    /// The line the record being parsed began on.
+    [[nodiscard]] qint64 recordLine() const { return m_recordStart; }
+    [[nodiscard]] bool halted() const { return m_problem || m_stopped; }
+
+private:
+    // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
+    static int noSpaces(unsigned char) { return 0; }
+
+    // Where the line at the start of `bytes` ends: the index of its last byte, or -1.
+    static qsizetype lineEnd(QByteArrayView bytes)
+    {
+        const auto* end
+            = std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r'; });
+        if (end == bytes.end())
+            return -1;
+        const qsizetype at = end - bytes.begin();
+        return *end == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n' ? at + 1 : at;
+    }
+
+    static bool isBlank(QByteArrayView piece)
+    {
+        return std::all_of(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; });
+    }
+
+    void line(QByteArrayView piece, bool mayHoldNul)
+    {
+        m_stopped = m_stopped || m_handler.stopRequested();
+        if (m_stopped || m_line <= m_rules.skipLines)
+            return;
+        if (m_betweenRecords) {
+            // libcsv passes over blank lines between records by itself.
+            if (isBlank(piece)
+                || (!m_rules.commentPrefix.isEmpty() && piece.startsWith(m_rules.commentPrefix)))
+                return;
+            m_recordStart = m_line;
+            m_betweenRecords = false;
+        }
+        if (mayHoldNul && std::memchr(piece.data(), '\0', std::size_t(piece.size())))
+            return fail(ParseProblem::Kind::Nul, m_line,
+                QStringLiteral("holds a NUL byte, so this is not a text file"));
+        if (parse(piece) != std::size_t(piece.size()))
+            fail(ParseProblem::Kind::Quote, m_line, QStringLiteral("has a quote out of place"));
+    }
+
+    std::size_t parse(QByteArrayView piece)
+    {
+        return csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this);
+    }
+
+    // No exception may unwind through libcsv's C frames: the callbacks keep
+    // the first one, and feed() raises it once libcsv has returned.
+    static void onField(void* bytes, std::size_t size, void* self)
+    {
+        auto* parser = static_cast<RecordParser*>(self);
+        parser->guarded([&] {
+            ++parser->m_fields;
+            parser->m_handler.field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size)));
+        });
+    }
+    static void onRecord(int, void* self)
+    {
+        auto* parser = static_cast<RecordParser*>(self);
+        parser->m_betweenRecords = true;
+        const qsizetype fields = std::exchange(parser->m_fields, 0);
+        parser->guarded([&] { parser->m_handler.endRecord(fields); });
+    }
+    template <typename Step> void guarded(const Step& step) noexcept
+    {
+        if (m_exception || m_problem)
+            return;
+        try {
+            step();
+        } catch (...) {
+            m_exception = std::current_exception();
+        }
+    }
+    void rethrow() const
+    {
+        if (m_exception)
+            std::rethrow_exception(m_exception);
+    }
+
+    Handler& m_handler;
+    LineRules m_rules;
+    csv_parser m_parser {};
+    std::optional<ParseProblem> m_problem;
+    std::exception_ptr m_exception;
+    qsizetype m_fields = 0; // fields of the record being parsed
+    qint64 m_line = 1;
+    qint64 m_recordStart = 1;
+    bool m_betweenRecords = true;
+    bool m_afterCr = false;
+    bool m_stopped = false;
+};
+
+} // namespace data

@@ -1,0 +1,157 @@
+// Reads fuzzer input as a file with data/'s CSV reader and checks it against
+// the reference reader of fuzz/reference_csv.h:
+//
+//   printf '\x00a,b\n1,"2\r\n3"\n' > input; build/fuzz/fuzz_csv input
+//
+// The first byte fixes the read options, so that nothing is left to the
+// guess: bits 0-1 the separator (comma, semicolon, tab, "|"), bit 2 no
+// header, bit 3 longer rows as added columns; the encoding is UTF-8. The rest
+// is the file.
+//
+// On every input both must agree on success or failure, the captions and
+// the rows, and on the line the error names; the progress the reader tells
+// must never go back nor past the file's size. Anything else aborts, which
+// the fuzzer reports as a finding.
+
+#include "reference_csv.h"
+
+#include "data/csv_reader.h"
+#include "data/read_error.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Small blocks, so that every input closes a few.
+constexpr qsizetype kBlockRows = 3;
+
+[[noreturn]] void fail(const char* what, const QString& detail = {})
+{
+    std::fprintf(stderr, "fuzz_csv: %s\n%s\n", what, qPrintable(detail));
+    std::abort();
+}
+
+// Keeps the rows, and checks the progress as it comes.
+class CheckingSink final : public data::RowSink {
+public:
+    void header(const QStringList& captions, qint64 total) override
+    {
+        if (m_headers++ > 0)
+            fail("header() told twice");
+        m_captions = captions;
+        m_total = total;
+    }
+    bool rows(data::RowBlock block) override
+    {
+        if (m_headers == 0)
+            fail("rows before the header");
+        progress(block.progress);
+        for (qsizetype row = 0; row < block.rowCount(); ++row) {
+            QStringList fields;
+            for (qsizetype column = 0; column < block.width; ++column)
+                fields << block.field(row, column);
+            m_rows.push_back(fields);
+        }
+        return true;
+    }
+    void advanced(qint64 value) override { progress(value); }
+
+    void expectSize(qint64 size) const
+    {
+        if (m_headers > 0 && m_total != size)
+            fail("the progress total is not the file's size");
+        if (m_last > size)
+            fail("progress past the file's size");
+    }
+
+    QStringList m_captions;
+    std::vector<QStringList> m_rows;
+
+private:
+    void progress(qint64 value)
+    {
+        if (value < m_last)
+            fail("progress went back", QStringLiteral("%1 after %2").arg(value).arg(m_last));
+        m_last = value;
+    }
+
+    int m_headers = 0;
+    qint64 m_total = -1;
+    qint64 m_last = 0;
+};
+
+QString describe(const QStringList& captions, const std::vector<QStringList>& rows)
+{
+    QString text = captions.join(u'|');
+    for (const QStringList& row : rows)
+        text += QStringLiteral("\n  ") + row.join(u'|');
+    return text;
+}
+
+std::optional<long long> lineOf(const QString& message)
+{
+    static const QRegularExpression line(QStringLiteral("^Cannot open f\\.csv: line (\\d+) "));
+    const QRegularExpressionMatch match = line.match(message);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
+}
+
+const QString& scratchFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = dir.filePath(QStringLiteral("f.csv"));
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    constexpr char kSeparators[] = { ',', ';', '\t', '|' };
+    const fuzzref::ReferenceOptions reference { kSeparators[data[0] & 3],
+        (data[0] & 4) ? fuzzref::HeaderLine::None : fuzzref::HeaderLine::First,
+        (data[0] & 8) ? fuzzref::LongerRows::AddColumns : fuzzref::LongerRows::Refuse };
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    {
+        QFile file(scratchFile());
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            fail("cannot write the scratch file");
+    }
+    data::ReadOptions options;
+    options.separator = reference.separator;
+    options.encoding = data::Encoding::Utf8;
+    options.header = reference.header == fuzzref::HeaderLine::None ? data::HeaderLine::None : data::HeaderLine::First;
+    options.longerRows = reference.longer == fuzzref::LongerRows::AddColumns ? data::LongerRows::AddColumns
+                                                                            : data::LongerRows::Refuse;
+
+    CheckingSink sink;
+    bool ok = true;
+    QString error;
+    try {
+        data::readCsvFile(scratchFile(), sink, options, kBlockRows);
+    } catch (const data::ReadError& failure) {
+        ok = false;
+        error = failure.message();
+    }
+    sink.expectSize(bytes.size());
+    const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, reference);
+    if (ok != expected.ok)
+        fail(ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
+            error + u'\n' + describe(expected.captions, expected.rows));
+    if (!ok && lineOf(error) != expected.errorLine)
+        fail("the error names another line",
+            error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
+    if (ok && (sink.m_captions != expected.captions || sink.m_rows != expected.rows))
+        fail("captions or rows differ",
+            describe(sink.m_captions, sink.m_rows) + QStringLiteral("\nthe reference:\n") + describe(expected.captions, expected.rows));
+    return 0;
+}

@@ -1,0 +1,266 @@
+#include "reference_csv.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace fuzzref {
+
+std::optional<QString> decodeUtf8(QByteArrayView bytes)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        int more = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (lead < 0x80) {
+            text += QChar(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1, min = 0x80, code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2, min = 0x800, code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3, min = 0x10000, code = lead & 0x07;
+        } else {
+            return std::nullopt;
+        }
+        if (i + more >= bytes.size())
+            return std::nullopt;
+        for (int k = 1; k <= more; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        // By hand: Qt's own conversions drop a leading byte order mark.
+        if (code < 0x10000) {
+            text += QChar(char16_t(code));
+        } else {
+            text += QChar(char16_t(0xD800 + ((code - 0x10000) >> 10)));
+            text += QChar(char16_t(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+        i += more + 1;
+    }
+    return text;
+}
+
+namespace {
+
+enum class State { BetweenRecords, FieldStart, Unquoted, Quoted, AfterQuote };
+
+// What the reader does with each field and record as the scan finds them:
+// the header first, then rows, and the first failure ends it.
+class Records {
+public:
+    explicit Records(const ReferenceOptions& options, qsizetype widest)
+        : m_options(options)
+        , m_widest(widest)
+    {
+    }
+
+    void field(const QByteArray& bytes, long long recordLine)
+    {
+        if (m_failed)
+            return;
+        const bool kept = !m_hasHeader || qsizetype(m_record.size()) < m_width;
+        ++m_fields;
+        if (!kept)
+            return;
+        const std::optional<QString> text = decodeUtf8(bytes);
+        if (!text)
+            return fail(recordLine);
+        m_record << *text;
+    }
+    void record(long long recordLine)
+    {
+        const qsizetype fields = std::exchange(m_fields, 0);
+        QStringList record = std::exchange(m_record, {});
+        if (m_failed)
+            return;
+        if (!m_hasHeader)
+            return header(record);
+        if (fields > m_width)
+            return fail(recordLine);
+        while (record.size() < m_width)
+            record << QString();
+        m_result.rows.push_back(record);
+    }
+    void fail(std::optional<long long> line)
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        m_result.errorLine = line;
+    }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    ReferenceResult finish()
+    {
+        if (!m_failed && !m_hasHeader)
+            fail(std::nullopt);
+        m_result.ok = !m_failed;
+        return m_result;
+    }
+
+private:
+    void header(const QStringList& record)
+    {
+        m_hasHeader = true;
+        m_width = std::max(record.size(), m_options.longer == LongerRows::AddColumns ? m_widest : 0);
+        if (m_options.header == HeaderLine::First)
+            m_result.captions = record;
+        while (m_result.captions.size() < m_width)
+            m_result.captions << QStringLiteral("Column %1").arg(m_result.captions.size() + 1);
+        if (m_options.header == HeaderLine::None) {
+            QStringList row = record;
+            while (row.size() < m_width)
+                row << QString();
+            m_result.rows.push_back(row);
+        }
+    }
+
+    ReferenceOptions m_options;
+    qsizetype m_widest;
+    ReferenceResult m_result;
+    QStringList m_record;
+    qsizetype m_fields = 0;
+    qsizetype m_width = 0;
+    bool m_hasHeader = false;
+    bool m_failed = false;
+};
+
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Scans `text` and hands each field and record to `records`, counting lines
+// and failing on structure; returns the widest record it saw.
+template <typename Sink>
+qsizetype scan(QByteArrayView text, char separator, Sink& sink)
+{
+    State state = State::BetweenRecords;
+    QByteArray field;
+    qsizetype fields = 0;
+    qsizetype widest = 0;
+    long long line = 1;
+    long long recordLine = 1;
+    const auto endField = [&] {
+        sink.field(field, recordLine);
+        field.clear();
+        ++fields;
+    };
+    const auto endRecord = [&] {
+        endField();
+        sink.record(recordLine);
+        widest = std::max(widest, fields);
+        fields = 0;
+        state = State::BetweenRecords;
+    };
+    qsizetype i = 0;
+    while (i < text.size() && !sink.failed()) {
+        // One physical line, with its end.
+        qsizetype end = i;
+        while (end < text.size() && !isLineEnd(text[end]))
+            ++end;
+        if (end < text.size())
+            end += (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
+        const QByteArrayView piece = text.sliced(i, end - i);
+        i = end;
+        const bool blank = std::all_of(piece.begin(), piece.end(), isLineEnd);
+        if (state == State::BetweenRecords && blank) {
+            ++line;
+            continue;
+        }
+        if (piece.contains('\0')) {
+            sink.fail(line);
+            break;
+        }
+        if (state == State::BetweenRecords) {
+            recordLine = line;
+            state = State::FieldStart;
+        }
+        for (qsizetype k = 0; k < piece.size() && !sink.failed(); ++k) {
+            const char c = piece[k];
+            switch (state) {
+            case State::BetweenRecords:
+                break; // the LF of a CRLF that ended the record
+            case State::FieldStart:
+                if (c == '"')
+                    state = State::Quoted;
+                else if (c == separator)
+                    endField();
+                else if (isLineEnd(c))
+                    endRecord();
+                else
+                    field += c, state = State::Unquoted;
+                break;
+            case State::Unquoted:
+                if (c == separator)
+                    endField(), state = State::FieldStart;
+                else if (isLineEnd(c))
+                    endRecord();
+                else if (c == '"')
+                    sink.fail(line);
+                else
+                    field += c;
+                break;
+            case State::Quoted:
+                if (c == '"')
+                    state = State::AfterQuote;
+                else
+                    field += c;
+                break;
+            case State::AfterQuote:
+                if (c == '"')
+                    field += c, state = State::Quoted;
+                else if (c == separator)
+                    endField(), state = State::FieldStart;
+                else if (isLineEnd(c))
+                    endRecord();
+                else
+                    sink.fail(line);
+                break;
+            }
+        }
+        if (!piece.isEmpty() && isLineEnd(piece.back()))
+            ++line;
+    }
+    if (sink.failed())
+        return widest;
+    if (state == State::Quoted)
+        sink.fail(recordLine);
+    else if (state != State::BetweenRecords)
+        endRecord();
+    return widest;
+}
+
+// Counts only: the widths a read that adds columns needs first.
+struct Widths {
+    void field(const QByteArray&, long long) { }
+    void record(long long) { }
+    void fail(std::optional<long long>) { m_failed = true; }
+    [[nodiscard]] bool failed() const { return m_failed; }
+    bool m_failed = false;
+};
+
+} // namespace
+
+ReferenceResult referenceRead(QByteArrayView bytes, const ReferenceOptions& options)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    Widths widths;
+    const qsizetype widest = scan(bytes, options.separator, widths);
+    Records records(options, widest);
+    scan(bytes, options.separator, records);
+    return records.finish();
+}
+
+} // namespace fuzzref
