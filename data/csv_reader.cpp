@@ -84,6 +84,7 @@ public:
         }
         if (stopping())
             return;
+        file.checkUnchanged();
         if (csv_fini(&m_parser, onField, onRecord, this) != 0 && m_error.isEmpty())
             failAt(m_recordStart, QStringLiteral("opens a quote that is never closed"));
         raiseNoted();

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    # the forms runtime asks the window system queue whether key input waits
+    qt6-base-private-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libcsv-dev
     fonts-dejavu-core
