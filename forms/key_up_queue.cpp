@@ -98,11 +98,20 @@ void Form::KeyUpQueue::deliver(const HeldKeyUp& keyUp, Replay replay)
     m_form.dispatchEvent(run, EventKind::KeyUp);
 }
 
+bool Form::KeyUpQueue::isOnTheWayTo(const QObject& watched, const QEvent& event) const
+{
+    // Input reaches a window before its widget, and a key the box ignores
+    // goes on to the box's parents: none of that is input elsewhere.
+    const QWidget* box = m_held.back().control->widget();
+    if (watched.isWindowType() || &watched == box)
+        return true;
+    const bool key = event.type() == QEvent::KeyPress || event.type() == QEvent::KeyRelease;
+    return key && watched.isWidgetType() && static_cast<const QWidget&>(watched).isAncestorOf(box);
+}
+
 bool Form::KeyUpQueue::eventFilter(QObject* watched, QEvent* event)
 {
-    // Input reaches a window before its widget; only the widget tells where it goes.
-    if (!m_held.empty() && isInput(event->type()) && !watched->isWindowType()
-        && watched != m_held.back().control->widget())
+    if (!m_held.empty() && isInput(event->type()) && !isOnTheWayTo(*watched, *event))
         flush();
     return false;
 }

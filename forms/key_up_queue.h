@@ -48,6 +48,8 @@ private:
     enum class Replay { No, Yes };
 
     void hold(HeldKeyUp keyUp);
+    /// Whether `event` to `watched` is input on its way to the box whose releases are held.
+    [[nodiscard]] bool isOnTheWayTo(const QObject& watched, const QEvent& event) const;
     void deliver(const HeldKeyUp& keyUp, Replay replay);
 
     Form& m_form;
