@@ -26,6 +26,10 @@ fi
 if [[ "${WITH_FUZZ:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
+# The formatter for `make format` and `make format-check`.
+if [[ "${WITH_FORMAT:-0}" == 1 ]]; then
+    packages+=(clang-format)
+fi
 # The memory checker for `make valgrind`.
 if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then
     packages+=(valgrind)

@@ -72,10 +72,10 @@ public:
         m_fixture.top().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m_fixture.top()));
         m_fixture.text1()->setFocus();
-        m_fixture.window().form().control(u"Text1").setCallHook([this](const forms::Control&,
-                                                                    forms::ControlMember member) {
-            m_textReads += member == forms::ControlMember::Text ? 1 : 0;
-        });
+        m_fixture.window().form().control(u"Text1").setCallHook(
+            [this](const forms::Control&, forms::ControlMember member) {
+                m_textReads += member == forms::ControlMember::Text ? 1 : 0;
+            });
     }
 
     // Runs `steps`, each burst queued whole, or one key at a time.
@@ -110,14 +110,15 @@ private:
     {
         Outcome seen { m_fixture.shownRecords(), {}, {}, {}, m_fixture.window().form().errorText() };
         // The duration that ends the line is the one thing allowed to differ.
-        seen.status = m_fixture.window().form().statusText().remove(QRegularExpression(u" · [0-9.]+ m?s$"_qs));
+        seen.status
+            = m_fixture.window().form().statusText().remove(QRegularExpression(u" · [0-9.]+ m?s$"_qs));
         const automation::RefPtr<automation::Dispatch> grid
             = m_fixture.window().form().control(u"wndReportControlFiles").object();
-        const auto records
-            = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+        const auto records = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
         for (const automation::Variant& element : automation::each(*records)) {
             const auto record = element.toObject()->queryInterface(contract::kIidRecord);
-            seen.visible.push_back(automation::isTrue(automation::get(*record, contract::record::kVisible).toBoolean()));
+            seen.visible.push_back(
+                automation::isTrue(automation::get(*record, contract::record::kVisible).toBoolean()));
             const auto item = automation::getObject(
                 *record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 0 } });
             seen.marks.push_back(automation::get(*item, contract::item::kMark).toInt16());
@@ -138,7 +139,10 @@ struct BurstRow {
 const BurstRow kBursts[] = {
     { "filter_text_typing", { Burst { u"hol" } }, true },
     { "filter_text_typing_and_backspace", { Burst { u"van\b\bo" } }, true },
-    { "filter_text_shift_between", { Burst { u"e\x01" u"e\x01" } }, true },
+    { "filter_text_shift_between",
+        { Burst { u"e\x01"
+                  u"e\x01" } },
+        true },
     { "custom_typing", { Option { 1 }, Burst { u"an" } }, true },
     { "custom_shift_repeats_the_text", { Option { 1 }, Burst { u"o\x01\x01" } }, true },
     { "custom_backspace_then_other_letter", { Option { 1 }, Burst { u"an\bd" } }, true },
@@ -147,8 +151,8 @@ const BurstRow kBursts[] = {
     { "custom_invalid_then_valid", { Option { 1 }, Burst { u"[a]" } }, true },
     { "custom_column_change_between_bursts",
         { Option { 1 }, Burst { u"e" }, Select { 1 }, Burst { u"4" }, Select { 2 }, Burst { u"-1" } }, true },
-    { "method_change_between_bursts", { Burst { u"e" }, Option { 1 }, Burst { u"n" }, Option { 0 }, Burst { u"\b" } },
-        false },
+    { "method_change_between_bursts",
+        { Burst { u"e" }, Option { 1 }, Burst { u"n" }, Option { 0 }, Burst { u"\b" } }, false },
 };
 
 TEST(KeyBurst, QueuedReleasesEndAsReleasesOneByOne)

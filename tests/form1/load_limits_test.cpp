@@ -79,7 +79,8 @@ TEST(LoadLimits, GeneratedCountPastTheGridsLimitIsRefused)
     fixture.window().generateRecords(kMaxRecords + 1);
     fixture.window().waitForLoad();
     (void)::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(fixture.error(), u"Cannot generate 2,147,483,648 records: a grid holds at most 2,147,483,647"_qs);
+    EXPECT_EQ(
+        fixture.error(), u"Cannot generate 2,147,483,648 records: a grid holds at most 2,147,483,647"_qs);
     expectSampleStands(fixture, grid);
 }
 
