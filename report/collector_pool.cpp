@@ -1,5 +1,6 @@
 #include "report/collector_pool.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace report {
@@ -36,7 +37,7 @@ std::size_t CollectorPool::threadCount() const
 
 void CollectorPool::grow(std::size_t threads)
 {
-    while (m_threads.size() < threads) {
+    while (m_threads.size() < std::min(threads, m_maxThreads)) {
         try {
             m_threads.emplace_back([this] { work(); });
         } catch (const std::system_error&) {

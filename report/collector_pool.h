@@ -25,11 +25,17 @@ namespace report {
 class CollectorPool {
 public:
     using Block = std::function<void(std::size_t block)>;
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
 
     /// The process's pool, made when no one holds it.
     [[nodiscard]] static std::shared_ptr<CollectorPool> shared();
 
-    CollectorPool() = default;
+    /// A pool of at most `maxThreads` threads besides the caller's; fewer
+    /// when the system has no more to give.
+    explicit CollectorPool(std::size_t maxThreads = kNoLimit)
+        : m_maxThreads(maxThreads)
+    {
+    }
     ~CollectorPool();
     CollectorPool(const CollectorPool&) = delete;
     CollectorPool& operator=(const CollectorPool&) = delete;
@@ -61,6 +67,7 @@ private:
     Job m_job;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
+    std::size_t m_maxThreads;
 };
 
 } // namespace report

@@ -115,6 +115,27 @@ TEST(RowCollector, ThreadsAreKeptBetweenCollectionsAndStopWithTheLastHolder)
     EXPECT_TRUE(held.expired()) << "the pool outlived its last holder";
 }
 
+// Threads that cannot be had leave their blocks to the threads there are,
+// down to the caller alone; every block still runs, once.
+TEST(RowCollector, FewerThreadsThanBlocksStillRunEveryBlockOnce)
+{
+    for (const std::size_t limit : { std::size_t { 0 }, std::size_t { 1 }, std::size_t { 2 } }) {
+        SCOPED_TRACE(limit);
+        CollectorPool pool(limit);
+        std::mutex mutex;
+        std::vector<int> runs(8, 0);
+        std::set<std::thread::id> threads;
+        pool.run(runs.size(), [&](std::size_t block) {
+            const std::lock_guard lock(mutex);
+            ++runs[block];
+            threads.insert(std::this_thread::get_id());
+        });
+        EXPECT_EQ(runs, std::vector<int>(8, 1));
+        EXPECT_EQ(pool.threadCount(), limit);
+        EXPECT_LE(threads.size(), limit + 1);
+    }
+}
+
 TEST(RowCollector, MoreRecordsThanRowsCanIndexAreRefused)
 {
     EXPECT_THROW((void)collectRows(
