@@ -33,6 +33,8 @@ bool isInput(QEvent::Type type)
     case QEvent::Wheel:
     case QEvent::Drop:
     case QEvent::ContextMenu:
+    // A shortcut's key never reaches the box; its action must follow the releases before it.
+    case QEvent::Shortcut:
     case QEvent::Close: return true;
     default: return false;
     }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <variant>
 
 namespace form1 {
@@ -173,6 +174,33 @@ TEST(KeyBurst, QueuedReleasesEndAsReleasesOneByOne)
         else
             EXPECT_EQ(queued.keyUps(), oneByOne.keyUps());
     }
+}
+
+// Esc typed after queued keys cancels the load after their filters have
+// run, so its notice is what the line says last.
+TEST(KeyBurst, EscAfterQueuedTypingCancelsLastAndItsNoticeStands)
+{
+    WindowFixture fixture;
+    fixture.top().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fixture.top()));
+    fixture.text1()->setFocus();
+    fixture.window().generateRecords(1'000'000);
+    while (fixture.window().isLoading() && fixture.window().loader().recordsRead() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(fixture.window().isLoading());
+    QWindow* window = fixture.top().windowHandle();
+    for (const char16_t c : std::u16string_view(u"van"))
+        queueKey(window, c);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        window, QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fixture.window().isLoading());
+    EXPECT_EQ(fixture.shownRecords(), (std::vector<int> { 5 }));
+    EXPECT_EQ(fixture.window().form().statusText(),
+        u"Generating records was cancelled; the records shown before are still there"_qs);
 }
 
 } // namespace
