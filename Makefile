@@ -5,7 +5,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan package screenshot fuzz valgrind format format-check clean
+.PHONY: all setup configure build run test bench asan tsan asan-recycled package screenshot fuzz valgrind format format-check clean
 
 all: build
 
@@ -29,6 +29,16 @@ test: build
 
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
+
+# The parts that use threads (the reader, the loader, the row collector and
+# the scale tests) under ThreadSanitizer; any report fails.
+tsan:
+	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# The whole suite under ASan and UBSan with the grid's handles recycled, as
+# in the other builds, and each recycled slot poisoned while it waits.
+asan-recycled:
+	@$(MAKE) --no-print-directory test PRESET=asan-recycled
 
 # Every benchmark program, each against its peers in one run; the goal lines
 # they print are gathered at the end. Only these run, not whatever else an
@@ -91,9 +101,11 @@ valgrind:
 # format-check fails, listing them, where a file differs from it.
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
 format:
+	@WITH_FORMAT=1 scripts/setup.sh
 	@$(FORMAT_FILES) | xargs clang-format -i
 
 format-check:
+	@WITH_FORMAT=1 scripts/setup.sh
 	@$(FORMAT_FILES) | xargs clang-format --dry-run -Werror
 
 clean:

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "automation/automation_error.h"
+#include "data/file_source.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,12 +41,20 @@ void reportStartUpError(const QString& message)
         QStringLiteral("The program cannot start.\n\n%1").arg(message));
 }
 
+QStringList decodeArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << data::decodeFileName(QByteArray(argv[i]));
+    return arguments;
+}
+
 CommandLine readCommandLine(int argc, char** argv, const QString& name, const QString& version)
 {
     const QCoreApplication core(argc, argv);
     QCoreApplication::setApplicationName(name);
     QCoreApplication::setApplicationVersion(version);
-    CommandLine line = parseCommandLine(QCoreApplication::arguments());
+    CommandLine line = parseCommandLine(decodeArguments(argc, argv));
     if (line.exitCode)
         print(*line.exitCode == 0 ? stdout : stderr, line.output);
     return line;

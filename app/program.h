@@ -26,6 +26,10 @@ namespace app {
 /// Says that the program cannot start, in a message box and on standard error.
 void reportStartUpError(const QString& message);
 
+/// The arguments as QStrings that keep their bytes: a file name that is not
+/// UTF-8 still names its file (data::decodeFileName()).
+[[nodiscard]] QStringList decodeArguments(int argc, char** argv);
+
 /// Reads the program's command line with only a core application, so that
 /// --help, --version and a bad command line need no display; prints what
 /// parseCommandLine() says to print. Call before the QApplication exists.

@@ -2,48 +2,148 @@
 
 #include "data/read_error.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace data {
+
+namespace {
+
+// Units a block holds: its text, and its field ends at two units each.
+qsizetype unitsOf(const RowBlock& block)
+{
+    return block.text.size() + 2 * qsizetype(block.ends.size());
+}
+
+// The workers still running. A worker left reading when the program ends gets
+// a moment to see its cancel before static destruction begins; the counter
+// itself is never destroyed, since a worker may outlive even that moment.
+struct LiveWorkers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+LiveWorkers& liveWorkers()
+{
+    static auto* workers = new LiveWorkers;
+    return *workers;
+}
+
+struct WaitAtExit {
+    ~WaitAtExit()
+    {
+        LiveWorkers& workers = liveWorkers();
+        std::unique_lock lock(workers.mutex);
+        workers.ended.wait_for(lock, std::chrono::milliseconds(500), [&] { return workers.count == 0; });
+    }
+};
+
+} // namespace
+
+struct BackgroundReader::Shared {
+    void notify()
+    {
+        const std::lock_guard lock(notifyMutex);
+        if (onNews)
+            onNews();
+    }
+
+    mutable std::mutex mutex;
+    std::condition_variable room;
+    std::condition_variable ended;
+    std::deque<RowBlock> blocks;
+    qsizetype queuedUnits = 0;
+    std::size_t capacity = 0;
+    qsizetype capacityUnits = 0;
+    std::optional<QStringList> captions;
+    qint64 total = 0;
+    State end = State::Reading;
+    QString error;
+    bool workerEnded = false;
+    std::atomic<bool> cancelled = false;
+    std::atomic<qint64> progress = 0;
+    std::mutex notifyMutex; // held while onNews runs, so cancel() knows it has stopped
+    Notify onNews;
+};
 
 class BackgroundReader::QueueSink final : public RowSink {
 public:
-    explicit QueueSink(BackgroundReader& reader)
-        : m_reader(reader)
+    explicit QueueSink(Shared& shared)
+        : m_shared(shared)
     {
     }
 
     void header(const QStringList& captions, qint64 progressTotal) override
     {
         {
-            const std::lock_guard lock(m_reader.m_mutex);
-            m_reader.m_captions = captions;
-            m_reader.m_total = progressTotal;
+            const std::lock_guard lock(m_shared.mutex);
+            m_shared.captions = captions;
+            m_shared.total = progressTotal;
         }
-        m_reader.m_notify();
+        m_shared.notify();
     }
 
     bool rows(RowBlock block) override
     {
+        const qsizetype units = unitsOf(block);
         {
-            std::unique_lock lock(m_reader.m_mutex);
-            m_reader.m_room.wait(lock,
-                [this] { return m_reader.m_cancelled || m_reader.m_blocks.size() < m_reader.m_capacity; });
-            if (m_reader.m_cancelled)
+            std::unique_lock lock(m_shared.mutex);
+            m_shared.room.wait(lock, [&] { return m_shared.cancelled || hasRoomFor(units); });
+            if (m_shared.cancelled)
                 return false;
-            m_reader.m_blocks.push_back(std::move(block));
+            m_shared.progress = block.progress;
+            m_shared.queuedUnits += units;
+            m_shared.blocks.push_back(std::move(block));
         }
-        m_reader.m_notify();
+        m_shared.notify();
         return true;
     }
 
+    [[nodiscard]] bool stopRequested() const override { return m_shared.cancelled; }
+    void advanced(qint64 progress) override { m_shared.progress = progress; }
+
 private:
-    BackgroundReader& m_reader;
+    // An empty queue takes any block, so that one longer than the bound still goes through.
+    [[nodiscard]] bool hasRoomFor(qsizetype units) const
+    {
+        return m_shared.blocks.empty()
+            || (m_shared.blocks.size() < m_shared.capacity
+                && m_shared.queuedUnits + units <= m_shared.capacityUnits);
+    }
+
+    Shared& m_shared;
 };
 
-BackgroundReader::BackgroundReader(Read read, Notify notify, std::size_t capacity)
-    : m_capacity(capacity)
-    , m_notify(std::move(notify))
+BackgroundReader::BackgroundReader(Read read, Notify notify, std::size_t capacity, qsizetype capacityUnits)
+    : m_shared(std::make_shared<Shared>())
 {
-    m_worker = std::thread([this, read = std::move(read)] { run(read); });
+    static WaitAtExit waitAtExit;
+    m_shared->capacity = std::max<std::size_t>(capacity, 1);
+    m_shared->capacityUnits = capacityUnits;
+    m_shared->onNews = std::move(notify);
+    {
+        const std::lock_guard lock(liveWorkers().mutex);
+        ++liveWorkers().count;
+    }
+    // The worker keeps the shared state and its reader alive, so nothing here
+    // has to wait for it to end.
+    std::thread([shared = m_shared, read = std::move(read)]() mutable {
+        run(*shared, read);
+        read = nullptr;
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->workerEnded = true;
+        }
+        shared->ended.notify_all();
+        LiveWorkers& workers = liveWorkers();
+        const std::lock_guard lock(workers.mutex);
+        --workers.count;
+        workers.ended.notify_all();
+    }).detach();
 }
 
 BackgroundReader::~BackgroundReader()
@@ -51,82 +151,96 @@ BackgroundReader::~BackgroundReader()
     cancel();
 }
 
-void BackgroundReader::run(const Read& read)
+void BackgroundReader::run(Shared& shared, const Read& read)
 {
-    QueueSink sink(*this);
+    State state = State::Finished;
+    QString error;
+    QueueSink sink(shared);
     try {
         read(sink);
-    } catch (const ReadError& error) {
-        return finish(State::Failed, error.message());
-    } catch (const std::exception& error) {
-        // Out of memory, most likely; the window must hear of it rather than lose the thread.
-        return finish(State::Failed, QString::fromLocal8Bit(error.what()));
+    } catch (const ReadError& failure) {
+        state = State::Failed;
+        error = failure.message();
+    } catch (const std::exception& failure) {
+        // The window must hear of any failure rather than lose the thread.
+        state = State::Failed;
+        error = QString::fromLocal8Bit(failure.what());
     }
-    finish(State::Finished);
-}
-
-void BackgroundReader::finish(State state, QString error)
-{
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_cancelled)
+        const std::lock_guard lock(shared.mutex);
+        if (shared.cancelled)
             return;
-        m_end = state;
-        m_error = std::move(error);
+        shared.end = state;
+        shared.error = std::move(error);
     }
-    m_notify();
+    shared.notify();
 }
 
 std::optional<QStringList> BackgroundReader::captions() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_captions;
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->captions;
 }
 
 qint64 BackgroundReader::progressTotal() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_total;
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->total;
+}
+
+qint64 BackgroundReader::progress() const
+{
+    return m_shared->progress;
 }
 
 std::optional<RowBlock> BackgroundReader::takeBlock()
 {
     std::optional<RowBlock> block;
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_blocks.empty())
+        const std::lock_guard lock(m_shared->mutex);
+        if (m_shared->blocks.empty())
             return block;
-        block = std::move(m_blocks.front());
-        m_blocks.pop_front();
+        block = std::move(m_shared->blocks.front());
+        m_shared->blocks.pop_front();
+        m_shared->queuedUnits -= unitsOf(*block);
     }
-    m_room.notify_one();
+    m_shared->room.notify_one();
     return block;
 }
 
 BackgroundReader::State BackgroundReader::state() const
 {
-    const std::lock_guard lock(m_mutex);
-    if (m_cancelled)
+    const std::lock_guard lock(m_shared->mutex);
+    if (m_shared->cancelled)
         return State::Cancelled;
-    return m_blocks.empty() ? m_end : State::Reading;
+    return m_shared->blocks.empty() ? m_shared->end : State::Reading;
 }
 
 QString BackgroundReader::error() const
 {
-    const std::lock_guard lock(m_mutex);
-    return m_error;
+    const std::lock_guard lock(m_shared->mutex);
+    return m_shared->error;
 }
 
 void BackgroundReader::cancel()
 {
+    std::deque<RowBlock> dropped;
     {
-        const std::lock_guard lock(m_mutex);
-        m_cancelled = true;
-        m_blocks.clear();
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->cancelled = true;
+        dropped.swap(m_shared->blocks);
+        m_shared->queuedUnits = 0;
     }
-    m_room.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_shared->room.notify_all();
+    // Waits only while a notification is being posted, never for the read.
+    const std::lock_guard lock(m_shared->notifyMutex);
+    m_shared->onNews = nullptr;
+}
+
+bool BackgroundReader::waitForWorker(std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_shared->mutex);
+    return m_shared->ended.wait_for(lock, timeout, [this] { return m_shared->workerEnded; });
 }
 
 } // namespace data

@@ -9,18 +9,20 @@
 //   while (std::optional<RowBlock> block = reader.takeBlock()) feed(*block);
 //   if (reader.state() == BackgroundReader::State::Failed) show(reader.error());
 //
-// The queue between the two threads holds a few blocks; the worker waits
-// while it is full, so a slow consumer bounds the memory the reader uses.
-// Destroying the reader, or cancel(), stops the worker and waits for it.
+// The queue between the two threads holds a few blocks and a bounded amount
+// of text; the worker waits while it is full, so a slow consumer bounds the
+// memory the reader uses. The owning thread never waits for the worker:
+// cancel() and the destructor only ask it to stop, and it stops at its next
+// read or between the pieces of a long record. The worker owns what it uses,
+// so it may end after the reader object has gone; it never calls `notify`
+// after cancel() has returned.
 
 #include "data/row_block.h"
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 namespace data {
 
@@ -30,9 +32,16 @@ public:
     using Notify = std::function<void()>;
     enum class State { Reading, Finished, Failed, Cancelled };
 
+    /// How much text the queue holds before the worker waits, in UTF-16 units.
+    static constexpr qsizetype kQueueUnits = 2 * kBlockUnits;
+
     /// Starts `read` on a new thread. `notify` is called on that thread each
     /// time there is something new to take: the header, a block, or the end.
-    BackgroundReader(Read read, Notify notify, std::size_t capacity = 8);
+    /// The worker waits while `capacity` blocks, or `capacityUnits` units of
+    /// text, are waiting; a single block may hold more.
+    BackgroundReader(
+        Read read, Notify notify, std::size_t capacity = 8, qsizetype capacityUnits = kQueueUnits);
+    /// Cancels; does not wait for the worker.
     ~BackgroundReader();
     BackgroundReader(const BackgroundReader&) = delete;
     BackgroundReader& operator=(const BackgroundReader&) = delete;
@@ -40,6 +49,9 @@ public:
     /// The captions, once the header has been read.
     [[nodiscard]] std::optional<QStringList> captions() const;
     [[nodiscard]] qint64 progressTotal() const;
+    /// How far the reader has got, in the unit of progressTotal(), whether
+    /// or not a row has ended since the last block.
+    [[nodiscard]] qint64 progress() const;
     /// The next block, or nothing when none is waiting.
     [[nodiscard]] std::optional<RowBlock> takeBlock();
     /// Reading until the reader has ended and every block has been taken;
@@ -48,26 +60,20 @@ public:
     /// The ReadError's message when the state is Failed.
     [[nodiscard]] QString error() const;
 
-    /// Stops the worker and waits for it; blocks not yet taken are dropped.
+    /// Asks the worker to stop and returns at once; blocks not yet taken are
+    /// dropped, and `notify` is not called again.
     void cancel();
+    /// Whether the worker has returned within `timeout`, its reader and
+    /// everything it held destroyed. For tests and for the end of the program.
+    [[nodiscard]] bool waitForWorker(std::chrono::milliseconds timeout) const;
 
 private:
+    struct Shared;
     class QueueSink;
 
-    void run(const Read& read);
-    void finish(State state, QString error = {});
+    static void run(Shared& shared, const Read& read);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_room;
-    std::deque<RowBlock> m_blocks;
-    std::size_t m_capacity;
-    std::optional<QStringList> m_captions;
-    qint64 m_total = 0;
-    State m_end = State::Reading;
-    QString m_error;
-    bool m_cancelled = false;
-    Notify m_notify;
-    std::thread m_worker;
+    std::shared_ptr<Shared> m_shared;
 };
 
 } // namespace data

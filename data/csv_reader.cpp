@@ -82,6 +82,7 @@ public:
         }
         if (stopRequested())
             return summary();
+        file.checkUnchanged();
         m_parser.finish();
         if (const std::optional<ParseProblem>& problem = m_parser.problem())
             throw ReadError(message(problemText(*problem)), ErrorScope::Text);

@@ -1,25 +1,45 @@
 #pragma once
 
-// A file opened for reading, a chunk at a time, by a reader of records.
+// A regular file opened for reading, a chunk at a time, by a reader of records.
 //
 //   FileSource file(u"people.csv"_s); // raises ReadError naming the file
 //   while (!(chunk = file.read(1 << 20)).isEmpty()) parse(chunk);
+//   file.checkUnchanged();            // raises ReadError if it changed meanwhile
 //
 // Every message it raises names the file as the person who chose it knows
 // it, in the form "Cannot open people.csv: <reason>" (see cannotOpen()).
+//
+// Only regular files are read: a FIFO, a socket or a device could keep a
+// read waiting for ever, so it is refused before the first read, and the
+// open itself never waits for a writer.
+//
+// File names are bytes. A name that is not UTF-8 travels in a QString with
+// each byte that is not part of a valid sequence kept as a lone surrogate
+// (U+DC80 + byte), so that decodeFileName() and encodeFileName() give the
+// same bytes back; messages show such a byte as U+FFFD, as a file manager does.
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+
+#include <ctime>
 
 namespace data {
 
 /// "Cannot open <name>: <reason>", the first part of every message about a file.
 [[nodiscard]] QString cannotOpen(const QString& name, const QString& reason);
 
+/// A file name's bytes as a QString that encodeFileName() turns back into them.
+[[nodiscard]] QString decodeFileName(const QByteArray& native);
+/// The bytes of a name made by decodeFileName(), or of any other QString, as UTF-8.
+[[nodiscard]] QByteArray encodeFileName(const QString& path);
+/// The last part of `path` as messages show it.
+[[nodiscard]] QString displayFileName(const QString& path);
+
 class FileSource {
 public:
-    /// Opens `path`. Raises ReadError when it is missing, a folder or unreadable.
+    /// Opens `path`. Raises ReadError when it is missing, a folder, not a
+    /// regular file or unreadable.
     explicit FileSource(const QString& path);
 
     /// The file's name as messages show it.
@@ -27,13 +47,24 @@ public:
     /// The file's size in bytes when it was opened.
     [[nodiscard]] qint64 size() const { return m_size; }
     /// Up to `maxBytes` more bytes; empty at the end of the file. Raises
-    /// ReadError when the read fails.
+    /// ReadError when the read fails or the file grew past its size.
     [[nodiscard]] QByteArray read(qint64 maxBytes);
+    /// Raises ReadError "the file changed while it was read" when the file's
+    /// size or modification time differs from when it was opened, or the
+    /// reads did not come to its size.
+    void checkUnchanged();
 
 private:
+    /// Raises when the file's size or modification time is not as it was.
+    void checkStatus() const;
+    [[noreturn]] void fail(const QString& reason) const;
+    [[noreturn]] void failChanged() const;
+
     QString m_name;
     QFile m_file;
     qint64 m_size = 0;
+    qint64 m_read = 0;
+    timespec m_modified {};
 };
 
 } // namespace data

@@ -19,6 +19,9 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace data {
@@ -50,8 +53,15 @@ struct RowBlock {
         text.append(field);
         endField();
     }
-    /// Ends a field whose characters have been appended to `text`.
-    void endField() { ends.push_back(std::uint32_t(text.size())); }
+    /// Ends a field whose characters have been appended to `text`. Raises
+    /// std::length_error when the block's text has grown past `textLimit`,
+    /// which its field ends could not count.
+    void endField()
+    {
+        if (text.size() > textLimit)
+            throw std::length_error("a record is longer than " + std::to_string(textLimit) + " characters");
+        ends.push_back(std::uint32_t(text.size()));
+    }
     /// Appends one row; `row` must hold `width` fields.
     void append(std::initializer_list<QString> row)
     {
@@ -65,7 +75,11 @@ struct RowBlock {
         text.reserve(rows * charsPerRow);
     }
 
+    /// The most text a block holds: its field ends are 32-bit. Tests lower it.
+    static constexpr qsizetype kMaxTextUnits = std::numeric_limits<std::uint32_t>::max();
+
     qsizetype width = 0;
+    qsizetype textLimit = kMaxTextUnits;
     QString text; // every field's characters, in order
     std::vector<std::uint32_t> ends; // where each field ends in `text`
     // How far the reader had got when it closed the block, in the unit of

@@ -1,8 +1,11 @@
 #include "form1/form1.h"
 
+#include "automation/automation_error.h"
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
 #include "form1/form1_design.h"
+#include "forms/like.h"
+#include "forms/text_functions.h"
 #include "report/contract.h"
 
 #include <algorithm>
@@ -18,6 +21,17 @@ namespace contract = report::contract;
 namespace {
 // The band of controls along the top; the grid fills the client area below it.
 constexpr float kBandHeight = 500.0f;
+
+// Whether FilterReport's pattern for `text` compiles; an invalid one raises at its first match.
+bool isValidPattern(const QString& text)
+{
+    try {
+        (void)forms::LikePattern(u'*' + forms::UCase(Variant(text)).toString() + u'*').matches(u"");
+        return true;
+    } catch (const automation::AutomationError&) {
+        return false;
+    }
+}
 } // namespace
 
 Form1::Form1(const forms::ClassRegistry& registry)
@@ -33,6 +47,8 @@ Form1::Form1(const forms::ClassRegistry& registry)
     m_form->onResize([this](float width, float height) { formResize(width, height); });
     m_form->onClick(u"Option1", [this](int index) { option1Click(index); });
     m_form->onKeyUp(u"Text1", [this](int keyCode, int shift) { text1KeyUp(keyCode, shift); });
+    m_form->onKeyUpMerge(u"Text1",
+        [this](const QString& earlier, const QString& last) { return isKeyUpRedundant(earlier, last); });
     m_form->onClick(u"Command1", [this](int) { command1Click(); });
 }
 
@@ -88,6 +104,18 @@ void Form1::text1KeyUp(int /*keyCode*/, int /*shift*/)
     }
     const std::int16_t columnIndex = m_form->control(u"ComboCols").listIndex();
     FilterReport(wndReportControlFiles(), columnIndex, text);
+}
+
+bool Form1::isKeyUpRedundant(const QString& earlier, const QString& last) const
+{
+    // The grid keeps only the last FilterText it was given, and rebuilds from it alone.
+    if (automation::isTrue(UseFilterText))
+        return true;
+    // Custom Code hides, in turn, the shown records that fail each pattern.
+    // A valid pattern that extends an earlier one matches only values the
+    // earlier one matches too, so the earlier hides nothing the last would
+    // not. An invalid earlier one hides nothing at all.
+    return earlier == last || (last.startsWith(earlier) && isValidPattern(last));
 }
 
 void Form1::command1Click()

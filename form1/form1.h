@@ -82,6 +82,9 @@ private:
     void option1Click(int index);
     void text1KeyUp(int keyCode, int shift);
     void command1Click();
+    /// Whether a release of Text1 with `earlier`, queued before one with
+    /// `last`, changes nothing that handling `last` alone would not.
+    [[nodiscard]] bool isKeyUpRedundant(const QString& earlier, const QString& last) const;
 
     /// After a load: ComboCols lists the new grid's columns with entry 0
     /// selected, and Text1 is empty; the filter method stays.

@@ -4,7 +4,10 @@
 #include "form1/sample_settings.h"
 #include "report/contract.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <stdexcept>
 
 namespace form1 {
 
@@ -37,9 +40,10 @@ private:
 
 } // namespace
 
-ReportFeeder::ReportFeeder(RefPtr<Dispatch> grid)
+ReportFeeder::ReportFeeder(RefPtr<Dispatch> grid, qint64 recordLimit)
     : m_grid(std::move(grid))
     , m_recordsObject(automation::getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords))
+    , m_recordLimit(recordLimit)
 {
 }
 
@@ -56,6 +60,10 @@ void ReportFeeder::addColumns(const QStringList& captions)
 
 void ReportFeeder::addRows(const data::RowBlock& block)
 {
+    if (block.rowCount() > m_recordLimit - m_records)
+        throw std::length_error(QStringLiteral("a grid holds at most %1 records")
+                                    .arg(QLocale(QLocale::English).toString(m_recordLimit))
+                                    .toStdString());
     for (qsizetype row = 0; row < block.rowCount(); ++row) {
         const Variant record
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);

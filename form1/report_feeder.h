@@ -17,15 +17,21 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace form1 {
+
+/// The most records a grid holds: its counts and row indices are 32-bit integers.
+inline constexpr qint64 kMaxRecords = std::numeric_limits<std::int32_t>::max();
 
 class ReportFeeder {
 public:
     /// Feeds `grid`, which should be new and empty; holds a reference to it
-    /// and to its Records collection.
-    explicit ReportFeeder(automation::RefPtr<automation::Dispatch> grid);
+    /// and to its Records collection. More than `recordLimit` records raise
+    /// std::length_error before any of the block that passes it is added.
+    explicit ReportFeeder(automation::RefPtr<automation::Dispatch> grid, qint64 recordLimit = kMaxRecords);
 
     /// Columns.Add for each caption in order: item index, caption, the width
     /// every column shares, True.
@@ -44,6 +50,7 @@ private:
 
     automation::RefPtr<automation::Dispatch> m_grid;
     automation::RefPtr<automation::Dispatch> m_recordsObject;
+    qint64 m_recordLimit;
     bool m_hasColumns = false;
     qint64 m_records = 0;
     QString m_field;

@@ -1,12 +1,19 @@
 #include "form1/report_loader.h"
 
+#include "data/file_source.h"
+#include "data/read_error.h"
 #include "data/sample_rows.h"
 #include "forms/status_strip.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QShortcut>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace form1 {
 
@@ -21,7 +28,17 @@ constexpr qint64 kProgressEveryMs = 100;
 
 ReportSource ReportSource::generated(qint64 count)
 {
-    return { {}, [count](data::RowSink& sink) { data::generateSampleRows(count, sink); } };
+    return { {}, [count](data::RowSink& sink) {
+                if (count > kMaxRecords)
+                    throw data::ReadError(
+                        QStringLiteral("Cannot generate %1 records: a grid holds at most %2")
+                            .arg(formatCount(count), formatCount(kMaxRecords)));
+                try {
+                    data::generateSampleRows(count, sink);
+                } catch (const std::bad_alloc&) {
+                    throw data::ReadError(QStringLiteral("Cannot generate records: not enough memory"));
+                }
+            } };
 }
 
 ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<void()> loaded)
@@ -32,10 +49,17 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     m_tick.setSingleShot(true);
     m_tick.setInterval(0);
     QObject::connect(&m_tick, &QTimer::timeout, &m_context, [this] { step(); });
+    // Progress comes from the worker between blocks too: a file of long rows
+    // may take seconds to fill one.
+    m_poll.setInterval(kProgressEveryMs / 2);
+    QObject::connect(&m_poll, &QTimer::timeout, &m_context, [this] { showProgress(); });
     m_form.statusStrip().onCancel([this] { cancel(); });
     m_escape = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Escape), m_form.window());
     m_escape->setEnabled(false);
-    QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] { cancel(); });
+    QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] {
+        cancel();
+        m_escapeRelease->expect();
+    });
 }
 
 ReportLoader::~ReportLoader()
@@ -50,14 +74,13 @@ void ReportLoader::start(ReportSource source)
     m_name = source.name;
     m_note = source.note;
     m_clock.start();
-    m_progress = 0;
     m_shownAt = -1;
     // A grid that fails before the worker starts must not stay behind, hidden.
     auto undo = qScopeGuard([this] { drop(); });
     forms::CreatedObject created = m_form.createObject(kGrid);
     m_widget = created.widget;
     m_object = std::move(created.object);
-    m_feeder.emplace(m_object);
+    m_feeder.emplace(m_object, m_recordLimit);
     m_escape->setEnabled(true);
     m_form.statusStrip().setStatus(
         m_name.isEmpty() ? QStringLiteral("Generating records…") : QStringLiteral("Opening %1…").arg(m_name));
@@ -66,6 +89,7 @@ void ReportLoader::start(ReportSource source)
         QMetaObject::invokeMethod(
             &m_context, [this] { wake(); }, Qt::QueuedConnection);
     });
+    m_poll.start();
     undo.dismiss();
 }
 
@@ -97,9 +121,31 @@ void ReportLoader::step()
 {
     if (!isLoading())
         return;
-    // A failing grid call ends the load; the dispatcher has shown why.
-    if (!m_form.dispatchEvent([this] { feedOne(); }, forms::EventKind::Background))
+    // A failing grid call ends the load; the dispatcher has shown why. A
+    // grid that has no room left says so in the words of a file that cannot be read.
+    QString refused;
+    const bool fed = m_form.dispatchEvent(
+        [&] {
+            try {
+                feedOne();
+            } catch (const std::bad_alloc&) {
+                refused = QStringLiteral("not enough memory");
+            } catch (const std::length_error& error) {
+                refused = QString::fromUtf8(error.what());
+            }
+        },
+        forms::EventKind::Background);
+    if (!fed)
         drop();
+    else if (!refused.isEmpty())
+        fail(refused);
+}
+
+void ReportLoader::fail(const QString& reason)
+{
+    drop();
+    m_form.reportError(m_name.isEmpty() ? QStringLiteral("Cannot generate records: %1").arg(reason)
+                                        : data::cannotOpen(m_name, reason));
 }
 
 void ReportLoader::feedOne()
@@ -110,7 +156,6 @@ void ReportLoader::feedOne()
     }
     if (std::optional<data::RowBlock> block = m_reader->takeBlock()) {
         m_feeder->addRows(*block);
-        m_progress = block->progress;
         showProgress();
         // One block per turn, so that input and painting come between blocks.
         m_tick.start();
@@ -154,6 +199,7 @@ void ReportLoader::drop()
     // The worker goes first: it may still post wake-ups to m_context.
     m_reader.reset();
     m_tick.stop();
+    m_poll.stop();
     m_escape->setEnabled(false);
     m_feeder.reset();
     m_object = nullptr;
@@ -167,13 +213,33 @@ void ReportLoader::showProgress()
     // Painting the bar after every block would cost more than the blocks; a
     // few times a second is as often as anyone can read it.
     const qint64 elapsed = m_clock.elapsed();
-    if (elapsed < kProgressAfterMs || (m_shownAt >= 0 && elapsed - m_shownAt < kProgressEveryMs))
+    if (!isLoading() || elapsed < kProgressAfterMs
+        || (m_shownAt >= 0 && elapsed - m_shownAt < kProgressEveryMs))
         return;
     m_shownAt = elapsed;
     const qint64 total = m_reader->progressTotal();
+    const qint64 progress = m_reader->progress();
     m_form.statusStrip().showProgress(
         QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),
-        total > 0 ? double(m_progress) / double(total) : 0.0);
+        total > 0 ? double(std::min(progress, total)) / double(total) : 0.0);
+}
+
+bool ReportLoader::EscapeRelease::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() != QEvent::KeyRelease && event->type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.isAutoRepeat())
+        return false;
+    QCoreApplication::instance()->removeEventFilter(this);
+    // Esc's press went to the shortcut, so its release is no key of the
+    // control that has the focus: it must not count as the next action.
+    return event->type() == QEvent::KeyRelease && key.key() == Qt::Key_Escape;
+}
+
+void ReportLoader::EscapeRelease::expect()
+{
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 } // namespace form1

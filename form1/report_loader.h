@@ -69,28 +69,40 @@ public:
     [[nodiscard]] qint64 recordsRead() const { return m_feeder ? m_feeder->recordsAdded() : 0; }
     /// Runs the event loop until no load is in progress.
     void waitForFinished();
+    /// The most records a load may add, kMaxRecords unless a test lowers it.
+    void setRecordLimit(qint64 limit) { m_recordLimit = limit; }
 
 private:
     void wake();
     void step();
     void feedOne();
     void succeed();
+    void fail(const QString& reason);
     void drop();
     void showProgress();
+
+    // Swallows the release of the Esc whose press cancelled the load.
+    class EscapeRelease final : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+        void expect();
+    };
 
     forms::Form& m_form;
     StatusLine& m_status;
     std::function<void()> m_loaded;
     QObject m_context; // where the worker's wake-ups are delivered
     QTimer m_tick;
+    QTimer m_poll; // brings the progress bar up to date while no block comes
     QString m_name;
     std::shared_ptr<QString> m_note;
     QElapsedTimer m_clock;
     std::unique_ptr<QShortcut> m_escape;
+    std::unique_ptr<EscapeRelease> m_escapeRelease = std::make_unique<EscapeRelease>();
     QPointer<QWidget> m_widget;
     automation::RefPtr<automation::Dispatch> m_object;
     std::optional<ReportFeeder> m_feeder;
-    qint64 m_progress = 0;
+    qint64 m_recordLimit = kMaxRecords;
     qint64 m_shownAt = -1; // when the progress bar was last brought up to date
     std::unique_ptr<data::BackgroundReader> m_reader;
 };

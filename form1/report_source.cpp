@@ -5,9 +5,10 @@
 #include "form1/report_loader.h"
 
 #include "data/csv_reader.h"
+#include "data/file_source.h"
 #include "data/read_error.h"
 
-#include <QFileInfo>
+#include <stdexcept>
 
 namespace form1 {
 
@@ -24,8 +25,8 @@ bool isEightBit(data::Encoding encoding)
 ReportSource ReportSource::file(const QString& path, const data::ReadOptions& options)
 {
     ReportSource source;
-    source.name = QFileInfo(path).fileName();
-    source.read = [path, options, note = source.note](data::RowSink& sink) {
+    source.name = data::displayFileName(path);
+    source.read = [path, options, name = source.name, note = source.note](data::RowSink& sink) {
         try {
             const data::ReadSummary summary = data::readCsvFile(path, sink, options);
             if (isEightBit(summary.encoding))
@@ -35,6 +36,9 @@ ReportSource ReportSource::file(const QString& path, const data::ReadOptions& op
             if (error.scope() != data::ErrorScope::Text)
                 throw;
             throw data::ReadError(error.message() + kOpenWithOptionsHint, error.scope());
+        } catch (const std::length_error& error) {
+            // A limit of the blocks' storage, raised by the reader's own rows.
+            throw data::ReadError(data::cannotOpen(name, QString::fromUtf8(error.what())));
         }
     };
     return source;

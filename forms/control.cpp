@@ -58,7 +58,7 @@ QString Control::text() const
 {
     beforeCall(ControlMember::Text);
     switch (m_kind) {
-    case ControlKind::TextBox: return static_cast<QLineEdit*>(m_widget)->text();
+    case ControlKind::TextBox: return m_shownText ? *m_shownText : static_cast<QLineEdit*>(m_widget)->text();
     case ControlKind::Label: return static_cast<QLabel*>(m_widget)->text();
     case ControlKind::OptionButton:
     case ControlKind::CommandButton: return static_cast<QAbstractButton*>(m_widget)->text();

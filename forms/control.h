@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QWidget;
@@ -37,6 +39,24 @@ using ControlCallHook = std::function<void(const Control& control, ControlMember
 
 class Control {
 public:
+    /// While it lives, text() of a text box answers `text` in place of the
+    /// box's own: a held key release's handler sees the box as it was then.
+    class TextShown {
+    public:
+        TextShown(Control& control, const QString& text)
+            : m_control(control)
+            , m_previous(std::exchange(control.m_shownText, text))
+        {
+        }
+        ~TextShown() { m_control.m_shownText = std::move(m_previous); }
+        TextShown(const TextShown&) = delete;
+        TextShown& operator=(const TextShown&) = delete;
+
+    private:
+        Control& m_control;
+        std::optional<QString> m_previous;
+    };
+
     Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
         const Twips& twips);
 
@@ -94,6 +114,7 @@ private:
     automation::RefPtr<automation::Dispatch> m_object;
     const Twips& m_twips;
     ControlCallHook m_callHook;
+    std::optional<QString> m_shownText;
 };
 
 } // namespace forms

@@ -3,11 +3,13 @@
 #include "forms/form_events.h"
 #include "forms/form_layout.h"
 #include "forms/form_widgets.h"
+#include "forms/key_up_queue.h"
 #include "forms/status_strip.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 
@@ -21,6 +23,7 @@ Form::Form(const FormDesign& design, const ClassRegistry& registry)
     , m_registry(registry)
     , m_window(std::make_unique<QMainWindow>())
     , m_eventFilter(std::make_unique<EventFilter>(*this))
+    , m_keyUpQueue(std::make_unique<KeyUpQueue>(*this))
 {
     build(m_design, m_registry);
 }
@@ -144,7 +147,11 @@ void Form::connectEvents(Control& control)
         if (control.kind() == ControlKind::OptionButton)
             control.widget()->installEventFilter(m_eventFilter.get());
         return;
-    case ControlKind::TextBox: control.widget()->installEventFilter(m_eventFilter.get()); return;
+    case ControlKind::TextBox:
+        control.widget()->installEventFilter(m_eventFilter.get());
+        QObject::connect(static_cast<QLineEdit*>(control.widget()), &QLineEdit::textEdited, control.widget(),
+            [this, &control] { raiseTextEdited(control); });
+        return;
     case ControlKind::Label:
     case ControlKind::DropDownList:
     case ControlKind::Object: return;

@@ -58,6 +58,10 @@ public:
     using ResizeHandler = std::function<void(float scaleWidth, float scaleHeight)>;
     using ClickHandler = std::function<void(int index)>;
     using KeyUpHandler = std::function<void(int keyCode, int shift)>;
+    /// Whether a release of a text box with text `earlier`, queued before one
+    /// with text `last`, may be left out because handling `last` alone gives
+    /// the same result as handling both in order.
+    using KeyUpMerge = std::function<bool(const QString& earlier, const QString& last)>;
     /// The status line's text after a handler; it may raise like a handler.
     using StatusHook = std::function<QString(const EventReport& event)>;
 
@@ -79,6 +83,11 @@ public:
     /// Every key release in the text box `name`, with the key code and the
     /// shift state (1 Shift, 2 Ctrl, 4 Alt).
     void onKeyUp(QStringView name, KeyUpHandler handler);
+    /// The rule by which releases of the text box `name` that queued up
+    /// while a handler ran may be merged; without one, each is delivered.
+    /// A change of the box's text that no key release follows (a paste from
+    /// the context menu, a drop) raises KeyUp too, with key code 0.
+    void onKeyUpMerge(QStringView name, KeyUpMerge merge);
     /// The window module's hook for the status line, run after every handler that succeeds.
     void onStatus(StatusHook hook);
 
@@ -117,6 +126,7 @@ public:
 
 private:
     class EventFilter;
+    class KeyUpQueue;
 
     void build(const FormDesign& design, const ClassRegistry& registry);
     void buildErrorStrip();
@@ -131,6 +141,8 @@ private:
     void raiseResize();
     void raiseClick(const Control& control);
     void raiseKeyUp(QObject* watched, const QKeyEvent& event);
+    /// A text box's text changed; a key release follows unless no key did it.
+    void raiseTextEdited(Control& control);
 
     FormDesign m_design;
     ClassRegistry m_registry;
@@ -140,10 +152,12 @@ private:
     StatusStrip* m_strip = nullptr;
     std::vector<std::unique_ptr<Control>> m_controls;
     std::unique_ptr<EventFilter> m_eventFilter;
+    std::unique_ptr<KeyUpQueue> m_keyUpQueue;
     LoadHandler m_load;
     ResizeHandler m_resize;
     HandlerTable<ClickHandler> m_clicks;
     HandlerTable<KeyUpHandler> m_keyUps;
+    HandlerTable<KeyUpMerge> m_keyUpMerges;
     StatusHook m_status;
     bool m_loaded = false;
     // The first control in tab order that can take the focus.

@@ -5,9 +5,11 @@
 
 #include "automation/automation_error.h"
 #include "forms/form_keys.h"
+#include "forms/key_up_queue.h"
 #include "forms/status_strip.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -40,7 +42,20 @@ bool Form::EventFilter::eventFilter(QObject* watched, QEvent* event)
         m_form.raiseKeyUp(watched, static_cast<const QKeyEvent&>(*event));
     else if (event->type() == QEvent::KeyPress && !m_inOptionKey && qobject_cast<QRadioButton*>(watched))
         return deliverOptionKey(*watched, *event);
+    else if (event->type() == QEvent::KeyPress && m_keyIn == nullptr && qobject_cast<QLineEdit*>(watched))
+        return deliverTextKey(*watched, *event);
     return false;
+}
+
+bool Form::EventFilter::deliverTextKey(QObject& textBox, QEvent& event)
+{
+    // A text box changes its text while it handles a key press, and that
+    // change has a release to follow; so the press is delivered here, whole,
+    // to know which changes a key made. Qt passes a key the box ignores on
+    // to its parent, as it would have.
+    const QScopedValueRollback<const QObject*> inKey(m_keyIn, &textBox);
+    textBox.event(&event);
+    return true;
 }
 
 bool Form::EventFilter::deliverOptionKey(QObject& button, QEvent& event)
@@ -90,8 +105,15 @@ void Form::onStatus(StatusHook hook)
     m_status = std::move(hook);
 }
 
+void Form::onKeyUpMerge(QStringView name, KeyUpMerge merge)
+{
+    m_keyUpMerges.bind(name, std::move(merge));
+}
+
 bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
 {
+    // Releases still held come first, as they came first.
+    m_keyUpQueue->flush();
     if (!handler)
         return true;
     try {
@@ -163,12 +185,13 @@ void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)
         [watched](const auto& control) { return control->widget() == watched; });
     if (found == m_controls.end() || (*found)->kind() != ControlKind::TextBox)
         return;
-    if (const KeyUpHandler keyUp = m_keyUps.find((*found)->name()))
-        dispatchEvent(
-            [&, code = keyCode(event.key()), shift = shiftStateAfterRelease(event.key(), event.modifiers())] {
-                keyUp(code, shift);
-            },
-            EventKind::KeyUp);
+    m_keyUpQueue->post(**found, keyCode(event.key()), shiftStateAfterRelease(event.key(), event.modifiers()));
+}
+
+void Form::raiseTextEdited(Control& control)
+{
+    if (!m_eventFilter->isKeyPressIn(control.widget()))
+        m_keyUpQueue->post(control, 0, 0);
 }
 
 } // namespace forms

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace report {
 
@@ -31,8 +33,9 @@ std::size_t ReportModel::addColumn(ColumnData column)
 
 std::size_t ReportModel::addRecord()
 {
-    // Rows hold record indices as 32-bit integers.
-    assert(recordCount() < std::size_t { std::numeric_limits<std::int32_t>::max() } && "too many records");
+    // Rows hold record indices, and Count answers, as 32-bit integers.
+    if (recordCount() >= m_recordLimit)
+        throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
     m_itemCounts.push_back(0);
     m_visible.push_back(1);
     return recordCount() - 1;

@@ -22,6 +22,7 @@
 
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
+#include "report/collector_pool.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
 
@@ -32,6 +33,7 @@
 #include <cassert>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace report {
@@ -70,8 +72,13 @@ public:
     std::size_t addColumn(ColumnData column);
 
     [[nodiscard]] std::size_t recordCount() const { return m_visible.size(); }
-    /// Appends an empty, visible record and returns its index.
+    /// The most records a grid holds: rows are 32-bit record indices.
+    static constexpr std::size_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
+    /// Appends an empty, visible record and returns its index. Raises
+    /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
+    /// Lowers the record limit below kMaxRecords, so that tests can reach it.
+    void setRecordLimit(std::size_t limit) { m_recordLimit = limit; }
     /// Reserves room for `count` records in all, for bulk loading.
     void reserveRecords(std::size_t count);
 
@@ -181,6 +188,9 @@ private:
     QHash<ItemKey, std::int16_t> m_marks;
     QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
     std::size_t m_reservedRecords = 0;
+    std::size_t m_recordLimit = kMaxRecords;
+    // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
+    std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();
     std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
     QList<std::int32_t> m_rows;
     QString m_filterText;

@@ -1,15 +1,18 @@
 #pragma once
 
-// The records that pass a test, collected on every core.
+// The records that pass a test, collected on the CPUs this process may use.
 //
 //   QList<std::int32_t> rows = collectRows(recordCount, [&](std::size_t r) { return passes(r); });
 //
 // The records are cut into one contiguous block per thread, and the blocks'
 // results are joined in block order, so the rows always come out in record
 // order whatever the thread count or timing: the result is deterministic.
-// `keep` is called from several threads at once and must only read. All
-// threads have finished when collectRows returns; the caller's thread does
-// one block itself.
+// `keep` is called from several threads at once and must only read. Every
+// block has been collected when collectRows returns; the caller's thread
+// does blocks itself, and the others run on the threads of CollectorPool,
+// which stay for the next collection.
+
+#include "report/collector_pool.h"
 
 #include <QList>
 
@@ -17,13 +20,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <thread>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace report {
 
-/// The threads a collection uses by default: one per core.
+/// The threads a collection uses by default: usableCpus() when the process started.
 [[nodiscard]] unsigned defaultCollectorThreads();
+
+/// The CPUs this thread may run on (its affinity mask), fewer where the
+/// process's cgroup sets a CPU quota; at least 1.
+[[nodiscard]] unsigned usableCpus();
+/// The CPUs a cgroup v2 "cpu.max" line allows ("200000 100000" is 2), or
+/// nothing for "max" or a line that does not parse.
+[[nodiscard]] std::optional<unsigned> cpusOfQuota(std::string_view cpuMax);
+/// The same from cgroup v1's cpu.cfs_quota_us and cpu.cfs_period_us; -1 is no quota.
+[[nodiscard]] std::optional<unsigned> cpusOfQuota(long long quotaMicros, long long periodMicros);
 
 /// Below this many records per thread, starting a thread costs more than it saves.
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
@@ -35,6 +50,9 @@ template <typename Keep>
 [[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
     std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
 {
+    // Rows are 32-bit record indices.
+    if (count > std::size_t { std::numeric_limits<std::int32_t>::max() })
+        throw std::length_error("more records than rows can index");
     const std::size_t blocks
         = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
     scratch.resize(count);
@@ -55,13 +73,10 @@ template <typename Keep>
             errors[block] = std::current_exception();
         }
     };
-    {
-        std::vector<std::jthread> workers;
-        workers.reserve(blocks - 1);
-        for (std::size_t block = 1; block < blocks; ++block)
-            workers.emplace_back(collectBlock, block);
+    if (blocks == 1)
         collectBlock(0);
-    }
+    else
+        CollectorPool::shared()->run(blocks, collectBlock);
     for (const std::exception_ptr& error : errors) {
         if (error)
             std::rethrow_exception(error);

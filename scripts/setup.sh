@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-qpa-plugins libgl-dev
+    # the forms runtime asks the window system queue whether key input waits
+    qt6-base-private-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libcsv-dev
     fonts-dejavu-core
@@ -29,6 +31,10 @@ fi
 # Debian's package checker for `make package`.
 if [[ "${WITH_LINTIAN:-0}" == 1 ]]; then
     packages+=(lintian)
+fi
+# The formatter for `make format` and `make format-check`.
+if [[ "${WITH_FORMAT:-0}" == 1 ]]; then
+    packages+=(clang-format)
 fi
 # The memory checker for `make valgrind`.
 if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then

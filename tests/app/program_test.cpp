@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "automation/ref_counted.h"
+#include "data/file_source.h"
 #include "data/sample_generator.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -80,6 +84,23 @@ TEST_F(ProgramTest, ReadChoicesOnTheCommandLineReadTheFile)
     EXPECT_EQ(grid->model()->headerData(1, Qt::Horizontal).toString(), u"Column 2"_qs);
     EXPECT_TRUE(window->form().statusText().endsWith(u" · read as ISO-8859-15"_qs))
         << window->form().statusText().toStdString();
+}
+
+TEST_F(ProgramTest, FileWhoseNameIsNotUtf8OpensFromTheCommandLine)
+{
+    const QByteArray native = QFile::encodeName(m_dir.path({})) + "/caf\xe9.csv";
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "Name\nAnna\n", 10), 10);
+    ::close(fd);
+    QByteArray program("filterdemo");
+    QByteArray path(native);
+    char* argv[] = { program.data(), path.data() };
+    const auto window = open({ decodeArguments(2, argv).at(1) });
+    EXPECT_EQ(window->form().errorText(), QString());
+    EXPECT_TRUE(window->form().statusText().contains(u" loaded from caf\uFFFD.csv in "_qs))
+        << window->form().statusText().toStdString();
+    ::unlink(native.constData());
 }
 
 TEST_F(ProgramTest, GenerateFillsTheGridWithTheSeededRecords)

@@ -68,6 +68,37 @@ TEST_F(LifetimeTest, RecycledObjectsCountOnlyWhileTheyExist)
     EXPECT_EQ(RefCounted::liveObjects(), m_baseline);
 }
 
+TEST_F(LifetimeTest, ReleasedMemoryWaitsForTheNextObject)
+{
+    if (!RecycledProbe::recycles())
+        GTEST_SKIP() << "this build gives every object fresh memory";
+    const void* released = nullptr;
+    {
+        const auto probe = makeRef<RecycledProbe>(1);
+        released = probe.get();
+    }
+    const auto next = makeRef<RecycledProbe>(2);
+    EXPECT_EQ(static_cast<const void*>(next.get()), released);
+    EXPECT_EQ(next->value(), 2);
+}
+
+#if defined(FILTERDEMO_ASAN)
+// With recycling on under AddressSanitizer, a slot waiting for reuse is
+// poisoned: touching a released object is still caught.
+TEST(RecycledDeathTest, TouchingAReleasedObjectIsCaught)
+{
+    if (!RecycledProbe::recycles())
+        GTEST_SKIP() << "recycling is off in this build";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const RecycledProbe* stale = nullptr;
+    {
+        const auto probe = makeRef<RecycledProbe>(7);
+        stale = probe.get();
+    }
+    EXPECT_DEATH((void)*reinterpret_cast<const volatile char*>(stale), "use-after-poison");
+}
+#endif
+
 TEST_F(LifetimeTest, OwnInterfaceIsFoundByValueAsWellAsByAddress)
 {
     const auto probe = makeRef<RecycledProbe>(1);

@@ -1,9 +1,11 @@
 // The worker thread and its queue: everything arrives in order, a failure
 // arrives as a message, and cancelling stops a worker that waits for room.
 
+#include "tests/data/scratch_dir.h"
 #include "tests/support/printers.h"
 
 #include "data/background_reader.h"
+#include "data/csv_reader.h"
 #include "data/read_error.h"
 #include "data/sample_rows.h"
 
@@ -11,12 +13,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace data {
 namespace {
 
 using State = BackgroundReader::State;
+using testing::ScratchDir;
 using namespace std::chrono_literals;
 
 // Takes blocks as the GUI thread would, until the reader has ended.
@@ -81,9 +87,170 @@ TEST(BackgroundReader, CancelStopsAWorkerWaitingForRoom)
     while (!reader.captions())
         std::this_thread::sleep_for(1ms);
     reader.cancel();
-    EXPECT_TRUE(stoppedEarly.load()) << "cancel returned before the worker ended";
     EXPECT_EQ(reader.state(), State::Cancelled);
     EXPECT_FALSE(reader.takeBlock());
+    ASSERT_TRUE(reader.waitForWorker(10s));
+    EXPECT_TRUE(stoppedEarly.load());
+}
+
+// Holds the worker inside its read until the test lets it go, so that a
+// cancel can be made while the worker is provably busy.
+class Gate {
+public:
+    void open()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    void waitUntilOpen()
+    {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait(lock, [this] { return m_open; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// A source that never ends, read as the CSV reader reads: a stop request is
+// asked after every piece. Cancel returns while the worker is still inside
+// its read, and the read stops at its next question.
+TEST(BackgroundReader, CancelReturnsAtOnceAndStopsASourceThatNeverEnds)
+{
+    Gate gate;
+    std::atomic<qint64> pieces = 0;
+    std::atomic<bool> entered = false;
+    auto reader = std::make_unique<BackgroundReader>(
+        [&](RowSink& sink) {
+            sink.header({ u"a"_qs }, 0);
+            entered = true;
+            gate.waitUntilOpen();
+            while (!sink.stopRequested()) {
+                sink.advanced(++pieces);
+                ASSERT_LT(pieces.load(), 100'000'000) << "the read went on after the cancel";
+            }
+        },
+        [] {});
+    while (!entered)
+        std::this_thread::sleep_for(1ms);
+    reader->cancel();
+    EXPECT_EQ(reader->state(), State::Cancelled) << "cancel returned while the worker was held";
+    gate.open();
+    EXPECT_TRUE(reader->waitForWorker(10s)) << "the worker did not see the cancel";
+    EXPECT_EQ(pieces.load(), 0) << "the worker read on after the cancel";
+}
+
+// The reader object can go while its worker is held; the worker finds its
+// state still there, calls no notification after the cancel, and ends.
+TEST(BackgroundReader, DestroyingTheReaderNeverWaitsForTheWorker)
+{
+    Gate gate;
+    std::atomic<bool> entered = false;
+    std::atomic<int> notifiedAfterCancel = 0;
+    std::atomic<bool> cancelled = false;
+    std::weak_ptr<int> alive;
+    {
+        auto token = std::make_shared<int>(0);
+        alive = token;
+        BackgroundReader reader(
+            [&, token](RowSink& sink) {
+                entered = true;
+                gate.waitUntilOpen();
+                sink.header({ u"a"_qs }, 0);
+                RowBlock block(1);
+                block.append({ u"x"_qs });
+                sink.rows(std::move(block));
+            },
+            [&] { notifiedAfterCancel += cancelled ? 1 : 0; });
+        while (!entered)
+            std::this_thread::sleep_for(1ms);
+        cancelled = true;
+    }
+    EXPECT_FALSE(alive.expired()) << "the worker still holds its reader";
+    gate.open();
+    for (int i = 0; i < 10'000 && !alive.expired(); ++i)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(alive.expired()) << "the worker did not end";
+    EXPECT_EQ(notifiedAfterCancel.load(), 0);
+}
+
+// A CSV file that is one huge record: the reader is asked to stop inside
+// the record, so a cancel ends the read long before the record does.
+TEST(BackgroundReader, CancelStopsTheReadInsideAHugeRecord)
+{
+    ScratchDir dir;
+    QByteArray bytes = "Text\n\"";
+    bytes += QByteArray(48 << 20, 'x');
+    bytes += "\"\n";
+    const QString path = dir.write(u"huge.csv"_qs, bytes);
+    Gate gate;
+    std::atomic<int> reads = 0;
+    // Every read of the reader passes here; the first waits for the cancel.
+    class CountingRead : public RowSink {
+    public:
+        CountingRead(RowSink& inner, Gate& gate, std::atomic<int>& reads)
+            : m_inner(inner)
+            , m_gate(gate)
+            , m_reads(reads)
+        {
+        }
+        void header(const QStringList& captions, qint64 total) override { m_inner.header(captions, total); }
+        bool rows(RowBlock block) override { return m_inner.rows(std::move(block)); }
+        [[nodiscard]] bool stopRequested() const override { return m_inner.stopRequested(); }
+        void advanced(qint64 progress) override
+        {
+            if (m_reads++ == 0)
+                m_gate.waitUntilOpen();
+            m_inner.advanced(progress);
+        }
+
+    private:
+        RowSink& m_inner;
+        Gate& m_gate;
+        std::atomic<int>& m_reads;
+    };
+    BackgroundReader reader(
+        [&](RowSink& sink) {
+            CountingRead counting(sink, gate, reads);
+            readCsvFile(path, counting);
+        },
+        [] {});
+    while (reads == 0)
+        std::this_thread::sleep_for(1ms);
+    reader.cancel();
+    gate.open();
+    ASSERT_TRUE(reader.waitForWorker(10s));
+    EXPECT_EQ(reads.load(), 1) << "the reader read on after the cancel";
+}
+
+// The queue counts text, not only blocks: blocks of long rows wait for room
+// once the text bound is reached, however few they are.
+TEST(BackgroundReader, QueueHoldsNoMoreTextThanItsBound)
+{
+    std::atomic<int> handedOn = 0;
+    BackgroundReader reader(
+        [&](RowSink& sink) {
+            sink.header({ u"a"_qs }, 0);
+            for (int i = 0; i < 6; ++i) {
+                RowBlock block(1);
+                block.appendField(QString(1000, u'x'));
+                if (!sink.rows(std::move(block)))
+                    return;
+                ++handedOn;
+            }
+        },
+        [] {}, 8, 2500);
+    while (handedOn < 2)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(20ms);
+    // Each block is 1,002 units: its text and its one field end.
+    EXPECT_EQ(handedOn.load(), 2) << "a third block went past the bound of 2,500 units";
+    std::vector<RowBlock> blocks = drain(reader);
+    EXPECT_EQ(blocks.size(), 6u);
+    EXPECT_EQ(reader.state(), State::Finished);
 }
 
 } // namespace

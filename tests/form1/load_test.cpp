@@ -64,9 +64,13 @@ TEST(Form1Load, MillionRecordsCancelledHalfwayWithEscLeaveTheSample)
     QTest::keyClick(fixture.text1(), Qt::Key_Escape);
 
     expectSampleStands(fixture, grid, { 5 });
-    // Esc's release in Text1 is a KeyUp, after which the line counts the records shown.
-    EXPECT_TRUE(fixture.status().startsWith(u"1 of 6 records shown"_qs)) << fixture.status().toStdString();
+    // Esc's press went to the cancel, and its release is no action of its
+    // own: the notice stands until the next one, as after Cancel.
+    EXPECT_EQ(
+        fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
     EXPECT_EQ(fixture.error(), QString());
+    fixture.key(Qt::Key_Shift);
+    EXPECT_TRUE(fixture.status().startsWith(u"1 of 6 records shown"_qs)) << fixture.status().toStdString();
 }
 
 TEST(Form1Load, CancelButtonStopsTheLoad)

@@ -36,6 +36,22 @@ bool isListingTests(int argc, char** argv)
 
 } // namespace
 
+#if defined(__SANITIZE_THREAD__)
+// Qt's libraries are not built with ThreadSanitizer, so it cannot see their
+// own locks, and reports the work of Qt's internal threads (its thread pool,
+// the font and event machinery) as races. A report with a Qt frame in either
+// stack is left out; races between the program's own frames still fail.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libQt6Core.so\n"
+           "race:libQt6Gui.so\n"
+           "race:libQt6Widgets.so\n"
+           "called_from_lib:libQt6Core.so\n"
+           "called_from_lib:libQt6Gui.so\n"
+           "called_from_lib:libfontconfig.so\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
