@@ -1,5 +1,6 @@
 #include "report/report_table_model.h"
 
+#include "report/cell_text.h"
 #include "report/grid_colors.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: return displayText(index);
+    case Qt::ToolTipRole: {
+        const QString value = displayText(index);
+        return isCut(value) ? QVariant(toolTipText(value)) : QVariant();
+    }
     case Qt::BackgroundRole: {
         const std::int16_t mark = shownMark(index);
         return mark < 0 ? QVariant() : QVariant(markTint(mark));

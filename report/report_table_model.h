@@ -30,7 +30,8 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     /// DisplayRole is the text of the item the column shows, empty when the
-    /// record lacks it or it is null. A marked item has its mark's tint as
+    /// record lacks it or it is null; the view paints only what cell_text.h
+    /// lets a cell show, and ToolTipRole shows more of a text it cuts. A marked item has its mark's tint as
     /// BackgroundRole and black or white, whichever reads on the tint, as
     /// ForegroundRole; both show the mark as it was at the last RebuildRows.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
