@@ -5,9 +5,13 @@
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
 #include "report/report_table_model.h"
+#include "report/row_copy.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -108,6 +112,10 @@ void ReportView::setUpHeaders()
     connect(&columns, &QHeaderView::sectionHandleDoubleClicked, this, &ReportView::fitColumn);
     connect(&columns, &QHeaderView::sectionResized, this, &ReportView::takeDraggedWidth);
     connect(&columns, &QHeaderView::sortIndicatorChanged, this, &ReportView::requestSort);
+    // A header click sorts; it does not also select the column, as Qt's
+    // own sorting views do not.
+    disconnect(&columns, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(&columns, &QHeaderView::sectionEntered, this, nullptr);
 }
 
 bool ReportView::viewportEvent(QEvent* event)
@@ -119,6 +127,38 @@ bool ReportView::viewportEvent(QEvent* event)
         m_noRowsNote->setGeometry(viewport()->rect());
     }
     return QTableView::viewportEvent(event);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event)
+{
+    // With whole rows selected, Ctrl+C copies them; otherwise Qt copies
+    // the current cell.
+    if (event->matches(QKeySequence::Copy)) {
+        const std::vector<int> rows = selectedWholeRows();
+        if (!rows.empty()) {
+            QGuiApplication::clipboard()->setText(tabSeparatedRows(*m_tableModel, rows, shownColumns()));
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+std::vector<int> ReportView::selectedWholeRows() const
+{
+    // Read from the ranges rather than row by row, so that Ctrl+A over a
+    // million rows costs one pass.
+    std::vector<int> rows;
+    const int lastColumn = m_tableModel->columnCount() - 1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.left() > 0 || range.right() < lastColumn)
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 bool ReportView::eventFilter(QObject* watched, QEvent* event)
@@ -172,7 +212,9 @@ void ReportView::applySettings()
     horizontalHeader()->setSectionsMovable(grid.columnsMovable);
     setSelectionBehavior(grid.fullRowSelection ? SelectRows : SelectItems);
     verticalHeader()->setVisible(grid.rowNumbersVisible);
-    setSelectionMode(grid.multipleSelection ? ExtendedSelection : SingleSelection);
+    // Shift and Ctrl choose rows as on every desktop; the setting makes a
+    // plain click add a row or take it away.
+    setSelectionMode(grid.multipleSelection ? MultiSelection : ExtendedSelection);
     applyAppearance(m_model->appearance());
 }
 

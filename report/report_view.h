@@ -49,6 +49,7 @@ public:
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -64,6 +65,8 @@ private:
     void applyAppearance(const AppearanceSettings& settings);
     void applyColors(const AppearanceSettings& settings);
 
+    /// The rows whose every cell is selected, top to bottom.
+    [[nodiscard]] std::vector<int> selectedWholeRows() const;
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
     [[nodiscard]] int minimumWidthOf(int column) const;
