@@ -1,5 +1,7 @@
 #include "form1/open_commands.h"
 
+#include "form1/recent_folder.h"
+
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMainWindow>
@@ -12,8 +14,8 @@ namespace {
 
 QString askForFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(
-        parent, QObject::tr("Open records"), {}, QObject::tr("Records (*.csv *.tsv);;All files (*)"));
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Open records"), recentFolder(),
+        QObject::tr("Records (*.csv *.tsv);;All files (*)"));
 }
 
 } // namespace
