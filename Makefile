@@ -18,11 +18,14 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Builds the program alone, not the suite, then opens the window; ARGS go to
-# the program: `make run ARGS="--generate 1000000"`, `make run ARGS=people.csv`.
-run: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
-	$(BUILD)/app/filterdemo $(ARGS)
+# Builds the program alone, optimised as users run it (the release preset,
+# not the suite's Debug one), then opens the window; ARGS go to the program:
+# `make run ARGS="--generate 1000000"`, `make run ARGS=people.csv`.
+RUN_PRESET ?= release
+run: setup
+	@cmake --preset $(RUN_PRESET) >/dev/null
+	@cmake --build --preset $(RUN_PRESET) -j $(JOBS) --target filterdemo
+	build/$(RUN_PRESET)/app/filterdemo $(ARGS)
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
