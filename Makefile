@@ -36,7 +36,7 @@ asan:
 # Every benchmark program, each against its peers in one run; the goal lines
 # they print are gathered at the end. Only these run, not whatever else an
 # older build left in the folder.
-BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_scale
+BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_grid bench_scale
 bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target benchmarks

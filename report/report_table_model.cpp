@@ -111,6 +111,21 @@ std::vector<int> ReportTableModel::rowsOf(const std::vector<std::int32_t>& recor
 
 void ReportTableModel::columnsChanged()
 {
+    // Each insertion makes the view measure its header again, so the
+    // columns a loading grid is given one by one go in together, when the
+    // event loop next turns or at the first rebuild, whichever comes first.
+    if (m_model->isLoaded())
+        return insertNewColumns();
+    if (m_insertPending)
+        return;
+    m_insertPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { insertNewColumns(); }, Qt::QueuedConnection);
+}
+
+void ReportTableModel::insertNewColumns()
+{
+    m_insertPending = false;
     // Columns are only ever appended.
     const int count = clampedCount(m_model->columnCount());
     if (count <= m_columnCount)
@@ -124,6 +139,8 @@ void ReportTableModel::rowsRebuilt()
 {
     beginResetModel();
     m_rows = m_model->rows();
+    m_columnCount = clampedCount(m_model->columnCount());
+    m_insertPending = false;
     endResetModel();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -70,8 +71,12 @@ void sortEntries(std::vector<SortEntry>& entries, Qt::SortOrder order, const Com
 {
     const int sign = order == Qt::DescendingOrder ? -1 : 1;
     std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-        if (a.prefix != b.prefix)
-            return (a.prefix < b.prefix) == (sign > 0);
+        // Word by word, as the library's comparison of the arrays goes
+        // through memcmp for the equality alone.
+        for (std::size_t k = 0; k < a.prefix.words.size(); ++k) {
+            if (a.prefix.words[k] != b.prefix.words[k])
+                return (a.prefix.words[k] < b.prefix.words[k]) == (sign > 0);
+        }
         if (const int byText = compareTexts(a.text, b.text) * sign)
             return byText < 0;
         return a.record < b.record;
@@ -241,18 +246,40 @@ int AsciiCollation::compare(QStringView a, QStringView b) const
 AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
 {
     // Names share their first syllables often enough that eight characters
-    // would leave many ties to the full comparison.
-    Prefix packed;
-    int taken = 0;
-    for (qsizetype i = 0; i < text.size() && taken < 16; ++i) {
-        if (const std::uint8_t rank = m_rank[text[i].unicode()]) {
-            std::uint64_t& word = taken < 8 ? packed.first : packed.second;
-            word |= std::uint64_t { isDigit(text[i]) ? m_rank[u'0'] : rank } << (56 - 8 * (taken % 8));
-            if (isDigit(text[i]))
-                break;
-            ++taken;
+    // would leave many ties to the full comparison. A run of digits goes in
+    // as compare() reads it: a digit's rank, the count of its digits after
+    // any leading zeros, then those digits.
+    std::array<std::uint8_t, 32> bytes {};
+    std::size_t taken = 0;
+    for (qsizetype i = 0; i < text.size() && taken < bytes.size();) {
+        const std::uint8_t rank = m_rank[text[i].unicode()];
+        if (rank == 0) {
+            ++i;
+            continue;
         }
+        if (!isDigit(text[i])) {
+            bytes[taken++] = rank;
+            ++i;
+            continue;
+        }
+        while (i < text.size() && text[i] == u'0')
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        bytes[taken++] = m_rank[u'0'];
+        // A run too long to count in a byte is left to the full comparison.
+        if (end - i > 255 || taken == bytes.size())
+            break;
+        bytes[taken++] = static_cast<std::uint8_t>(end - i);
+        for (; i < end && taken < bytes.size(); ++i)
+            bytes[taken++] = m_rank[text[i].unicode()];
+        if (i < end)
+            break;
     }
+    Prefix packed;
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        packed.words[k / 8] |= std::uint64_t { bytes[k] } << (56 - 8 * (k % 8));
     return packed;
 }
 

@@ -49,12 +49,11 @@ public:
 
     /// As textCollator()'s sort keys compare, for ASCII texts: <0, 0 or >0.
     [[nodiscard]] int compare(QStringView a, QStringView b) const;
-    /// The ranks of the first sixteen significant characters up to the first
-    /// digit, which stands for its whole run, packed so that prefixes compare
-    /// as compare() would, up to a tie.
+    /// The first 32 bytes of what compare() reads: the ranks of the
+    /// significant characters, and for each run of digits its length and
+    /// digits, packed so that prefixes compare as compare() would, up to a tie.
     struct Prefix {
-        std::uint64_t first = 0; // characters 1 to 8
-        std::uint64_t second = 0; // characters 9 to 16
+        std::array<std::uint64_t, 4> words {}; // eight bytes each, the first in the high byte
         auto operator<=>(const Prefix&) const = default;
     };
     [[nodiscard]] Prefix prefix(QStringView text) const;
