@@ -18,11 +18,14 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Builds the program alone, not the suite, then opens the window; ARGS go to
-# the program: `make run ARGS="--generate 1000000"`, `make run ARGS=people.csv`.
-run: configure
-	@cmake --build --preset $(PRESET) -j $(JOBS) --target filterdemo
-	$(BUILD)/app/filterdemo $(ARGS)
+# Builds the program alone, optimised as users run it (the release preset,
+# not the suite's Debug one), then opens the window; ARGS go to the program:
+# `make run ARGS="--generate 1000000"`, `make run ARGS=people.csv`.
+RUN_PRESET ?= release
+run: setup
+	@cmake --preset $(RUN_PRESET) >/dev/null
+	@cmake --build --preset $(RUN_PRESET) -j $(JOBS) --target filterdemo
+	build/$(RUN_PRESET)/app/filterdemo $(ARGS)
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) -j $(JOBS)
@@ -43,7 +46,7 @@ asan-recycled:
 # Every benchmark program, each against its peers in one run; the goal lines
 # they print are gathered at the end. Only these run, not whatever else an
 # older build left in the folder.
-BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_scale
+BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_grid bench_scale
 bench: setup
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target benchmarks

@@ -128,13 +128,18 @@ void guessSeparator(FileGuess& guess, QByteArrayView text, const LineRules& rule
     guess.countAfterFirst = countAfterFirst(used.counts);
 }
 
+} // namespace
+
 bool hasTabName(const QString& path)
 {
     return path.endsWith(QLatin1String(".tsv"), Qt::CaseInsensitive)
         || path.endsWith(QLatin1String(".tab"), Qt::CaseInsensitive);
 }
 
-} // namespace
+char separatorForName(const QString& path)
+{
+    return hasTabName(path) ? '\t' : ',';
+}
 
 QByteArray encodedPrefix(const QString& prefix, Encoding encoding)
 {

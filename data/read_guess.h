@@ -54,6 +54,11 @@ struct FileGuess {
 [[nodiscard]] ReadOptions guessReadOptions(const QString& path, const ReadOptions& chosen = {});
 
 /// `prefix` as bytes of a text read in `encoding`, which the parser compares lines with.
+/// Whether a file's name calls for tabs: it ends in .tsv or .tab, any case.
+[[nodiscard]] bool hasTabName(const QString& path);
+/// The separator a file written under `path` takes: a tab for a name that
+/// calls for tabs, else a comma.
+[[nodiscard]] char separatorForName(const QString& path);
 [[nodiscard]] QByteArray encodedPrefix(const QString& prefix, Encoding encoding);
 
 } // namespace data

@@ -6,6 +6,7 @@
 #include "form1/form1_design.h"
 #include "forms/like.h"
 #include "forms/text_functions.h"
+#include "forms/status_strip.h"
 #include "report/contract.h"
 
 #include <algorithm>
@@ -36,13 +37,21 @@ bool isValidPattern(const QString& text)
 
 Form1::Form1(const forms::ClassRegistry& registry)
     : m_form(std::make_unique<forms::Form>(form1Design(), registry))
-    , m_loader(*m_form, m_status, [this] { listLoadedColumns(); })
+    , m_loader(*m_form, m_status,
+          [this] {
+              listLoadedColumns();
+              nameLoadedRecords();
+          })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
+    , m_saves(new SaveCommands(*m_form, m_status))
 {
     m_commands->setOpenWithOptions(
         [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
-    m_form->onStatus(
-        [this](const forms::EventReport& event) { return m_status.after(event, *wndReportControlFiles()); });
+    m_form->onStatus([this](const forms::EventReport& event) {
+        QString line = m_status.after(event, *wndReportControlFiles());
+        m_form->statusStrip().setRecordCount(m_status.recordCount());
+        return line;
+    });
     m_form->onLoad([this] { formLoad(); });
     m_form->onResize([this](float width, float height) { formResize(width, height); });
     m_form->onClick(u"Option1", [this](int index) { option1Click(index); });

@@ -19,6 +19,7 @@
 #include "form1/import_choices.h"
 #include "form1/open_commands.h"
 #include "form1/report_loader.h"
+#include "form1/save_commands.h"
 #include "form1/status_line.h"
 #include "forms/class_registry.h"
 #include "forms/form.h"
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] ReportLoader& loader() { return m_loader; }
     /// Replaces the file dialog of Ctrl+O.
     void setFileChooser(OpenCommands::Chooser chooser) { m_commands->setChooser(std::move(chooser)); }
+    /// Ctrl+S: saving the shown records.
+    [[nodiscard]] SaveCommands& saveCommands() { return *m_saves; }
 
 private:
     friend class Form1Probe; // the tests' way to the private routine
@@ -89,6 +92,9 @@ private:
     /// After a load: ComboCols lists the new grid's columns with entry 0
     /// selected, and Text1 is empty; the filter method stays.
     void listLoadedColumns();
+    /// After a load: the title names what is shown, and the dialogs start
+    /// in the folder of a file opened.
+    void nameLoadedRecords();
     void startLoad(ReportSource source);
     /// The file whose failure to open the window shows now, or empty.
     [[nodiscard]] QString failedFile() const;
@@ -99,6 +105,11 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     QString m_fileOpened; // the file of the last load started, until one succeeds
+    SaveCommands* m_saves; // owned by the window
+    // What the load in progress shows, for the title: "people.csv",
+    // "1,000,000 generated records"; and the file it reads, if any.
+    QString m_loadingName;
+    QString m_loadingPath;
     // True: key releases set the grid's FilterText. False: they run FilterReport.
     automation::Boolean UseFilterText = automation::Boolean::True; // NOLINT(readability-identifier-naming)
 };

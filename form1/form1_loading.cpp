@@ -4,9 +4,13 @@
 
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "data/file_source.h"
 #include "form1/import_dialog.h"
+#include "form1/recent_folder.h"
+#include "forms/status_strip.h"
 #include "report/contract.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 
 namespace form1 {
@@ -19,6 +23,8 @@ namespace contract = report::contract;
 void Form1::openFile(const QString& path)
 {
     m_fileOpened = path;
+    m_loadingName = data::displayFileName(path);
+    m_loadingPath = path;
     startLoad(ReportSource::file(path, m_choices.choicesFor(path)));
 }
 
@@ -45,7 +51,18 @@ QString Form1::failedFile() const
 void Form1::generateRecords(qint64 count)
 {
     m_fileOpened.clear();
+    m_loadingName = QStringLiteral("%1 generated records").arg(formatCount(count));
+    m_loadingPath.clear();
     startLoad(ReportSource::generated(count));
+}
+
+void Form1::nameLoadedRecords()
+{
+    // The desktop adds the program's name after the window's own title.
+    m_form->window()->setWindowTitle(QStringLiteral("Form1 — %1").arg(m_loadingName));
+    if (!m_loadingPath.isEmpty())
+        rememberFolderOf(m_loadingPath);
+    m_form->statusStrip().setRecordCount(StatusLine::recordCountOf(*wndReportControlFiles()));
 }
 
 void Form1::startLoad(ReportSource source)

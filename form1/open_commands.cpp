@@ -1,5 +1,7 @@
 #include "form1/open_commands.h"
 
+#include "form1/recent_folder.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -13,8 +15,8 @@ namespace {
 
 QString askForFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(
-        parent, QObject::tr("Open records"), {}, QObject::tr("Records (*.csv *.tsv);;All files (*)"));
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Open records"), recentFolder(),
+        QObject::tr("Records (*.csv *.tsv);;All files (*)"));
 }
 
 } // namespace

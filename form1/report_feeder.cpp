@@ -1,6 +1,7 @@
 #include "form1/report_feeder.h"
 
 #include "automation/late_bound.h"
+#include "form1/column_widths.h"
 #include "form1/sample_settings.h"
 #include "report/contract.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace form1 {
 
@@ -17,9 +19,6 @@ using automation::Variant;
 namespace contract = report::contract;
 
 namespace {
-
-// The width the sample's columns have; equal widths share the view equally.
-constexpr std::int32_t kColumnWidth = 250;
 
 class FeedingSink final : public data::RowSink {
 public:
@@ -49,13 +48,24 @@ ReportFeeder::ReportFeeder(RefPtr<Dispatch> grid, qint64 recordLimit)
 
 void ReportFeeder::addColumns(const QStringList& captions)
 {
+    // The columns are added with the first records, whose widths they take.
+    m_captions = captions;
+    m_hasColumns = true;
+}
+
+void ReportFeeder::addPendingColumns(const data::RowBlock* first)
+{
+    if (m_captions.isEmpty())
+        return;
+    const QStringList captions = std::exchange(m_captions, {});
+    const std::vector<std::int32_t> widths = columnWidths(captions, first);
     const RefPtr<Dispatch> columns
         = automation::getObject(*m_grid, contract::grid::kColumns, contract::kIidColumns);
     for (qsizetype i = 0; i < captions.size(); ++i)
         const RefPtr<Dispatch> column
             = automation::callObject(*columns, contract::columns::kAdd, contract::kIidColumn,
-                { static_cast<std::int32_t>(i), captions[i], kColumnWidth, automation::Boolean::True });
-    m_hasColumns = true;
+                { static_cast<std::int32_t>(i), captions[i], widths[static_cast<std::size_t>(i)],
+                    automation::Boolean::True });
 }
 
 void ReportFeeder::addRows(const data::RowBlock& block)
@@ -64,6 +74,7 @@ void ReportFeeder::addRows(const data::RowBlock& block)
         throw std::length_error(QStringLiteral("a grid holds at most %1 records")
                                     .arg(QLocale(QLocale::English).toString(m_recordLimit))
                                     .toStdString());
+    addPendingColumns(&block);
     for (qsizetype row = 0; row < block.rowCount(); ++row) {
         const Variant record
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
@@ -86,6 +97,7 @@ const QString& ReportFeeder::reuse(QStringView field)
 
 void ReportFeeder::finish()
 {
+    addPendingColumns(nullptr);
     applySampleSettings(m_grid);
 }
 

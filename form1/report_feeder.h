@@ -33,12 +33,13 @@ public:
     /// std::length_error before any of the block that passes it is added.
     explicit ReportFeeder(automation::RefPtr<automation::Dispatch> grid, qint64 recordLimit = kMaxRecords);
 
-    /// Columns.Add for each caption in order: item index, caption, the width
-    /// every column shares, True.
+    /// Columns.Add for each caption in order: item index, caption, a width
+    /// from the caption and the first records (column_widths.h), True. The
+    /// columns are added with the first rows, or at finish() if none come.
     void addColumns(const QStringList& captions);
     /// Records.Add for each row, then AddItem by name with each field, a string.
     void addRows(const data::RowBlock& block);
-    /// The sample report's settings, member 17 and RebuildRows.
+    /// The columns not added yet, the sample report's settings, member 17 and RebuildRows.
     void finish();
 
     [[nodiscard]] bool hasColumns() const { return m_hasColumns; }
@@ -47,10 +48,12 @@ public:
 private:
     /// `field` in a string that lives on between fields.
     const QString& reuse(QStringView field);
+    void addPendingColumns(const data::RowBlock* first);
 
     automation::RefPtr<automation::Dispatch> m_grid;
     automation::RefPtr<automation::Dispatch> m_recordsObject;
     qint64 m_recordLimit;
+    QStringList m_captions; // waiting for the first rows
     bool m_hasColumns = false;
     qint64 m_records = 0;
     QString m_field;

@@ -20,9 +20,15 @@ std::int32_t countOf(Dispatch& collection, automation::DispId id)
     return automation::get(collection, id).toInt32();
 }
 
+QString recordCountText(std::int32_t shown, std::int32_t total)
+{
+    return QStringLiteral("%1 of %2 records shown").arg(formatCount(shown), formatCount(total));
+}
+
 } // namespace
 
-const QString StatusLine::kOpenHint = QStringLiteral("open a CSV file with Ctrl+O, or drop one here");
+const QString StatusLine::kOpenHint = QStringLiteral("open a CSV file with Ctrl+O, or drop one here; Ctrl+C "
+                                                     "copies the selected rows, Ctrl+S saves the shown ones");
 
 QString formatCount(qint64 count)
 {
@@ -37,6 +43,15 @@ QString formatDuration(std::chrono::nanoseconds duration)
         return QString::number(ms / 1000.0, 'f', 1) + QStringLiteral(" s");
     const int decimals = ms < 10.0 ? 2 : ms < 100.0 ? 1 : 0;
     return QString::number(ms, 'f', decimals) + QStringLiteral(" ms");
+}
+
+QString StatusLine::recordCountOf(Dispatch& grid)
+{
+    const RefPtr<Dispatch> records
+        = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    const std::int32_t total = countOf(*records, contract::records::kCount);
+    const RefPtr<Dispatch> rows = automation::getObject(grid, contract::grid::kRows, contract::kIidRows);
+    return recordCountText(countOf(*rows, contract::rows::kCount), total);
 }
 
 QString StatusLine::after(const forms::EventReport& event, Dispatch& grid)
@@ -63,7 +78,8 @@ QString StatusLine::after(const forms::EventReport& event, Dispatch& grid)
     const std::int32_t shown = countOf(*rows, contract::rows::kCount);
     const QString filterText = automation::get(grid, contract::grid::kFilterText).toString();
 
-    QString line = QStringLiteral("%1 of %2 records shown").arg(formatCount(shown), formatCount(total));
+    m_recordCount = recordCountText(shown, total);
+    QString line = m_recordCount;
     if (!filterText.isEmpty())
         line += kSeparator + QStringLiteral("Grid FilterText \"%1\"").arg(filterText);
     if (hidden > 0)

@@ -28,6 +28,11 @@ public:
     /// The line after `event`, read from `grid`. Raises what the grid raises.
     [[nodiscard]] QString after(const forms::EventReport& event, automation::Dispatch& grid);
 
+    /// "44 of 44 records shown", as the last line read it; empty before the first.
+    [[nodiscard]] QString recordCount() const { return m_recordCount; }
+    /// "44 of 44 records shown" for `grid` now. Raises what the grid raises.
+    [[nodiscard]] static QString recordCountOf(automation::Dispatch& grid);
+
     /// Makes `notice` the whole line until the next event other than a Resize.
     void setNotice(const QString& notice) { m_notice = notice; }
 
@@ -38,6 +43,7 @@ private:
     // What ends the line: the hint, or the last handler's duration.
     QString m_tail;
     QString m_notice;
+    QString m_recordCount;
 };
 
 /// `count` with thousands separators: "1,000,000".

@@ -131,14 +131,24 @@ QString StatusStrip::status() const
 
 void StatusStrip::setError(const QString& message)
 {
-    m_error->setText(message);
-    m_error->setToolTip(message);
+    m_errorMessage = message;
+    showErrorLine();
     m_lines->setCurrentWidget(message.isEmpty() ? m_status : m_error);
 }
 
-QString StatusStrip::error() const
+void StatusStrip::setRecordCount(const QString& count)
 {
-    return m_error->text();
+    m_recordCount = count;
+    showErrorLine();
+}
+
+void StatusStrip::showErrorLine()
+{
+    const QString line = m_errorMessage.isEmpty() || m_recordCount.isEmpty()
+        ? m_errorMessage
+        : m_errorMessage + QStringLiteral(" · ") + m_recordCount;
+    m_error->setText(line);
+    m_error->setToolTip(line);
 }
 
 void StatusStrip::showProgress(const QString& text, double fraction)

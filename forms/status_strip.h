@@ -37,10 +37,14 @@ public:
     void setStatus(const QString& text);
     [[nodiscard]] QString status() const;
 
-    /// Shows `message` in the error colour in place of the status line;
-    /// empty goes back to the status line.
+    /// Shows `message` in the error colour in place of the status line,
+    /// followed by the record count; empty goes back to the status line.
     void setError(const QString& message);
-    [[nodiscard]] QString error() const;
+    /// The message alone.
+    [[nodiscard]] QString error() const { return m_errorMessage; }
+    /// What follows an error, so that the records shown stay told:
+    /// "44 of 44 records shown". Empty: nothing.
+    void setRecordCount(const QString& count);
 
     /// Shows the progress bar with `text` on it, filled to `fraction` (0..1),
     /// and the Cancel button.
@@ -57,6 +61,7 @@ protected:
 
 private:
     void applyErrorColour();
+    void showErrorLine();
     void buildProgress();
 
     QLabel* m_status;
@@ -65,6 +70,8 @@ private:
     QProgressBar* m_progress;
     QToolButton* m_cancelButton;
     std::function<void()> m_cancel;
+    QString m_errorMessage;
+    QString m_recordCount;
 };
 
 /// The colour an error is written in on `palette`: a red dark enough to read

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace report {
@@ -35,42 +36,63 @@ std::vector<int> shareExactly(int width, const std::vector<double>& weights)
 
 } // namespace
 
-std::vector<int> shareOut(int width, const std::vector<double>& weights, int minimum)
+std::vector<int> shareOut(int width, const std::vector<double>& weights, const std::vector<int>& minimums)
 {
-    // Where even the minimum does not fit, filling the width comes first.
-    if (static_cast<std::int64_t>(minimum) * static_cast<std::int64_t>(weights.size()) > width)
+    assert((minimums.empty() || minimums.size() == weights.size()) && "one minimum per column");
+    if (minimums.empty())
         return shareExactly(width, weights);
-    // Each pass holds at least one more part at the minimum, so this ends.
-    std::vector<bool> held(weights.size(), false);
-    for (;;) {
-        std::vector<double> free;
-        int rest = width;
-        for (std::size_t i = 0; i < weights.size(); ++i) {
-            if (held[i])
-                rest -= minimum;
-            else
-                free.push_back(weights[i]);
-        }
-        const std::vector<int> parts = shareExactly(rest, free);
-        std::vector<int> result;
-        bool settled = true;
-        for (std::size_t i = 0, f = 0; i < weights.size(); ++i) {
-            const int part = held[i] ? minimum : parts[f++];
-            if (!held[i] && part < minimum) {
-                held[i] = true;
-                settled = false;
-            }
-            result.push_back(part);
-        }
-        if (settled)
-            return result;
+    const std::int64_t least = std::accumulate(minimums.begin(), minimums.end(), std::int64_t { 0 });
+    if (least >= width)
+        return minimums;
+    std::vector<double> shares = weights;
+    if (!(std::accumulate(shares.begin(), shares.end(), 0.0) > 0))
+        std::fill(shares.begin(), shares.end(), 1.0);
+    // A part is held at its minimum where its share at the scale s would be
+    // smaller: where minimum / weight >= s. Taking the columns from the
+    // largest such ratio down, each one held raises s for the rest; it ends
+    // at the first column whose share clears its minimum. Sorting makes it
+    // O(n log n) however many columns are held.
+    std::vector<std::size_t> byRatio(shares.size());
+    std::iota(byRatio.begin(), byRatio.end(), std::size_t { 0 });
+    const auto ratio = [&](std::size_t i) {
+        return shares[i] > 0 ? minimums[i] / shares[i] : std::numeric_limits<double>::infinity();
+    };
+    std::sort(
+        byRatio.begin(), byRatio.end(), [&](std::size_t a, std::size_t b) { return ratio(a) > ratio(b); });
+    double freeWeight = std::accumulate(shares.begin(), shares.end(), 0.0);
+    double room = width;
+    std::vector<bool> held(shares.size(), false);
+    for (const std::size_t i : byRatio) {
+        if (freeWeight > 0 && ratio(i) < room / freeWeight)
+            break;
+        held[i] = true;
+        room -= minimums[i];
+        freeWeight -= shares[i];
     }
+    std::vector<double> freeShares;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (!held[i])
+            freeShares.push_back(shares[i]);
+    }
+    const std::vector<int> parts = shareExactly(static_cast<int>(std::lround(room)), freeShares);
+    std::vector<int> result;
+    result.reserve(shares.size());
+    for (std::size_t i = 0, f = 0; i < shares.size(); ++i)
+        result.push_back(held[i] ? minimums[i] : parts[f++]);
+    return result;
 }
 
 std::vector<int> sizesAfterDrag(
-    int width, const std::vector<int>& sizes, std::size_t dragged, int size, int minimum)
+    int width, const std::vector<int>& sizes, std::size_t dragged, int size, const std::vector<int>& minimums)
 {
-    assert(dragged < sizes.size() && "dragged column out of range");
+    assert(dragged < sizes.size() && minimums.size() == sizes.size() && "dragged column out of range");
+    std::vector<int> result = sizes;
+    result[dragged] = std::max(size, minimums[dragged]);
+    // Columns wider than the view scroll; a drag there moves only the edge
+    // the user holds, until they fit the view again.
+    if (std::accumulate(sizes.begin(), sizes.end(), std::int64_t { 0 }) > width
+        && std::accumulate(result.begin(), result.end(), std::int64_t { 0 }) >= width)
+        return result;
     const bool last = dragged + 1 == sizes.size();
     const std::size_t first = last ? 0 : dragged + 1;
     const std::size_t end = last ? dragged : sizes.size();
@@ -78,21 +100,19 @@ std::vector<int> sizesAfterDrag(
     int kept = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         if (i != dragged && (i < first || i >= end))
-            kept += sizes[i];
+            kept += result[i];
     }
-    const int sharing = static_cast<int>(end - first);
     const int room = width - kept;
-    const int upper = std::max(minimum, room - sharing * minimum);
-    std::vector<int> result = sizes;
-    result[dragged] = std::clamp(size, std::min(minimum, upper), upper);
-    if (sharing == 0) {
-        result[dragged] = room;
+    if (first == end) {
+        result[dragged] = std::max(result[dragged], room);
         return result;
     }
-    const std::vector<double> weights(
-        sizes.begin() + std::ptrdiff_t(first), sizes.begin() + std::ptrdiff_t(end));
-    const std::vector<int> parts = shareOut(room - result[dragged], weights, minimum);
-    std::copy(parts.begin(), parts.end(), result.begin() + std::ptrdiff_t(first));
+    const auto from = std::ptrdiff_t(first);
+    const auto to = std::ptrdiff_t(end);
+    const std::vector<double> weights(result.begin() + from, result.begin() + to);
+    const std::vector<int> least(minimums.begin() + from, minimums.begin() + to);
+    const std::vector<int> parts = shareOut(room - result[dragged], weights, least);
+    std::copy(parts.begin(), parts.end(), result.begin() + from);
     return result;
 }
 

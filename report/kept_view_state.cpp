@@ -3,6 +3,7 @@
 #include "report/report_table_model.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
@@ -24,13 +25,14 @@ KeptViewState KeptViewState::capture(const QTableView& view, const ReportTableMo
         kept.m_currentRecord = model.recordAt(current.row());
         kept.m_currentColumn = current.column();
     }
+    kept.m_rowCount = model.rowCount();
     const int top = view.rowAt(0);
     if (top >= 0)
         kept.m_topRecord = model.recordAt(top);
     return kept;
 }
 
-void KeptViewState::restore(QTableView& view, const ReportTableModel& model) const
+void KeptViewState::restore(QTableView& view, const ReportTableModel& model, Placement placement) const
 {
     // One search for all of them: the current and top records go last.
     std::vector<std::int32_t> records = m_selected;
@@ -47,12 +49,16 @@ void KeptViewState::restore(QTableView& view, const ReportTableModel& model) con
     if (current.isValid())
         selection.setCurrentIndex(current, QItemSelectionModel::NoUpdate);
 
-    // The reset has already given the scroll bars the new row count.
+    // The reset has already given the scroll bars the new row count. Only
+    // the rows scroll: the columns stay where the user had them.
     const int column = view.horizontalHeader()->logicalIndexAt(0);
-    if (topRow >= 0 && column >= 0)
+    const bool keepTop = placement == Placement::KeepTop && topRow >= 0 && column >= 0;
+    if (keepTop)
         view.scrollTo(model.index(topRow, column), QAbstractItemView::PositionAtTop);
-    else if (current.isValid())
+    else if (placement != Placement::Top && current.isValid())
         view.scrollTo(current, QAbstractItemView::EnsureVisible);
+    else
+        view.verticalScrollBar()->setValue(0);
 }
 
 QItemSelection KeptViewState::selectionFor(const std::vector<int>& rows, const ReportTableModel& model) const

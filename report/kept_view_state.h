@@ -21,13 +21,24 @@ class ReportTableModel;
 
 class KeptViewState {
 public:
+    /// Where the view stands once the rows are back.
+    enum class Placement {
+        KeepTop, // the kept top record at the top, or failing that the current cell in view
+        CurrentInView, // the current cell in view, or failing that the first row at the top
+        Top, // the first row at the top
+    };
+
     /// The selection, the current cell and the top row of `view` over `model`.
     [[nodiscard]] static KeptViewState capture(const QTableView& view, const ReportTableModel& model);
 
     /// Selects again the cells of the kept records still shown, makes the
-    /// kept cell current again if its record is shown, and scrolls the kept
-    /// top record back to the top, or failing that, the current cell into view.
-    void restore(QTableView& view, const ReportTableModel& model) const;
+    /// kept cell current again if its record is shown, and scrolls as
+    /// `placement` says.
+    void restore(QTableView& view, const ReportTableModel& model, Placement placement) const;
+    /// Whether any cell was selected.
+    [[nodiscard]] bool hadSelection() const { return !m_selected.empty(); }
+    /// How many rows the model had.
+    [[nodiscard]] int rowCount() const { return m_rowCount; }
 
 private:
     // One selected row of cells: a record and the columns from left to right.
@@ -44,6 +55,7 @@ private:
     std::int32_t m_currentRecord = -1;
     int m_currentColumn = -1;
     std::int32_t m_topRecord = -1;
+    int m_rowCount = 0;
 };
 
 } // namespace report

@@ -65,7 +65,9 @@
 //   grid 27         Boolean  columns may be reordered by dragging their headers
 //   grid 29         Boolean  clicking selects the whole row rather than one cell
 //   grid 70         Boolean  row numbers shown at the left
-//   grid 71         Boolean  several rows or cells may be selected at once
+//   grid 71         Boolean  a plain click adds a row or cell to the selection or
+//                            takes it away; without it, Shift and Ctrl do
+//                            (several may be selected either way)
 // FilterText (33) is a string, get and put, used at the next RebuildRows.
 
 #include "automation/dispatch.h"

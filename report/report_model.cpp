@@ -76,6 +76,9 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
         column.spans[record] = TextSpan { 0, kNotText };
     }
     ++m_itemCounts[record];
+    // A record already looked at as empty here now holds a value.
+    if (item < m_kinds.size() && record < m_kinds[item].taken())
+        m_kinds[item] = {};
     return item;
 }
 
@@ -173,7 +176,25 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
     if (m_sortColumn < 0)
         return;
     std::deque<QString> owned;
-    sortRowsByText(rows, sortTexts(rows, owned), m_sortOrder);
+    const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
+    report::sortRows(rows, sortTexts(rows, owned), kind, m_sortOrder);
+}
+
+ColumnKind ReportModel::kindOf(std::int32_t item) const
+{
+    if (item < 0)
+        return ColumnKind::Text;
+    const auto index = static_cast<std::size_t>(item);
+    if (m_kinds.size() <= index)
+        m_kinds.resize(index + 1);
+    ColumnClassifier& kind = m_kinds[index];
+    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (hasItem(r, item) && spanOf(r, index).length != kNotText)
+            kind.take(m_items[index].texts.view(spanOf(r, index)));
+        else
+            kind.take(displayText(r, item));
+    }
+    return kind.kind();
 }
 
 std::vector<QStringView> ReportModel::sortTexts(

@@ -23,6 +23,7 @@
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
 #include "report/collector_pool.h"
+#include "report/column_kind.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
 
@@ -129,11 +130,14 @@ public:
     /// filtered on every core; the rows are complete when it returns.
     void rebuildRows();
 
-    /// Orders the rows by the text of grid column `column`, case-insensitively
-    /// in the default locale's order and stably, so equal texts keep record
-    /// order; -1 goes back to record order. Re-sorts the rows shown now, at
+    /// Orders the rows by the values of grid column `column` as row_order.h
+    /// says, by what the column holds (kindOf()), stably, so equal values keep
+    /// record order; -1 goes back to record order. Re-sorts the rows shown now, at
     /// once, and every rebuild keeps the order. Visible and FilterText stay.
     void setSort(int column, Qt::SortOrder order);
+    /// What item `item` holds across all records. Each value is looked at
+    /// once: a later call looks only at records added since.
+    [[nodiscard]] ColumnKind kindOf(std::int32_t item) const;
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -201,6 +205,7 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<ReportModelListener*> m_listeners;
+    mutable std::vector<ColumnClassifier> m_kinds; // by item index
 };
 
 } // namespace report

@@ -1,5 +1,6 @@
 #include "report/report_table_model.h"
 
+#include "report/cell_text.h"
 #include "report/grid_colors.h"
 
 #include <algorithm>
@@ -45,6 +46,10 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: return displayText(index);
+    case Qt::ToolTipRole: {
+        const QString value = displayText(index);
+        return isCut(value) ? QVariant(toolTipText(value)) : QVariant();
+    }
     case Qt::BackgroundRole: {
         const std::int16_t mark = shownMark(index);
         return mark < 0 ? QVariant() : QVariant(markTint(mark));
@@ -106,6 +111,21 @@ std::vector<int> ReportTableModel::rowsOf(const std::vector<std::int32_t>& recor
 
 void ReportTableModel::columnsChanged()
 {
+    // Each insertion makes the view measure its header again, so the
+    // columns a loading grid is given one by one go in together, when the
+    // event loop next turns or at the first rebuild, whichever comes first.
+    if (m_model->isLoaded())
+        return insertNewColumns();
+    if (m_insertPending)
+        return;
+    m_insertPending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { insertNewColumns(); }, Qt::QueuedConnection);
+}
+
+void ReportTableModel::insertNewColumns()
+{
+    m_insertPending = false;
     // Columns are only ever appended.
     const int count = clampedCount(m_model->columnCount());
     if (count <= m_columnCount)
@@ -119,6 +139,8 @@ void ReportTableModel::rowsRebuilt()
 {
     beginResetModel();
     m_rows = m_model->rows();
+    m_columnCount = clampedCount(m_model->columnCount());
+    m_insertPending = false;
     endResetModel();
 }
 

@@ -8,6 +8,8 @@
 // It keeps its own snapshot of the rows, taken at each RebuildRows, so the
 // view always sees a consistent table. It resets only then; a column added
 // to the grid is inserted, so the view keeps its rows, selection and scroll.
+// While the grid loads, the columns added go in together, at the next turn
+// of the event loop or the first RebuildRows.
 // Every row has the same height: nothing here is sized by content.
 
 #include "automation/ref_ptr.h"
@@ -30,7 +32,8 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     /// DisplayRole is the text of the item the column shows, empty when the
-    /// record lacks it or it is null. A marked item has its mark's tint as
+    /// record lacks it or it is null; the view paints only what cell_text.h
+    /// lets a cell show, and ToolTipRole shows more of a text it cuts. A marked item has its mark's tint as
     /// BackgroundRole and black or white, whichever reads on the tint, as
     /// ForegroundRole; both show the mark as it was at the last RebuildRows.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -46,6 +49,7 @@ public:
 
 private:
     void columnsChanged() override;
+    void insertNewColumns();
     void rowsRebuilt() override;
 
     [[nodiscard]] bool isCell(const QModelIndex& index) const;
@@ -56,6 +60,7 @@ private:
     automation::RefPtr<ReportModel> m_model;
     QList<std::int32_t> m_rows;
     int m_columnCount = 0;
+    bool m_insertPending = false;
 };
 
 } // namespace report

@@ -1,17 +1,25 @@
 #include "report/report_view.h"
 
+#include "report/cell_delegate.h"
 #include "report/column_layout.h"
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
 #include "report/report_table_model.h"
+#include "report/row_copy.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <QStyle>
+
 #include <algorithm>
+#include <numeric>
 
 namespace report {
 
@@ -23,16 +31,21 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     , m_style(new GridStyle(this))
 {
     setModel(m_tableModel);
+    setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The arrow keys move between cells; Tab leaves the grid for the next
     // control, as it does everywhere else on the window.
     setTabKeyNavigation(false);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Columns share the width until their minimums do not fit in it; then
+    // the view scrolls sideways.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(ScrollPerPixel);
     setWordWrap(false);
     setUpHeaders();
     m_noRowsNote->setAlignment(Qt::AlignCenter);
     m_noRowsNote->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_noRowsNote->hide();
+    m_shownSort = { m_model->sortColumn(), m_model->sortOrder() };
     keepStateAcrossResets();
 
     // Registered after the table model, so the model has changed before the
@@ -57,9 +70,24 @@ void ReportView::keepStateAcrossResets()
         [this] { m_kept = KeptViewState::capture(*this, *m_tableModel); });
     connect(m_tableModel, &QAbstractItemModel::modelReset, this, [this] {
         if (m_kept)
-            m_kept->restore(*this, *m_tableModel);
+            m_kept->restore(*this, *m_tableModel, placementAfterReset());
         m_kept.reset();
+        m_shownSort = { m_model->sortColumn(), m_model->sortOrder() };
     });
+}
+
+KeptViewState::Placement ReportView::placementAfterReset() const
+{
+    // After a sort the rows the user looked at are elsewhere, so the top is
+    // where to look, unless the user had chosen rows; after a filter is
+    // cleared the top record would sit among records that came back.
+    using Placement = KeptViewState::Placement;
+    const bool sorted = m_shownSort != std::pair { m_model->sortColumn(), m_model->sortOrder() };
+    if (sorted)
+        return m_kept->hadSelection() ? Placement::CurrentInView : Placement::Top;
+    if (m_tableModel->rowCount() > m_kept->rowCount())
+        return Placement::CurrentInView;
+    return Placement::KeepTop;
 }
 
 void ReportView::setUpHeaders()
@@ -74,14 +102,20 @@ void ReportView::setUpHeaders()
     columns.setHighlightSections(false);
     columns.setSectionsClickable(true);
     columns.setSortIndicatorShown(true);
+    columns.setSortIndicatorClearable(true);
     columns.setSortIndicator(-1, Qt::AscendingOrder);
     columns.viewport()->installEventFilter(this);
-    // A double click on a column border would size the column to its
-    // contents, which is neither a weight nor affordable at a million rows.
+    // A double click on a column border fits the column to the rows in
+    // sight, as Qt's views do, but through the weights; rows keep their height.
     disconnect(&columns, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
     disconnect(&rows, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
+    connect(&columns, &QHeaderView::sectionHandleDoubleClicked, this, &ReportView::fitColumn);
     connect(&columns, &QHeaderView::sectionResized, this, &ReportView::takeDraggedWidth);
     connect(&columns, &QHeaderView::sortIndicatorChanged, this, &ReportView::requestSort);
+    // A header click sorts; it does not also select the column, as Qt's
+    // own sorting views do not.
+    disconnect(&columns, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(&columns, &QHeaderView::sectionEntered, this, nullptr);
 }
 
 bool ReportView::viewportEvent(QEvent* event)
@@ -93,6 +127,38 @@ bool ReportView::viewportEvent(QEvent* event)
         m_noRowsNote->setGeometry(viewport()->rect());
     }
     return QTableView::viewportEvent(event);
+}
+
+void ReportView::keyPressEvent(QKeyEvent* event)
+{
+    // With whole rows selected, Ctrl+C copies them; otherwise Qt copies
+    // the current cell.
+    if (event->matches(QKeySequence::Copy)) {
+        const std::vector<int> rows = selectedWholeRows();
+        if (!rows.empty()) {
+            QGuiApplication::clipboard()->setText(tabSeparatedRows(*m_tableModel, rows, shownColumns()));
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+std::vector<int> ReportView::selectedWholeRows() const
+{
+    // Read from the ranges rather than row by row, so that Ctrl+A over a
+    // million rows costs one pass.
+    std::vector<int> rows;
+    const int lastColumn = m_tableModel->columnCount() - 1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.left() > 0 || range.right() < lastColumn)
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 bool ReportView::eventFilter(QObject* watched, QEvent* event)
@@ -110,7 +176,19 @@ bool ReportView::eventFilter(QObject* watched, QEvent* event)
 
 void ReportView::columnsChanged()
 {
-    layOutColumns();
+    // A file adds its columns one at a time; laying them all out again for
+    // each would cost the square of their number, so it is done once, when
+    // the event loop next turns.
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_layoutPending)
+                layOutColumns();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReportView::rowsRebuilt()
@@ -134,7 +212,9 @@ void ReportView::applySettings()
     horizontalHeader()->setSectionsMovable(grid.columnsMovable);
     setSelectionBehavior(grid.fullRowSelection ? SelectRows : SelectItems);
     verticalHeader()->setVisible(grid.rowNumbersVisible);
-    setSelectionMode(grid.multipleSelection ? ExtendedSelection : SingleSelection);
+    // Shift and Ctrl choose rows as on every desktop; the setting makes a
+    // plain click add a row or take it away.
+    setSelectionMode(grid.multipleSelection ? MultiSelection : ExtendedSelection);
     applyAppearance(m_model->appearance());
 }
 
@@ -188,26 +268,72 @@ std::vector<int> ReportView::shownColumns() const
     return shown;
 }
 
+int ReportView::minimumWidthOf(int column) const
+{
+    // About eight characters, or the caption where that is shorter, so that
+    // no column shrinks to an ellipsis.
+    const QHeaderView& header = *horizontalHeader();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int eight = 8 * fontMetrics().averageCharWidth() + 2 * margin;
+    const QString& caption = m_model->column(static_cast<std::size_t>(column)).caption;
+    const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
+    return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
+}
+
+int ReportView::layoutWidth() const
+{
+    return std::max(viewport()->width(), m_dragWidth);
+}
+
 void ReportView::layOutColumns()
 {
+    m_layoutPending = false;
     const QScopedValueRollback guard(m_layingOut, true);
     // Inserting a column can resize the viewport before the grid says the
     // column came, so new columns take their weight here, whoever calls.
-    for (auto c = m_weights.size(); c < static_cast<std::size_t>(m_tableModel->columnCount()); ++c)
+    for (auto c = m_weights.size(); c < static_cast<std::size_t>(m_tableModel->columnCount()); ++c) {
         m_weights.push_back(std::max(0, m_model->column(c).width));
+        m_minimums.push_back(minimumWidthOf(static_cast<int>(c)));
+    }
     for (int c = 0; c < m_tableModel->columnCount(); ++c)
         setColumnHidden(c, !m_model->column(static_cast<std::size_t>(c)).visible);
     const std::vector<int> shown = shownColumns();
     std::vector<double> weights;
     for (const int c : shown)
         weights.push_back(m_weights[static_cast<std::size_t>(c)]);
-    applySizes(shown, shareOut(viewport()->width(), weights, horizontalHeader()->minimumSectionSize()));
+    applySizes(shown, shareOut(layoutWidth(), weights, minimumsOf(shown)));
+}
+
+std::vector<int> ReportView::minimumsOf(const std::vector<int>& columns) const
+{
+    std::vector<int> minimums;
+    minimums.reserve(columns.size());
+    for (const int c : columns)
+        minimums.push_back(m_minimums[static_cast<std::size_t>(c)]);
+    return minimums;
 }
 
 void ReportView::takeDraggedWidth(int column, int oldSize, int newSize)
 {
-    const int width = viewport()->width();
-    if (m_layingOut || !m_headerPressed || width <= 0)
+    if (m_layingOut || !m_headerPressed)
+        return;
+    resizeByUser(column, oldSize, newSize);
+}
+
+void ReportView::fitColumn(int column)
+{
+    // Fitted to the rows in sight and the caption, but never wider than the
+    // view, so that one long value does not push the rest out of reach.
+    const int content = std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+    const int size = std::min(content, std::max(viewport()->width(), 1));
+    const int oldSize = horizontalHeader()->sectionSize(column);
+    resizeByUser(column, oldSize, std::max(size, m_minimums[static_cast<std::size_t>(column)]));
+}
+
+void ReportView::resizeByUser(int column, int oldSize, int newSize)
+{
+    const int viewWidth = viewport()->width();
+    if (viewWidth <= 0 || column < 0 || static_cast<std::size_t>(column) >= m_minimums.size())
         return;
     const std::vector<int> shown = shownColumns();
     const auto at = std::find(shown.begin(), shown.end(), column);
@@ -220,23 +346,33 @@ void ReportView::takeDraggedWidth(int column, int oldSize, int newSize)
         total += m_weights[static_cast<std::size_t>(c)];
     }
     const auto dragged = static_cast<std::size_t>(at - shown.begin());
-    sizes = sizesAfterDrag(width, sizes, dragged, newSize, horizontalHeader()->minimumSectionSize());
+    sizes = sizesAfterDrag(layoutWidth(), sizes, dragged, newSize, minimumsOf(shown));
     const std::vector<double> weights = weightsOf(sizes, total);
     for (std::size_t i = 0; i < shown.size(); ++i)
         m_weights[static_cast<std::size_t>(shown[i])] = weights[i];
+    // Columns wider than the view stay so until a drag narrows them again.
+    const int length = std::accumulate(sizes.begin(), sizes.end(), 0);
+    m_dragWidth = length > viewWidth ? length : 0;
     const QScopedValueRollback guard(m_layingOut, true);
     applySizes(shown, sizes);
 }
 
 void ReportView::applySizes(const std::vector<int>& columns, const std::vector<int>& sizes)
 {
+    // The header places its sections again after each resize while it
+    // updates; with updates off, one pass places them all.
+    QHeaderView& header = *horizontalHeader();
+    const bool updating = header.updatesEnabled();
+    header.setUpdatesEnabled(false);
     for (std::size_t i = 0; i < columns.size(); ++i)
-        horizontalHeader()->resizeSection(columns[i], sizes[i]);
+        header.resizeSection(columns[i], sizes[i]);
+    header.setUpdatesEnabled(updating);
 }
 
 void ReportView::requestSort(int column, Qt::SortOrder order)
 {
-    if (column < 0 || column >= m_tableModel->columnCount())
+    // A third click on the same header clears the indicator: the file's order.
+    if (column < -1 || column >= m_tableModel->columnCount())
         return;
     if (column == m_model->sortColumn() && order == m_model->sortOrder())
         return;

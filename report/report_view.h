@@ -15,7 +15,10 @@
 // is sized by content, so a rebuild costs no layout of rows. What the user
 // did survives a rebuild: a column width dragged becomes that column's
 // weight, and the selection, current cell and top row are kept by record.
-// A header click sorts by that column; a second click reverses the order.
+// A header click sorts by that column; a second click reverses the order and
+// a third goes back to the file's order. After a sort the view goes to the
+// top, or keeps the current row in view when rows are selected; after a
+// rebuild that shows more rows, it keeps the current row in view.
 
 #include "automation/ref_ptr.h"
 #include "report/kept_view_state.h"
@@ -25,6 +28,7 @@
 #include <QTableView>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -45,6 +49,7 @@ public:
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,14 +60,24 @@ private:
 
     void setUpHeaders();
     void keepStateAcrossResets();
+    [[nodiscard]] KeptViewState::Placement placementAfterReset() const;
     void applySettings();
     void applyAppearance(const AppearanceSettings& settings);
     void applyColors(const AppearanceSettings& settings);
 
+    /// The rows whose every cell is selected, top to bottom.
+    [[nodiscard]] std::vector<int> selectedWholeRows() const;
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
+    [[nodiscard]] int minimumWidthOf(int column) const;
+    [[nodiscard]] std::vector<int> minimumsOf(const std::vector<int>& columns) const;
+    /// The width the columns share: the view's, or more after a drag that
+    /// pushed them past it.
+    [[nodiscard]] int layoutWidth() const;
     void layOutColumns();
     void takeDraggedWidth(int column, int oldSize, int newSize);
+    void fitColumn(int column);
+    void resizeByUser(int column, int oldSize, int newSize);
     void applySizes(const std::vector<int>& columns, const std::vector<int>& sizes);
 
     void requestSort(int column, Qt::SortOrder order);
@@ -76,7 +91,13 @@ private:
     GridStyle* m_style;
     /// Each column's weight, the grid's own until the user drags its width.
     std::vector<double> m_weights;
+    /// Each column's least width in pixels, from the font and its caption.
+    std::vector<int> m_minimums;
+    int m_dragWidth = 0;
+    bool m_layoutPending = false;
     std::optional<KeptViewState> m_kept;
+    /// The order the rows were in at the last reset, to tell a sort from a rebuild.
+    std::pair<int, Qt::SortOrder> m_shownSort { -1, Qt::AscendingOrder };
     bool m_layingOut = false;
     bool m_headerPressed = false;
 };

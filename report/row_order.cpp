@@ -1,10 +1,10 @@
 #include "report/row_order.h"
 
-#include <QCollator>
 #include <QLocale>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -12,11 +12,51 @@
 namespace report {
 namespace {
 
-QCollator caseInsensitiveCollator()
+bool isDigit(QChar c)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
+    return c >= u'0' && c <= u'9';
+}
+
+// Rows whose value is empty, or does not read as the column's kind, go
+// after the others, in record order.
+void putBack(
+    QList<std::int32_t>& rows, const std::vector<std::int32_t>& sorted, std::vector<std::int32_t>& last)
+{
+    std::sort(last.begin(), last.end());
+    std::copy(sorted.begin(), sorted.end(), rows.begin());
+    std::copy(last.begin(), last.end(), rows.begin() + static_cast<qsizetype>(sorted.size()));
+}
+
+template <typename Parse>
+void sortByKey(
+    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Parse parse, Qt::SortOrder order)
+{
+    using Key = typename decltype(parse(QStringView()))::value_type;
+    struct Entry {
+        Key key;
+        std::int32_t record;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(texts.size());
+    std::vector<std::int32_t> last;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::int32_t record = rows[static_cast<qsizetype>(i)];
+        if (const auto key = parse(texts[i]))
+            entries.push_back({ *key, record });
+        else
+            last.push_back(record);
+    }
+    const bool ascending = order == Qt::AscendingOrder;
+    std::sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
+        if (a.key != b.key)
+            return (a.key < b.key) == ascending;
+        return a.record < b.record;
+    });
+    std::vector<std::int32_t> sorted;
+    sorted.reserve(entries.size());
+    for (const Entry& entry : entries)
+        sorted.push_back(entry.record);
+    putBack(rows, sorted, last);
 }
 
 // What the sort orders: a row's key, its record, and where its text is.
@@ -31,8 +71,12 @@ void sortEntries(std::vector<SortEntry>& entries, Qt::SortOrder order, const Com
 {
     const int sign = order == Qt::DescendingOrder ? -1 : 1;
     std::sort(entries.begin(), entries.end(), [&](const SortEntry& a, const SortEntry& b) {
-        if (a.prefix != b.prefix)
-            return (a.prefix < b.prefix) == (sign > 0);
+        // Word by word, as the library's comparison of the arrays goes
+        // through memcmp for the equality alone.
+        for (std::size_t k = 0; k < a.prefix.words.size(); ++k) {
+            if (a.prefix.words[k] != b.prefix.words[k])
+                return (a.prefix.words[k] < b.prefix.words[k]) == (sign > 0);
+        }
         if (const int byText = compareTexts(a.text, b.text) * sign)
             return byText < 0;
         return a.record < b.record;
@@ -51,7 +95,7 @@ void sortByAscii(std::vector<SortEntry>& entries, const std::vector<QStringView>
 void sortByCollator(
     std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
 {
-    const QCollator collator = caseInsensitiveCollator();
+    const QCollator collator = textCollator();
     std::vector<QCollatorSortKey> keys;
     keys.reserve(texts.size());
     for (const QStringView text : texts)
@@ -61,6 +105,17 @@ void sortByCollator(
 
 } // namespace
 
+QCollator textCollator()
+{
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    return collator;
+}
+
 const AsciiCollation* AsciiCollation::forDefaultLocale()
 {
     static std::map<QString, std::unique_ptr<AsciiCollation>> made;
@@ -68,7 +123,7 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
     if (const auto found = made.find(locale); found != made.end())
         return found->second.get();
 
-    const QCollator collator = caseInsensitiveCollator();
+    const QCollator collator = textCollator();
     auto table = std::unique_ptr<AsciiCollation>(new AsciiCollation);
     // Sort keys decide what the collator ignores: QCollator::compare puts an
     // empty string first without asking the collator, so it never finds a
@@ -88,7 +143,7 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
             ++rank;
         table->m_rank[significant[i]] = rank;
     }
-    if (!table->agreesWithCollator())
+    if (!table->digitsAreContiguous() || !table->agreesWithCollator())
         table.reset();
     return made.emplace(locale, std::move(table)).first->second.get();
 }
@@ -97,7 +152,7 @@ bool AsciiCollation::agreesWithCollator() const
 {
     // Every string of two ASCII characters, in the collator's order; the
     // table must order each neighbouring pair the same way, ties included.
-    const QCollator collator = caseInsensitiveCollator();
+    const QCollator collator = textCollator();
     std::vector<QString> pairs;
     pairs.reserve(128 * 128);
     for (char16_t a = 0; a < 128; ++a) {
@@ -122,9 +177,46 @@ bool AsciiCollation::agreesWithCollator() const
     return true;
 }
 
+bool AsciiCollation::digitsAreContiguous() const
+{
+    // A prefix lets its first digit stand for the whole run, which orders
+    // right against other characters only if no other character ranks among
+    // the digits.
+    const std::uint8_t lowest = m_rank[u'0'];
+    const std::uint8_t highest = m_rank[u'9'];
+    for (char16_t c = 0; c < 128; ++c) {
+        const bool digit = isDigit(QChar(c));
+        if (digit != (m_rank[c] >= lowest && m_rank[c] <= highest) || (digit && m_rank[c] == 0))
+            return false;
+    }
+    return lowest != 0 && highest - lowest == 9;
+}
+
 bool AsciiCollation::covers(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+int AsciiCollation::compareDigitRuns(QStringView a, qsizetype& i, QStringView b, qsizetype& j)
+{
+    // As numbers: leading zeros do not count, a longer run is larger.
+    while (i < a.size() && a[i] == u'0')
+        ++i;
+    while (j < b.size() && b[j] == u'0')
+        ++j;
+    const qsizetype aStart = i;
+    const qsizetype bStart = j;
+    while (i < a.size() && isDigit(a[i]))
+        ++i;
+    while (j < b.size() && isDigit(b[j]))
+        ++j;
+    if (i - aStart != j - bStart)
+        return i - aStart < j - bStart ? -1 : 1;
+    for (qsizetype k = 0; k < i - aStart; ++k) {
+        if (a[aStart + k] != b[bStart + k])
+            return a[aStart + k].unicode() - b[bStart + k].unicode();
+    }
+    return 0;
 }
 
 int AsciiCollation::compare(QStringView a, QStringView b) const
@@ -138,6 +230,11 @@ int AsciiCollation::compare(QStringView a, QStringView b) const
             ++j;
         if (i == a.size() || j == b.size())
             return (i < a.size()) - (j < b.size());
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            if (const int byNumber = compareDigitRuns(a, i, b, j))
+                return byNumber;
+            continue;
+        }
         const int difference = int { m_rank[a[i].unicode()] } - int { m_rank[b[j].unicode()] };
         if (difference != 0)
             return difference;
@@ -149,31 +246,75 @@ int AsciiCollation::compare(QStringView a, QStringView b) const
 AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
 {
     // Names share their first syllables often enough that eight characters
-    // would leave many ties to the full comparison.
-    Prefix packed;
-    int taken = 0;
-    for (qsizetype i = 0; i < text.size() && taken < 16; ++i) {
-        if (const std::uint8_t rank = m_rank[text[i].unicode()]) {
-            std::uint64_t& word = taken < 8 ? packed.first : packed.second;
-            word |= std::uint64_t { rank } << (56 - 8 * (taken % 8));
-            ++taken;
+    // would leave many ties to the full comparison. A run of digits goes in
+    // as compare() reads it: a digit's rank, the count of its digits after
+    // any leading zeros, then those digits.
+    std::array<std::uint8_t, 32> bytes {};
+    std::size_t taken = 0;
+    for (qsizetype i = 0; i < text.size() && taken < bytes.size();) {
+        const std::uint8_t rank = m_rank[text[i].unicode()];
+        if (rank == 0) {
+            ++i;
+            continue;
         }
+        if (!isDigit(text[i])) {
+            bytes[taken++] = rank;
+            ++i;
+            continue;
+        }
+        while (i < text.size() && text[i] == u'0')
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && isDigit(text[end]))
+            ++end;
+        bytes[taken++] = m_rank[u'0'];
+        // A run too long to count in a byte is left to the full comparison.
+        if (end - i > 255 || taken == bytes.size())
+            break;
+        bytes[taken++] = static_cast<std::uint8_t>(end - i);
+        for (; i < end && taken < bytes.size(); ++i)
+            bytes[taken++] = m_rank[text[i].unicode()];
+        if (i < end)
+            break;
     }
+    Prefix packed;
+    for (std::size_t k = 0; k < bytes.size(); ++k)
+        packed.words[k / 8] |= std::uint64_t { bytes[k] } << (56 - 8 * (k % 8));
     return packed;
 }
 
 void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order)
 {
-    std::vector<SortEntry> entries(static_cast<std::size_t>(rows.size()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        entries[i] = { {}, rows[static_cast<qsizetype>(i)], static_cast<std::uint32_t>(i) };
+    std::vector<SortEntry> entries;
+    entries.reserve(texts.size());
+    std::vector<std::int32_t> last;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::int32_t record = rows[static_cast<qsizetype>(i)];
+        if (texts[i].isEmpty())
+            last.push_back(record);
+        else
+            entries.push_back({ {}, record, static_cast<std::uint32_t>(i) });
+    }
     const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
     if (ascii && std::all_of(texts.begin(), texts.end(), &AsciiCollation::covers))
         sortByAscii(entries, texts, *ascii, order);
     else
         sortByCollator(entries, texts, order);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        rows[static_cast<qsizetype>(i)] = entries[i].record;
+    std::vector<std::int32_t> sorted;
+    sorted.reserve(entries.size());
+    for (const SortEntry& entry : entries)
+        sorted.push_back(entry.record);
+    putBack(rows, sorted, last);
+}
+
+void sortRows(
+    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order)
+{
+    switch (kind) {
+    case ColumnKind::Number: sortByKey(rows, texts, numberKey, order); break;
+    case ColumnKind::Date: sortByKey(rows, texts, dateKey, order); break;
+    case ColumnKind::Text: sortRowsByText(rows, texts, order); break;
+    }
 }
 
 } // namespace report

@@ -1,10 +1,17 @@
 #pragma once
 
-// Ordering rows by text as the grid's sort does: case-insensitively, in the
-// default locale's collation order, ties in record order.
+// Ordering rows as the grid's sort does: numbers as numbers, dates as dates,
+// anything else as text, case-insensitively in the default locale's collation
+// order with runs of digits compared as numbers ("file2" before "file10").
+// Empty values go last in either direction, and ties stay in record order.
 //
 //   std::vector<QStringView> texts = ...;          // texts[i] is the text of rows[i]
+//   sortRows(rows, texts, ColumnKind::Number, Qt::AscendingOrder);
 //   sortRowsByText(rows, texts, Qt::AscendingOrder);
+//
+// The C and POSIX locales have no collation of their own beyond code points,
+// which puts "Zulu" before "alpha"; there the text order is the common one of
+// the Unicode collation algorithm, as English uses it.
 //
 // Collating a million texts with QCollator costs about a second, so plain
 // ASCII texts take a fast path: AsciiCollation, a table of each ASCII
@@ -14,6 +21,9 @@
 // Czech) and punctuation that the locale skips; elsewhere the collator's sort
 // keys decide. Both paths run on the GUI thread only.
 
+#include "report/column_kind.h"
+
+#include <QCollator>
 #include <QList>
 #include <QStringView>
 
@@ -24,6 +34,10 @@
 
 namespace report {
 
+/// The collator the text order follows: the default locale's, or the common
+/// one for C and POSIX; case-insensitive, with digit runs as numbers.
+[[nodiscard]] QCollator textCollator();
+
 class AsciiCollation {
 public:
     /// The table for the default locale, or null when the locale orders ASCII
@@ -33,13 +47,13 @@ public:
     /// Whether every unit of `text` is ASCII, so that compare() may judge it.
     [[nodiscard]] static bool covers(QStringView text);
 
-    /// As QCollator::compare, case-insensitive, for ASCII texts: <0, 0 or >0.
+    /// As textCollator()'s sort keys compare, for ASCII texts: <0, 0 or >0.
     [[nodiscard]] int compare(QStringView a, QStringView b) const;
-    /// The ranks of the first sixteen significant characters, packed so that
-    /// prefixes compare as compare() would, up to a tie.
+    /// The first 32 bytes of what compare() reads: the ranks of the
+    /// significant characters, and for each run of digits its length and
+    /// digits, packed so that prefixes compare as compare() would, up to a tie.
     struct Prefix {
-        std::uint64_t first = 0; // characters 1 to 8
-        std::uint64_t second = 0; // characters 9 to 16
+        std::array<std::uint64_t, 4> words {}; // eight bytes each, the first in the high byte
         auto operator<=>(const Prefix&) const = default;
     };
     [[nodiscard]] Prefix prefix(QStringView text) const;
@@ -47,14 +61,22 @@ public:
 private:
     AsciiCollation() = default;
     [[nodiscard]] bool agreesWithCollator() const;
+    [[nodiscard]] bool digitsAreContiguous() const;
+    [[nodiscard]] static int compareDigitRuns(QStringView a, qsizetype& i, QStringView b, qsizetype& j);
 
     // 0 for a character the collator ignores, else its rank from 1.
     std::array<std::uint8_t, 128> m_rank {};
 };
 
 /// Sorts `rows`, whose texts are `texts` (one per row, in the same order), by
-/// text in `order`; rows with equal texts keep record order (ascending record
-/// index) in either order.
+/// their values read as `kind` says, in `order`; rows with equal values keep
+/// record order (ascending record index) in either order, and rows with an
+/// empty text come last, in record order. A text that does not read as
+/// `kind` counts as empty.
+void sortRows(
+    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order);
+
+/// sortRows() for a text column.
 void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order);
 
 } // namespace report

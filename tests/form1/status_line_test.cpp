@@ -7,6 +7,7 @@
 #include "form1/status_line.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -31,7 +32,9 @@ struct StatusStep {
 };
 
 const StatusStep kSteps[] = {
-    { "start", [](LoadFixture&) {}, u"6 of 6 records shown · open a CSV file with Ctrl+O, or drop one here" },
+    { "start", [](LoadFixture&) {},
+        u"6 of 6 records shown · open a CSV file with Ctrl+O, or drop one here; Ctrl+C copies the selected "
+        u"rows, Ctrl+S saves the shown ones" },
     { "filter_text_e", [](LoadFixture& f) { f.type(u"e"_qs); },
         u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
     { "custom_code_click", [](LoadFixture& f) { f.clickOption(1); },
@@ -75,6 +78,13 @@ TEST(Form1StatusLine, AfterEachHandlerAtTheSampleSize)
         EXPECT_EQ(fixture.error(), QString::fromUtf16(step.error));
         if (step.name == std::string("resize_keeps_the_line") || !QStringView(step.error).isEmpty()) {
             EXPECT_EQ(fixture.status(), before) << "the time should stay that of the last filter";
+        }
+        if (!QStringView(step.error).isEmpty()) {
+            // The strip shows the error with the records still shown after it.
+            const auto* strip = fixture.window().form().window()->findChild<QLabel*>(u"errorStrip"_qs);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(
+                strip->text(), QString::fromUtf16(step.error) + u" · "_qs + before.section(u" · "_qs, 0, 0));
         }
         before = fixture.status();
     }

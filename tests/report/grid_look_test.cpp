@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, ShareOut,
 
 struct DragCase {
     const char* name;
+    int width; // 0: the sum of the sizes
     std::vector<int> sizes;
     std::size_t dragged;
     int size;
@@ -61,20 +62,51 @@ class AfterDrag : public ::testing::TestWithParam<DragCase> { };
 TEST_P(AfterDrag, RestGiveWay)
 {
     const DragCase& c = GetParam();
-    const int width = sum(c.sizes);
-    const std::vector<int> sizes = sizesAfterDrag(width, c.sizes, c.dragged, c.size, 20);
+    const int width = c.width > 0 ? c.width : sum(c.sizes);
+    const std::vector<int> minimums(c.sizes.size(), 20);
+    const std::vector<int> sizes = sizesAfterDrag(width, c.sizes, c.dragged, c.size, minimums);
     EXPECT_EQ(sizes, c.expected);
-    EXPECT_EQ(sum(sizes), width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, AfterDrag,
-    ::testing::Values(DragCase { "FirstWiderFromTheRest", { 150, 150, 300 }, 0, 250, { 250, 117, 233 } },
-        DragCase { "MiddleTakesFromTheRightOnly", { 200, 200, 200 }, 1, 300, { 200, 300, 100 } },
-        DragCase { "LastTakesFromTheLeft", { 200, 200, 200 }, 2, 300, { 150, 150, 300 } },
-        DragCase { "TooWideLeavesTheMinimum", { 200, 200, 200 }, 0, 900, { 560, 20, 20 } },
-        DragCase { "TooNarrowIsTheMinimum", { 200, 200, 200 }, 1, 5, { 200, 20, 380 } },
-        DragCase { "SmallGiverHeldAtMinimum", { 100, 25, 475 }, 0, 300, { 300, 20, 280 } },
-        DragCase { "OnlyColumnFillsAll", { 600 }, 0, 100, { 600 } }),
+    ::testing::Values(DragCase { "FirstWiderFromTheRest", 0, { 150, 150, 300 }, 0, 250, { 250, 117, 233 } },
+        DragCase { "MiddleTakesFromTheRightOnly", 0, { 200, 200, 200 }, 1, 300, { 200, 300, 100 } },
+        DragCase { "LastTakesFromTheLeft", 0, { 200, 200, 200 }, 2, 300, { 150, 150, 300 } },
+        DragCase { "TooWideGoesPastTheView", 0, { 200, 200, 200 }, 0, 900, { 900, 20, 20 } },
+        DragCase { "TooNarrowIsTheMinimum", 0, { 200, 200, 200 }, 1, 5, { 200, 20, 380 } },
+        DragCase { "SmallGiverHeldAtMinimum", 0, { 100, 25, 475 }, 0, 300, { 300, 20, 280 } },
+        DragCase { "OnlyColumnFillsAll", 0, { 600 }, 0, 100, { 600 } },
+        DragCase { "OnlyColumnGoesPastTheView", 0, { 600 }, 0, 700, { 700 } },
+        DragCase { "PastTheViewOnlyTheEdgeMoves", 600, { 400, 300, 100 }, 1, 350, { 400, 350, 100 } },
+        DragCase { "NarrowedBackIntoTheViewFillsIt", 600, { 400, 300, 100 }, 0, 100, { 100, 375, 125 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FloorCase {
+    const char* name;
+    int width;
+    std::vector<double> weights;
+    std::vector<int> minimums;
+    std::vector<int> parts;
+};
+void PrintTo(const FloorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ShareOutWithMinimums : public ::testing::TestWithParam<FloorCase> { };
+
+TEST_P(ShareOutWithMinimums, HoldsEachAtItsOwn)
+{
+    const FloorCase& c = GetParam();
+    EXPECT_EQ(shareOut(c.width, c.weights, c.minimums), c.parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ShareOutWithMinimums,
+    ::testing::Values(FloorCase { "NoneBinds", 600, { 250, 250, 500 }, { 20, 20, 20 }, { 150, 150, 300 } },
+        FloorCase { "OneHeldRestByWeight", 600, { 250, 250, 500 }, { 200, 20, 20 }, { 200, 133, 267 } },
+        FloorCase { "HoldingOneHoldsTheNext", 300, { 10, 100, 100 }, { 100, 100, 20 }, { 100, 100, 100 } },
+        FloorCase { "TooManyToFitScroll", 100, { 1, 1, 1 }, { 40, 50, 60 }, { 40, 50, 60 } },
+        FloorCase { "ZeroWeightAtItsMinimum", 90, { 0, 1, 2 }, { 10, 10, 10 }, { 10, 27, 53 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColumnWeights, KeepTheGridsUnitsAndTheProportions)

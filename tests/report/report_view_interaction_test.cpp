@@ -12,6 +12,7 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,32 +121,45 @@ INSTANTIATE_TEST_SUITE_P(Columns, DraggedWidth,
         DragCase { "LastWider", 2, 60 }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewUseTest, DragPastTheEdgeKeepsMinimums)
+// A drag always resizes: past the view's edge the others stay at their
+// minimums and the view scrolls, and a narrower window keeps it so.
+TEST_F(ViewUseTest, DragPastTheEdgeScrolls)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
+    const int before = header().sectionSize(0);
     const QPoint from = borderOf(0);
     QTest::mousePress(header().viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(header().viewport(), from + QPoint(2000, 0));
     QTest::mouseRelease(header().viewport(), Qt::LeftButton, {}, from + QPoint(2000, 0));
+    EXPECT_EQ(header().sectionSize(0), before + 2000);
 
-    const int minimum = header().minimumSectionSize();
     for (const int width : { 640, 300 }) {
         SCOPED_TRACE(testing::Message() << "view width " << width);
         view().resize(width, 300);
-        EXPECT_EQ(header().sectionSize(1), minimum);
-        EXPECT_EQ(header().sectionSize(2), minimum);
-        EXPECT_EQ(header().length(), view().viewport()->width());
+        QApplication::processEvents();
+        EXPECT_EQ(header().sectionSize(0), before + 2000);
+        EXPECT_GT(header().sectionSize(1), header().minimumSectionSize());
+        EXPECT_GT(header().length(), view().viewport()->width());
+        // The scroll bar comes once the view has settled its range.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return view().horizontalScrollBar()->isVisible(); }, 1000));
     }
 }
 
-TEST_F(ViewUseTest, DoubleClickOnABorderKeepsTheWidths)
+// A double click on a border fits the column to what it shows, and the
+// columns after it give way.
+TEST_F(ViewUseTest, DoubleClickOnABorderFitsTheColumn)
 {
     test::loadSampleReport(grid());
     showView(640, 300);
-    const std::vector<int> before = sizes();
-    QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, borderOf(0));
-    EXPECT_EQ(sizes(), before);
+    QTest::mouseDClick(header().viewport(), Qt::LeftButton, {}, borderOf(1));
+    int widest = header().sectionSizeHint(1);
+    for (int row = 0; row < tableModel().rowCount(); ++row)
+        widest = std::max(widest, view().sizeHintForIndex(tableModel().index(row, 1)).width());
+    // The view counts one pixel more for the grid line.
+    EXPECT_GE(header().sectionSize(1), widest);
+    EXPECT_LE(header().sectionSize(1), widest + 1);
+    EXPECT_EQ(header().length(), view().viewport()->width());
 }
 
 // --- What a rebuild keeps -----------------------------------------------------
@@ -205,20 +219,45 @@ INSTANTIATE_TEST_SUITE_P(Rebuild, KeptSelection,
         KeepCase { "NoneSurvive", { 0, 2 }, u"zz", true }, KeepCase { "AllStay", { 2, 5 }, u"", true }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ViewUseTest, TopRecordStaysOnTop)
+// A narrower result keeps the top record on top; a wider one keeps the
+// current record in sight, or starts at the top when there is none; a sort
+// starts at the top unless rows are selected.
+TEST_F(ViewUseTest, WhereTheViewStandsAfterARebuild)
 {
     loadPeople(300);
     showView(400, 200);
+    const auto topName = [this] { return cell(view().rowAt(0), 0); };
+    const auto inSight = [this](const QString& name) {
+        const QRect rect = view().visualRect(tableModel().index(rowShowing(name), 0));
+        return view().viewport()->rect().contains(rect);
+    };
     view().scrollTo(tableModel().index(150, 0), QAbstractItemView::PositionAtTop);
-    ASSERT_EQ(cell(view().rowAt(0), 0), "Person 150");
+    ASSERT_EQ(topName(), "Person 150");
 
     filterBy(u"Person 1"_qs); // 100 to 199 stay; 150 moves up to row 50
     QApplication::processEvents();
-    EXPECT_EQ(cell(view().rowAt(0), 0), "Person 150");
-
+    EXPECT_EQ(topName(), "Person 150");
+    view().selectionModel()->clear();
     filterBy(u""_qs);
     QApplication::processEvents();
-    EXPECT_EQ(cell(view().rowAt(0), 0), "Person 150");
+    EXPECT_EQ(topName(), "Person 000") << "no current record";
+
+    view().scrollTo(tableModel().index(150, 0), QAbstractItemView::PositionAtTop);
+    clickHeader(0); // ascending: the same order, but a sort
+    EXPECT_EQ(topName(), "Person 000") << "sorted with nothing selected";
+
+    view().scrollTo(tableModel().index(240, 0), QAbstractItemView::PositionAtTop);
+    clickCell(view().rowAt(0) + 2, 0);
+    ASSERT_EQ(selectedNames(), QStringList { u"Person 242"_qs });
+    filterBy(u"Person 24"_qs);
+    filterBy(u""_qs);
+    QApplication::processEvents();
+    EXPECT_TRUE(inSight(u"Person 242"_qs)) << "top " << topName().toStdString();
+    EXPECT_NE(topName(), "Person 000");
+
+    clickHeader(0); // descending: 242 moves to row 57
+    QApplication::processEvents();
+    EXPECT_TRUE(inSight(u"Person 242"_qs)) << "top " << topName().toStdString();
 }
 
 // --- The empty result ---------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "tests/support/printers.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QWidget>
@@ -62,8 +63,13 @@ TEST_F(ReportViewTest, LoadingTheSampleResetsTheModelOnce)
     QSignalSpy inserted(view().reportModel(), &QAbstractItemModel::columnsInserted);
     test::loadSampleReport(grid());
     EXPECT_EQ(resets.count(), 1);
-    EXPECT_EQ(inserted.count(), 3);
+    // The columns a loading grid is given come with that reset, not one
+    // insertion each, which would measure the header once per column.
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(view().reportModel()->columnCount(), 3);
     EXPECT_EQ(view().reportModel()->rowCount(), 6);
+    QApplication::processEvents();
+    EXPECT_EQ(inserted.count(), 0);
 }
 
 TEST_F(ReportViewTest, ModelResetsOnlyAtRebuildRows)

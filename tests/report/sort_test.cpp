@@ -116,14 +116,14 @@ int sign(int value)
 // keys, and so the grid, hold equal.
 class CollatorOrder {
 public:
-    CollatorOrder() { m_collator.setCaseSensitivity(Qt::CaseInsensitive); }
+    CollatorOrder() = default;
     [[nodiscard]] int compare(const QString& a, const QString& b) const
     {
         return m_collator.sortKey(a).compare(m_collator.sortKey(b));
     }
 
 private:
-    QCollator m_collator;
+    QCollator m_collator = textCollator();
 };
 
 TEST(AsciiCollation, AgreesWithTheCollatorOnAscii)
@@ -159,6 +159,8 @@ TEST(AsciiCollation, SortedRowsMatchAStableSortByTheCollator)
             std::vector<std::size_t> expected(texts->size());
             std::iota(expected.begin(), expected.end(), std::size_t { 0 });
             std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+                if ((*texts)[a].isEmpty() != (*texts)[b].isEmpty())
+                    return (*texts)[b].isEmpty();
                 const int byText = collator.compare((*texts)[a], (*texts)[b]);
                 if (byText != 0)
                     return order == Qt::AscendingOrder ? byText < 0 : byText > 0;

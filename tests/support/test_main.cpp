@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <string_view>
 
@@ -70,6 +71,11 @@ int main(int argc, char** argv)
     }
     // Pin the locale so that collation and number formats do not depend on the machine.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Settings the window keeps (the dialogs' folder) go to a folder of the
+    // run's own, never the user's, also for the programs the suites start.
+    const QTemporaryDir settings;
+    if (settings.isValid())
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

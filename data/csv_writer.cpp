@@ -1,0 +1,97 @@
+#include "data/csv_writer.h"
+
+#include <QIODevice>
+#include <QStringEncoder>
+
+#include <csv.h>
+
+#include <algorithm>
+
+namespace data {
+namespace {
+
+// Gathered output goes to the device once it passes this size.
+constexpr qsizetype kFlushBytes = qsizetype { 1 } << 20;
+
+bool needsQuotes(QStringView text, char separator)
+{
+    return std::any_of(text.begin(), text.end(),
+        [separator](QChar c) { return c == u'"' || c == u'\n' || c == u'\r' || c == QChar(separator); });
+}
+
+} // namespace
+
+CsvWriter::CsvWriter(QIODevice& device, char separator)
+    : m_device(device)
+    , m_separator(separator)
+{
+    m_buffer.reserve(kFlushBytes + 4096);
+}
+
+void CsvWriter::addField(QStringView text)
+{
+    if (m_fieldsInRecord++ > 0)
+        m_buffer.append(m_separator);
+    m_lastFieldEmpty = text.isEmpty();
+    if (needsQuotes(text, m_separator))
+        appendQuoted(text);
+    else
+        appendUtf8(text);
+}
+
+void CsvWriter::endRecord()
+{
+    if (m_fieldsInRecord == 1 && m_lastFieldEmpty)
+        m_buffer.append("\"\"");
+    m_buffer.append("\r\n");
+    m_fieldsInRecord = 0;
+    flushIfFull();
+}
+
+bool CsvWriter::finish()
+{
+    flush();
+    return !m_failed;
+}
+
+void CsvWriter::appendUtf8(QStringView text)
+{
+    // At most three bytes for each UTF-16 unit; encoded in place, no copy.
+    const qsizetype start = m_buffer.size();
+    m_buffer.resize(start + 3 * text.size());
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(m_buffer.data() + start, text);
+    m_buffer.resize(end - m_buffer.data());
+}
+
+void CsvWriter::appendQuoted(QStringView text)
+{
+    m_scratch.resize(3 * text.size());
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const char* end = encoder.appendToBuffer(m_scratch.data(), text);
+    const auto length = static_cast<std::size_t>(end - m_scratch.data());
+    // csv_write tells how much room the quoted field needs, quotes and
+    // doubled quotes included, and writes only what fits.
+    const qsizetype start = m_buffer.size();
+    const std::size_t needed = csv_write(nullptr, 0, m_scratch.constData(), length);
+    m_buffer.resize(start + static_cast<qsizetype>(needed));
+    csv_write(m_buffer.data() + start, needed, m_scratch.constData(), length);
+}
+
+void CsvWriter::flushIfFull()
+{
+    if (m_buffer.size() >= kFlushBytes)
+        flush();
+}
+
+void CsvWriter::flush()
+{
+    if (!m_failed && !m_buffer.isEmpty()
+        && m_device.write(m_buffer.constData(), m_buffer.size()) != m_buffer.size()) {
+        m_failed = true;
+        m_error = m_device.errorString();
+    }
+    m_buffer.resize(0); // keeps its room for the next piece
+}
+
+} // namespace data

@@ -1,0 +1,37 @@
+#include "form1/column_widths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace form1 {
+namespace {
+
+// Enough records to see what a column holds, few enough to cost nothing.
+constexpr qsizetype kSampledRows = 50;
+constexpr double kCharactersPerWidth = 8.0;
+constexpr double kWidest = 5.0;
+
+qsizetype shownLength(QStringView text)
+{
+    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return end - text.begin();
+}
+
+} // namespace
+
+std::vector<std::int32_t> columnWidths(const QStringList& captions, const data::RowBlock* first)
+{
+    std::vector<std::int32_t> widths;
+    widths.reserve(static_cast<std::size_t>(captions.size()));
+    const qsizetype rows = first ? std::min(first->rowCount(), kSampledRows) : 0;
+    for (qsizetype column = 0; column < captions.size(); ++column) {
+        qsizetype characters = shownLength(captions[column]);
+        for (qsizetype row = 0; row < rows && column < first->width; ++row)
+            characters = std::max(characters, shownLength(first->fieldView(row, column)));
+        const double share = std::clamp(double(characters) / kCharactersPerWidth, 1.0, kWidest);
+        widths.push_back(static_cast<std::int32_t>(std::lround(kColumnWidth * share)));
+    }
+    return widths;
+}
+
+} // namespace form1

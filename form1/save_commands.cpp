@@ -1,0 +1,153 @@
+#include "form1/save_commands.h"
+
+#include "automation/enumerator.h"
+#include "automation/late_bound.h"
+#include "data/csv_writer.h"
+#include "form1/recent_folder.h"
+#include "forms/status_strip.h"
+#include "report/contract.h"
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSaveFile>
+#include <QShortcut>
+
+#include <vector>
+
+namespace form1 {
+
+using automation::Dispatch;
+using automation::RefPtr;
+using automation::Variant;
+namespace contract = report::contract;
+
+namespace {
+
+QString askForFileName(QWidget* parent, const QString& folder)
+{
+    return QFileDialog::getSaveFileName(parent, QObject::tr("Save the shown records"), folder,
+        QObject::tr("CSV files (*.csv);;TSV files (*.tsv);;All files (*)"));
+}
+
+std::unique_ptr<QSaveFile> makeSaveFile(const QString& path)
+{
+    return std::make_unique<QSaveFile>(path);
+}
+
+QStringList captionsOf(Dispatch& grid)
+{
+    QStringList captions;
+    const RefPtr<Dispatch> columns
+        = automation::getObject(grid, contract::grid::kColumns, contract::kIidColumns);
+    for (const Variant& element : automation::each(*columns)) {
+        const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
+        captions << automation::get(*column, contract::column::kCaption).toString();
+    }
+    return captions;
+}
+
+void addValue(data::CsvWriter& writer, const Variant& value)
+{
+    // Strings are read in place; a value of another kind is written as its text.
+    if (value.isString())
+        writer.addField(value.stringRef());
+    else if (value.isNull())
+        writer.addField({});
+    else
+        writer.addField(value.toString());
+}
+
+} // namespace
+
+SaveCommands::SaveCommands(forms::Form& form, StatusLine& status)
+    : QObject(form.window())
+    , m_form(form)
+    , m_status(status)
+    , m_chooser(askForFileName)
+    , m_makeFile(makeSaveFile)
+    , m_shortcut(new QShortcut(QKeySequence::Save, form.window()))
+{
+    connect(m_shortcut, &QShortcut::activated, this, &SaveCommands::chooseAndSave);
+}
+
+SaveCommands::~SaveCommands() = default;
+
+void SaveCommands::chooseAndSave()
+{
+    const QString path = m_chooser(m_form.window(), recentFolder());
+    if (!path.isEmpty())
+        save(path);
+}
+
+bool SaveCommands::save(const QString& path)
+{
+    bool saved = false;
+    // An event of its own, so that a grid that raises is reported as any
+    // handler's error is; the status line is not rebuilt over the notice.
+    m_form.dispatchEvent(
+        [&] {
+            QElapsedTimer clock;
+            clock.start();
+            const std::unique_ptr<QSaveFile> file = m_makeFile(path);
+            const QString name = QFileInfo(path).fileName();
+            const qint64 records = writeShown(*file, path);
+            if (records < 0 || !file->commit()) {
+                const QString why = m_writeError.isEmpty() ? file->errorString() : m_writeError;
+                m_form.reportError(QStringLiteral("Cannot save %1: %2; no file was changed").arg(name, why));
+                return;
+            }
+            saved = true;
+            rememberFolderOf(path);
+            const QString notice = QStringLiteral("%1 records saved to %2 in %3")
+                                       .arg(formatCount(records), name,
+                                           formatDuration(std::chrono::nanoseconds(clock.nsecsElapsed())));
+            m_status.setNotice(notice);
+            m_form.statusStrip().setStatus(notice);
+            m_form.reportError({});
+        },
+        forms::EventKind::Background);
+    return saved;
+}
+
+qint64 SaveCommands::writeShown(QSaveFile& file, const QString& path)
+{
+    m_writeError.clear();
+    if (!file.open(QIODevice::WriteOnly))
+        return -1;
+    Dispatch& grid = *m_form.control(u"wndReportControlFiles").object();
+    data::CsvWriter writer(file, data::separatorForName(path));
+    const QStringList captions = captionsOf(grid);
+    for (const QString& caption : captions)
+        writer.addField(caption);
+    writer.endRecord();
+    // Column i shows item i, as the window loads every grid.
+    const auto width = static_cast<std::int32_t>(captions.size());
+    qint64 records = 0;
+    const RefPtr<Dispatch> rows = automation::getObject(grid, contract::grid::kRows, contract::kIidRows);
+    for (const Variant& element : automation::each(*rows)) {
+        const RefPtr<Dispatch> row = automation::queryResult(element, contract::kIidRow);
+        if (automation::isTrue(automation::get(*row, contract::row::kIsGroupRow).toBoolean()))
+            continue;
+        const RefPtr<Dispatch> record
+            = automation::getObject(*row, contract::row::kRecord, contract::kIidRecord);
+        for (std::int32_t item = 0; item < width; ++item) {
+            const RefPtr<Dispatch> cell
+                = automation::getObject(*record, contract::record::kItem, contract::kIidRecordItem, { item });
+            addValue(writer, automation::get(*cell, contract::item::kValue));
+        }
+        writer.endRecord();
+        ++records;
+        if (writer.hasFailed())
+            break;
+    }
+    if (!writer.finish()) {
+        m_writeError = writer.errorString();
+        file.cancelWriting();
+        return -1;
+    }
+    return records;
+}
+
+} // namespace form1

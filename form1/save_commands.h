@@ -1,0 +1,66 @@
+#pragma once
+
+// Saving the records the grid shows, since the window's design has no menu:
+// Ctrl+S asks for a file name and writes the shown records, in the shown
+// order, every column, under a header line, as RFC 4180 CSV in UTF-8 (tabs
+// for a name ending in .tsv). The status line then reads
+//   433,703 records saved to an.csv in 0.4 s
+// and a save that fails says why in the error strip and leaves any file of
+// that name as it was: the records go to a new file that takes the old one's
+// place only once every byte is written.
+//
+//   SaveCommands commands(form, status);
+//   commands.setChooser([](QWidget*, const QString&) { return u"an.csv"_s; });   // tests: no dialog
+//   commands.save(u"an.csv"_s);
+//
+// The records are read through the grid's contract, as FilterReport reads
+// them: Rows, each row's Record, each Item's Value.
+
+#include "form1/status_line.h"
+#include "forms/form.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QSaveFile;
+class QShortcut;
+
+namespace form1 {
+
+class SaveCommands final : public QObject {
+public:
+    /// Asks for a file name to save to, starting in `folder`; empty when the
+    /// person chose none.
+    using Chooser = std::function<QString(QWidget* parent, const QString& folder)>;
+    /// Makes the file a save writes to, not yet open.
+    using FileMaker = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
+
+    SaveCommands(forms::Form& form, StatusLine& status);
+    ~SaveCommands() override;
+
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    /// Replaces the QSaveFile a save writes to, for tests of failing saves.
+    void setFileMaker(FileMaker maker) { m_makeFile = std::move(maker); }
+
+    /// Saves the shown records to `path` as one event of the window; true
+    /// when the file was written.
+    bool save(const QString& path);
+
+private:
+    void chooseAndSave();
+    /// Writes the records; returns how many, or raises what the grid raises.
+    /// A write that fails leaves `file` uncommitted.
+    qint64 writeShown(QSaveFile& file, const QString& path);
+
+    forms::Form& m_form;
+    StatusLine& m_status;
+    Chooser m_chooser;
+    FileMaker m_makeFile;
+    QShortcut* m_shortcut;
+    QString m_writeError; // why the last write failed, as the device said
+};
+
+} // namespace form1

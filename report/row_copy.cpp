@@ -1,0 +1,45 @@
+#include "report/row_copy.h"
+
+#include <QAbstractItemModel>
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+template <typename TextOf>
+void appendLine(QString& out, const std::vector<int>& columns, const TextOf& textOf)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            out += u'\t';
+        out += tabSeparatedField(textOf(columns[i]));
+    }
+    out += u'\n';
+}
+
+} // namespace
+
+QString tabSeparatedField(const QString& text)
+{
+    const bool quoted = std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u'"'; });
+    if (!quoted)
+        return text;
+    QString field = text;
+    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + field + u'"';
+}
+
+QString tabSeparatedRows(
+    const QAbstractItemModel& model, const std::vector<int>& rows, const std::vector<int>& columns)
+{
+    QString out;
+    appendLine(out, columns,
+        [&](int column) { return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); });
+    for (const int row : rows)
+        appendLine(out, columns, [&](int column) { return model.index(row, column).data().toString(); });
+    return out;
+}
+
+} // namespace report

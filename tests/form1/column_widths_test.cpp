@@ -1,0 +1,59 @@
+// A loaded file's starting widths: the sample's 250 for short columns, more
+// for wider captions or values, within five times that; and on a real
+// window a 200-column file is readable, sideways.
+
+#include "form1/column_widths.h"
+#include "tests/form1/load_fixture.h"
+#include "tests/support/printers.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace form1::testing {
+namespace {
+
+TEST(ColumnWidths, FromCaptionsAndTheFirstRecords)
+{
+    data::RowBlock block(4);
+    block.append({ u"1"_qs, u"Hollick, Brandt"_qs, QString(500, u'x'), u"short\nsecond line is long"_qs });
+    block.append({ u"22"_qs, u"Ann"_qs, u""_qs, u"tiny"_qs });
+    const QStringList captions = { u"Id"_qs, u"Name"_qs, u"Notes"_qs, u"A caption of 24 letters"_qs };
+    EXPECT_EQ(columnWidths(captions, &block), (std::vector<std::int32_t> { 250, 469, 1250, 719 }));
+    EXPECT_EQ(columnWidths(captions, nullptr), (std::vector<std::int32_t> { 250, 250, 250, 719 }));
+}
+
+TEST(ColumnWidths, TwoHundredColumnsScrollSideways)
+{
+    LoadFixture fixture;
+    QByteArray csv;
+    for (int c = 0; c < 200; ++c)
+        csv += (c ? "," : "") + QByteArray("region_") + QByteArray::number(c);
+    csv += '\n';
+    for (int r = 0; r < 20; ++r) {
+        for (int c = 0; c < 200; ++c)
+            csv += (c ? "," : "") + QByteArray::number(r * 1000 + c);
+        csv += '\n';
+    }
+    fixture.load(fixture.write(u"wide.csv"_qs, csv));
+    QApplication::processEvents();
+    auto* view = qobject_cast<QTableView*>(fixture.grid());
+    ASSERT_NE(view, nullptr);
+    const QHeaderView& header = *view->horizontalHeader();
+    ASSERT_EQ(header.count(), 200);
+    const int eight = 8 * view->fontMetrics().averageCharWidth();
+    for (int c = 0; c < 200; ++c)
+        ASSERT_GE(header.sectionSize(c), eight) << "column " << c;
+    EXPECT_GT(header.length(), view->viewport()->width());
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }, 1000));
+    // The last column can be scrolled to and shows its values.
+    view->scrollTo(view->model()->index(0, 199));
+    EXPECT_GE(header.sectionViewportPosition(199), 0);
+    EXPECT_LE(header.sectionViewportPosition(199) + header.sectionSize(199), view->viewport()->width());
+}
+
+} // namespace
+} // namespace form1::testing

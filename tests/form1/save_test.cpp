@@ -1,0 +1,145 @@
+// Ctrl+S on the real window: the shown records, in the shown order, read back
+// through the reader, at the sample's size and at 100,000 records; a save
+// that fails leaves the file there as it was; the title and the dialogs'
+// folder follow the files opened and saved.
+
+#include "tests/form1/load_fixture.h"
+#include "tests/support/printers.h"
+
+#include "data/csv_reader.h"
+#include "tests/data/collecting_sink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace form1::testing {
+namespace {
+
+struct ReadBack {
+    QStringList captions;
+    std::vector<QStringList> rows;
+};
+
+ReadBack readBack(const QString& path)
+{
+    data::testing::CollectingSink sink;
+    data::readCsvFile(path, sink);
+    return { sink.m_captions, sink.rows() };
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void pressCtrlS(LoadFixture& fixture)
+{
+    QTest::keyClick(fixture.grid(), Qt::Key_S, Qt::ControlModifier);
+}
+
+TEST(SaveTest, CtrlSSavesTheShownRecordsInTheShownOrder)
+{
+    LoadFixture fixture;
+    fixture.type(u"e"_qs);
+    // Name descending, by two clicks on its header.
+    auto* view = qobject_cast<QTableView*>(fixture.grid());
+    const QPoint name(view->horizontalHeader()->sectionViewportPosition(0) + 10, 5);
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, name);
+    QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, name);
+    const std::vector<QStringList> shown = fixture.rows();
+    ASSERT_EQ(shown.size(), 4u);
+
+    const QString path = fixture.path(u"an.csv"_qs);
+    QString askedIn = u"(not asked)"_qs;
+    fixture.window().saveCommands().setChooser([&](QWidget*, const QString& folder) {
+        askedIn = folder;
+        return path;
+    });
+    pressCtrlS(fixture);
+    const ReadBack saved = readBack(path);
+    EXPECT_EQ(saved.captions, fixture.captions());
+    EXPECT_EQ(saved.rows, shown);
+    EXPECT_TRUE(QRegularExpression(u"^4 records saved to an\\.csv in [0-9.]+ m?s$"_qs)
+                    .match(fixture.status())
+                    .hasMatch())
+        << fixture.status().toStdString();
+    EXPECT_TRUE(fixture.error().isEmpty());
+
+    // The next dialog starts where this file went, and so does the open dialog.
+    pressCtrlS(fixture);
+    EXPECT_EQ(askedIn, QFileInfo(path).absolutePath());
+
+    // A saved file opens again to the same records.
+    fixture.load(path);
+    EXPECT_EQ(fixture.rows(), shown);
+    EXPECT_EQ(fixture.window().form().window()->windowTitle(), u"Form1 — an.csv"_qs);
+}
+
+TEST(SaveTest, AHundredThousandGeneratedRecords)
+{
+    LoadFixture fixture;
+    fixture.window().generateRecords(100000);
+    fixture.window().waitForLoad();
+    EXPECT_EQ(fixture.window().form().window()->windowTitle(), u"Form1 — 100,000 generated records"_qs);
+    const std::vector<QStringList> shown = fixture.rows();
+    const QString path = fixture.path(u"many.tsv"_qs);
+    ASSERT_TRUE(fixture.window().saveCommands().save(path));
+    const ReadBack saved = readBack(path);
+    EXPECT_EQ(saved.captions, fixture.captions());
+    ASSERT_EQ(saved.rows.size(), 100000u);
+    EXPECT_EQ(saved.rows, shown);
+    EXPECT_TRUE(contentsOf(path).contains('\t'));
+    EXPECT_TRUE(fixture.status().startsWith(u"100,000 records saved to many.tsv in "_qs))
+        << fixture.status().toStdString();
+}
+
+// What a folder the user may not write to, or a full disk, does to a save:
+// the writes fail. The suite runs as root, so the failure comes through the
+// file the save writes to.
+class RefusingSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char*, qint64) override
+    {
+        setErrorString(u"Permission denied"_qs);
+        return -1;
+    }
+};
+
+TEST(SaveTest, AFailedSaveLeavesTheFileAsItWasAndSaysSo)
+{
+    LoadFixture fixture;
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"an.csv"_qs, old);
+    fixture.window().saveCommands().setFileMaker(
+        [](const QString& target) { return std::make_unique<RefusingSaveFile>(target); });
+    const QString before = fixture.status();
+    EXPECT_FALSE(fixture.window().saveCommands().save(path));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList { u"an.csv"_qs })
+        << "no temporary file left behind";
+    EXPECT_EQ(fixture.error(), u"Cannot save an.csv: Permission denied; no file was changed"_qs);
+    EXPECT_EQ(fixture.status(), before);
+
+    // A folder that is not there fails on opening, the same way.
+    fixture.window().saveCommands().setFileMaker(
+        [](const QString& target) { return std::make_unique<QSaveFile>(target); });
+    EXPECT_FALSE(fixture.window().saveCommands().save(fixture.path(u"missing/an.csv"_qs)));
+    EXPECT_TRUE(fixture.error().startsWith(u"Cannot save an.csv: "_qs)) << fixture.error().toStdString();
+}
+
+} // namespace
+} // namespace form1::testing
