@@ -24,6 +24,10 @@ fi
 if [[ "${WITH_FUZZ:-0}" == 1 ]]; then
     packages+=(clang-14 libclang-rt-14-dev)
 fi
+# gnuplot for the chart `make bench` draws.
+if [[ "${WITH_PLOT:-0}" == 1 ]]; then
+    packages+=(gnuplot-nox)
+fi
 # The memory checker for `make valgrind`.
 if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then
     packages+=(valgrind)
