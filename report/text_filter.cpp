@@ -1,6 +1,6 @@
 #include "report/text_filter.h"
 
-#include "report/folded_scan.h"
+#include "automation/folded_scan.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ bool TextFilter::matches(QStringView text) const
 
 bool TextFilter::matchesAscii(QStringView text) const
 {
-    if (containsFoldedAscii(text, m_folded))
+    if (automation::containsFoldedAscii(text, m_folded))
         return true;
     // Only a text holding a Kelvin sign or a long s can match beyond what the
     // ASCII scan sees, and only when the filter text has a k or an s.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Whether a text contains a lower-case ASCII needle, ASCII capitals folded:
-// the inner loop of the grid's FilterText.
+// the inner loop of the grid's FilterText and of Like's "*text*".
 //
 //   containsFoldedAscii(u"Hollick, Brandt", u"brand");   // true
 //
@@ -12,9 +12,9 @@
 
 #include <QStringView>
 
-namespace report {
+namespace automation {
 
 /// `needle` is lower-case ASCII and not empty.
 [[nodiscard]] bool containsFoldedAscii(QStringView text, QStringView needle);
 
-} // namespace report
+} // namespace automation

@@ -1,12 +1,12 @@
-#include "report/folded_scan.h"
+#include "automation/folded_scan.h"
 
-#include "report/folded_scan_kernel.h"
+#include "automation/folded_scan_kernel.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-namespace report {
+namespace automation {
 namespace {
 
 #if defined(__SSE2__)
@@ -55,4 +55,4 @@ bool containsFoldedAscii(QStringView text, QStringView needle)
 #endif
 }
 
-} // namespace report
+} // namespace automation

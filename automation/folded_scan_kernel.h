@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace report {
+namespace automation {
 
 /// The AVX2 build of containsFoldedAscii's loop; only for a CPU with AVX2.
 bool avx2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length);
@@ -77,4 +77,4 @@ bool vectorContainsFolded(const char16_t* text, qsizetype size, const char16_t* 
 }
 
 } // namespace
-} // namespace report
+} // namespace automation

@@ -1,11 +1,11 @@
 // The FilterText scan with AVX2, sixteen starts a compare; this file alone is
 // built for AVX2, and folded_scan.cpp calls it only where the CPU has it.
 
-#include "report/folded_scan_kernel.h"
+#include "automation/folded_scan_kernel.h"
 
 #include <immintrin.h>
 
-namespace report {
+namespace automation {
 namespace {
 
 struct Avx2 {
@@ -29,4 +29,4 @@ bool avx2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* ne
     return vectorContainsFolded<Avx2>(text, size, needle, length);
 }
 
-} // namespace report
+} // namespace automation
