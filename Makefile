@@ -47,14 +47,20 @@ asan-recycled:
 # they print are gathered at the end. Only these run, not whatever else an
 # older build left in the folder.
 BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_form1_window bench_grid bench_scale
+# bench_scale also leaves the keystroke times by size, which gnuplot draws
+# as docs/scaling.svg, with the date and the machine they were measured on.
 bench: setup
+	@WITH_PLOT=1 scripts/setup.sh
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target benchmarks
-	@rm -f build/release/bench/output.txt
+	@rm -f build/release/bench/output.txt build/release/bench/scaling.dat
 	@set -o pipefail; for b in $(BENCHES); do \
 	    echo "== $$b"; \
-	    build/release/bench/$$b | tee -a build/release/bench/output.txt || exit 1; \
+	    BENCH_SCALING_DATA=build/release/bench/scaling.dat build/release/bench/$$b \
+	        | tee -a build/release/bench/output.txt || exit 1; \
 	done
+	@gnuplot -e "datafile='build/release/bench/scaling.dat'; measured='$$(date -u +%F), $$(nproc) cores, $$(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1)'" \
+	    bench/scaling.gp > docs/scaling.svg
 	@echo "== goals"
 	@grep '^goal ' build/release/bench/output.txt; rm -f build/release/bench/output.txt
 

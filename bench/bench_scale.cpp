@@ -1,29 +1,34 @@
-// The grid at 1,000, 100,000 and 1,000,000 sample-shaped records, each method
-// against its peers on the same strings in the same run:
+// The grid at 1,000 to 1,000,000 sample-shaped records, each method against
+// its peers on the same strings in the same run:
 //   - the custom filter (FilterReport through the contract), 'a' from all
 //     visible, then 'an' over what is left, each with its RebuildRows;
 //   - the grid's FilterText 'an', then 'a' (widening), each with RebuildRows;
 //   - loading the records through the contract as LoadReport does;
 //   - sorting by the Name column;
-//   - resident bytes per record after loading a million.
+//   - resident bytes per record after loading a million;
+//   - both methods again on a million records of the wide, real-file shape;
+//   - ten million records in a process of their own (ten_million.h), first.
 // Peers: QSortFilterProxyModel over a table of QStrings (cold, and warm
-// narrowing cut off at a time bound), the raw ASCII-folding scan of one and
-// of three contiguous columns, glibc fnmatch in the C locale, a
-// QString-per-cell table for loading, and collation keys with a stable sort
-// for sorting. Every peer's row count is checked against the subject's.
-// Ends with the goal lines.
+// narrowing run to its end up to 100,000 records), the vectorised raw scan
+// of contiguous columns (one column on one thread beside the custom filter,
+// every column on the grid's threads beside FilterText), glibc fnmatch in the
+// C locale, a QString-per-cell table for loading, and collation keys with a
+// stable sort for sorting. Every peer's rows, in order, are checked against
+// the grid's; a peer whose rows differ, or that a bound cut off, has no
+// median, and its ratio prints "n/a". Ends with the goal lines, and writes
+// the keystroke times by size to $BENCH_SCALING_DATA when that is set.
 //
 //   build/release/bench/bench_scale
 
 #include "automation/late_bound.h"
 #include "form1/form1_probe.h"
 #include "report/contract.h"
+#include "report/row_collector.h"
 
-#include "bench/goals.h"
-#include "bench/median_reporter.h"
 #include "bench/proxy_peer.h"
 #include "bench/scale_data.h"
 #include "bench/scale_summary.h"
+#include "bench/ten_million.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -32,11 +37,9 @@
 #include <fnmatch.h>
 
 #include <algorithm>
-#include <array>
 #include <clocale>
-#include <cstdio>
-#include <map>
-#include <set>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -45,19 +48,19 @@ namespace {
 using automation::Dispatch;
 namespace contract = report::contract;
 
-constexpr std::int64_t kSizes[] = { 1'000'000, 100'000, 1'000 };
-constexpr std::int64_t kMillion = 1'000'000;
-// The warm proxy is stopped here; 8 s over 'an' at a million records is
-// still more than 100 times the custom filter's time.
-constexpr double kWarmBoundSeconds = 8.0;
+// The warm proxy's time grows with the square of the records (40 s at a
+// million), so it runs to its end only up to here; the bound only guards
+// against a hang, and a run it cuts off reports no time.
+constexpr std::int64_t kWarmUpTo = 100'000;
+constexpr double kWarmBoundSeconds = 300.0;
 constexpr int kRepetitions = 5;
 
 const QString kA = QStringLiteral("a");
 const QString kAn = QStringLiteral("an");
 
-// The subject's rows for each method and text, found once per size.
+// The grid's rows for each method and text, found once per size and shape.
 struct SubjectRows {
-    std::int64_t customA, customAn, filterTextAn, filterTextA;
+    QList<std::int32_t> customA, customAn, filterTextAn, filterTextA;
 };
 
 void setFilterText(Dispatch& grid, const QString& text)
@@ -66,54 +69,70 @@ void setFilterText(Dispatch& grid, const QString& text)
     automation::call(grid, contract::grid::kRebuildRows);
 }
 
-const SubjectRows& subjectRows(std::int64_t size)
-{
-    static std::map<std::int64_t, SubjectRows> found;
-    if (const auto known = found.find(size); known != found.end())
-        return known->second;
-    Dispatch& grid = *scaleData(static_cast<std::size_t>(size)).grid;
-    SubjectRows rows {};
-    form1::Form1Probe::FilterReport(scaleData(static_cast<std::size_t>(size)).grid, 0, kA);
-    rows.customA = rowCount(grid);
-    form1::Form1Probe::FilterReport(scaleData(static_cast<std::size_t>(size)).grid, 0, kAn);
-    rows.customAn = rowCount(grid);
-    showAll(grid);
-    setFilterText(grid, kAn);
-    rows.filterTextAn = rowCount(grid);
-    setFilterText(grid, kA);
-    rows.filterTextA = rowCount(grid);
-    showAll(grid);
-    return found.emplace(size, rows).first->second;
-}
+// What the benchmarks share, owned by main: the data and the grid's rows.
+class ScaleRun {
+public:
+    ScaleData& data(const benchmark::State& state, Shape shape)
+    {
+        return m_data.at(static_cast<std::size_t>(state.range(0)), shape);
+    }
+    ScaleDataSet& dataSet() { return m_data; }
 
-void finish(benchmark::State& state, std::int64_t rows, std::int64_t expected)
+    const SubjectRows& subject(const benchmark::State& state, Shape shape)
+    {
+        const auto key = std::make_pair(shape, state.range(0));
+        if (const auto known = m_subjects.find(key); known != m_subjects.end())
+            return known->second;
+        ScaleData& scale = data(state, shape);
+        SubjectRows rows;
+        form1::Form1Probe::FilterReport(scale.grid, 0, kA);
+        rows.customA = scale.model->rows();
+        form1::Form1Probe::FilterReport(scale.grid, 0, kAn);
+        rows.customAn = scale.model->rows();
+        showAll(*scale.grid);
+        setFilterText(*scale.grid, kAn);
+        rows.filterTextAn = scale.model->rows();
+        setFilterText(*scale.grid, kA);
+        rows.filterTextA = scale.model->rows();
+        showAll(*scale.grid);
+        return m_subjects.emplace(key, std::move(rows)).first->second;
+    }
+
+private:
+    ScaleDataSet m_data;
+    std::map<std::pair<Shape, std::int64_t>, SubjectRows> m_subjects;
+};
+
+using Rows = QList<std::int32_t> SubjectRows::*;
+
+void finish(benchmark::State& state, const QList<std::int32_t>& rows, const QList<std::int32_t>& expected)
 {
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows"] = static_cast<double>(rows.size());
     if (rows != expected)
-        state.SkipWithError(
-            ("row count " + std::to_string(rows) + " differs from the grid's " + std::to_string(expected))
-                .c_str());
+        state.SkipWithError(("rows differ from the grid's: " + std::to_string(rows.size()) + " against "
+            + std::to_string(expected.size()))
+                                .c_str());
 }
 
-void CustomFilterA(benchmark::State& state)
+void customFilterA(benchmark::State& state, ScaleRun& run, Shape shape)
 {
-    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    const std::int64_t expected = subjectRows(state.range(0)).customA;
+    ScaleData& data = run.data(state, shape);
+    const QList<std::int32_t> expected = run.subject(state, shape).customA;
     for (auto _ : state) {
         state.PauseTiming();
         showAll(*data.grid);
         state.ResumeTiming();
         form1::Form1Probe::FilterReport(data.grid, 0, kA);
     }
-    finish(state, rowCount(*data.grid), expected);
+    finish(state, data.model->rows(), expected);
     showAll(*data.grid);
 }
 
-void CustomFilterAn(benchmark::State& state)
+void customFilterAn(benchmark::State& state, ScaleRun& run, Shape shape)
 {
-    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    const std::int64_t expected = subjectRows(state.range(0)).customAn;
+    ScaleData& data = run.data(state, shape);
+    const QList<std::int32_t> expected = run.subject(state, shape).customAn;
     for (auto _ : state) {
         state.PauseTiming();
         showAll(*data.grid);
@@ -121,37 +140,63 @@ void CustomFilterAn(benchmark::State& state)
         state.ResumeTiming();
         form1::Form1Probe::FilterReport(data.grid, 0, kAn);
     }
-    finish(state, rowCount(*data.grid), expected);
+    finish(state, data.model->rows(), expected);
     showAll(*data.grid);
 }
 
-void FilterTextAn(benchmark::State& state)
+void filterTextAn(benchmark::State& state, ScaleRun& run, Shape shape)
 {
-    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    const std::int64_t expected = subjectRows(state.range(0)).filterTextAn;
+    ScaleData& data = run.data(state, shape);
+    const QList<std::int32_t> expected = run.subject(state, shape).filterTextAn;
     for (auto _ : state)
         setFilterText(*data.grid, kAn);
-    finish(state, rowCount(*data.grid), expected);
+    finish(state, data.model->rows(), expected);
     setFilterText(*data.grid, QString());
 }
 
-void FilterTextA(benchmark::State& state)
+void filterTextA(benchmark::State& state, ScaleRun& run, Shape shape)
 {
-    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    const std::int64_t expected = subjectRows(state.range(0)).filterTextA;
+    ScaleData& data = run.data(state, shape);
+    const QList<std::int32_t> expected = run.subject(state, shape).filterTextA;
     for (auto _ : state) {
         state.PauseTiming();
         setFilterText(*data.grid, kAn);
         state.ResumeTiming();
         setFilterText(*data.grid, kA);
     }
-    finish(state, rowCount(*data.grid), expected);
+    finish(state, data.model->rows(), expected);
     setFilterText(*data.grid, QString());
 }
 
-void LoadThroughContract(benchmark::State& state)
+// The raw limit beside the custom filter: its one column on one thread.
+template <const QString& kNeedle, Rows kSubject>
+void rawScanColumn(benchmark::State& state, ScaleRun& run, Shape shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
+    const ScaleData& data = run.data(state, shape);
+    QList<std::int32_t> rows;
+    for (auto _ : state) {
+        rows = rawRows({ data.columns.data(), 1 }, kNeedle, 1);
+        benchmark::DoNotOptimize(rows.constData());
+    }
+    finish(state, rows, run.subject(state, shape).*kSubject);
+}
+
+// The raw limit beside FilterText: every column, on the grid's own threads.
+template <const QString& kNeedle, Rows kSubject>
+void rawScanAll(benchmark::State& state, ScaleRun& run, Shape shape)
+{
+    const ScaleData& data = run.data(state, shape);
+    QList<std::int32_t> rows;
+    for (auto _ : state) {
+        rows = rawRows(data.columns, kNeedle, report::defaultCollectorThreads());
+        benchmark::DoNotOptimize(rows.constData());
+    }
+    finish(state, rows, run.subject(state, shape).*kSubject);
+}
+
+void loadThroughContract(benchmark::State& state, ScaleRun& run, Shape)
+{
+    const ScaleData& data = run.data(state, Shape::Sample);
     std::int64_t rows = 0;
     for (auto _ : state) {
         automation::RefPtr<Dispatch> grid = loadGrid(data.records);
@@ -160,82 +205,97 @@ void LoadThroughContract(benchmark::State& state)
         grid.reset();
         state.ResumeTiming();
     }
-    finish(state, rows, state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (rows != state.range(0))
+        state.SkipWithError("the loaded grid holds another number of rows");
 }
 
 // A table with a QString of its own in every cell: what loading costs a model
 // that stores its cells the obvious way.
-void LoadQStringTable(benchmark::State& state)
+void loadQStringTable(benchmark::State& state, ScaleRun& run, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    std::int64_t rows = 0;
+    const ScaleData& data = run.data(state, Shape::Sample);
+    std::size_t rows = 0;
     for (auto _ : state) {
         std::vector<std::array<QString, 3>> table = qstringTable(data.records);
-        rows = static_cast<std::int64_t>(table.size());
+        rows = table.size();
         state.PauseTiming();
         table = {};
         state.ResumeTiming();
     }
-    finish(state, rows, state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (rows != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("the table holds another number of rows");
 }
 
-template <std::size_t kColumns, const QString& kNeedle, std::int64_t SubjectRows::*kSubject>
-void RawScan(benchmark::State& state)
+void fnmatchA(benchmark::State& state, ScaleRun& run, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    std::int64_t rows = 0;
+    const ScaleData& data = run.data(state, Shape::Sample);
+    QList<std::int32_t> rows;
     for (auto _ : state) {
-        rows = rawCount(data.columns, kColumns, kNeedle);
-        benchmark::DoNotOptimize(rows);
+        rows.clear();
+        for (std::size_t r = 0; r < data.names.size(); ++r) {
+            if (fnmatch("*a*", data.names[r].constData(), FNM_CASEFOLD) == 0)
+                rows.append(static_cast<std::int32_t>(r));
+        }
+        benchmark::DoNotOptimize(rows.constData());
     }
-    finish(state, rows, subjectRows(state.range(0)).*kSubject);
+    finish(state, rows, run.subject(state, Shape::Sample).customA);
 }
 
-void FnmatchA(benchmark::State& state)
+void proxyColdA(benchmark::State& state, ScaleRun& run, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    std::int64_t rows = 0;
+    const ScaleData& data = run.data(state, Shape::Sample);
+    QList<std::int32_t> rows;
     for (auto _ : state) {
-        rows = 0;
-        for (const QByteArray& name : data.names)
-            rows += fnmatch("*a*", name.constData(), FNM_CASEFOLD) == 0 ? 1 : 0;
-        benchmark::DoNotOptimize(rows);
+        const ProxyRun pass = proxyColdPass(data.records, kA);
+        state.SetIterationTime(pass.nanoseconds / 1e9);
+        rows = pass.rows;
     }
-    finish(state, rows, subjectRows(state.range(0)).customA);
+    finish(state, rows, run.subject(state, Shape::Sample).customA);
 }
 
-void ProxyColdA(benchmark::State& state)
+void proxyWarmAn(benchmark::State& state, ScaleRun& run, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    std::int64_t rows = 0;
+    const ScaleData& data = run.data(state, Shape::Sample);
+    QList<std::int32_t> rows;
     for (auto _ : state) {
-        const ProxyRun run = proxyColdPass(data.records, kA);
-        state.SetIterationTime(run.nanoseconds / 1e9);
-        rows = run.rows;
+        const ProxyRun pass = proxyWarmNarrowing(data.records, kA, kAn, kWarmBoundSeconds);
+        if (pass.nanoseconds < 0) {
+            state.SkipWithError(pass.cutOff ? "cut off at the bound" : "the proxy's process failed");
+            return;
+        }
+        state.SetIterationTime(pass.nanoseconds / 1e9);
+        rows = pass.rows;
     }
-    finish(state, rows, subjectRows(state.range(0)).customA);
+    finish(state, rows, run.subject(state, Shape::Sample).customAn);
 }
 
 // The grid's sort by the Name column, which the view's header click asks for.
-void SortByName(benchmark::State& state)
+void sortByName(benchmark::State& state, ScaleRun& run, Shape)
 {
-    ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
+    ScaleData& data = run.data(state, Shape::Sample);
+    QList<std::int32_t> sorted;
     for (auto _ : state) {
         data.model->setSort(0, Qt::AscendingOrder);
         state.PauseTiming();
+        sorted = data.model->rows();
         data.model->setSort(-1, Qt::AscendingOrder);
         state.ResumeTiming();
     }
-    finish(state, data.model->rows().size(), state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (sorted.size() != state.range(0))
+        state.SkipWithError("the sorted grid holds another number of rows");
 }
 
-// The same order the obvious way: a collation key per name, then a stable sort.
-void SortByCollatorKeys(benchmark::State& state)
+// The same order the obvious way: a collation key per name, then a stable
+// sort. Its order is checked against the grid's own sort.
+void sortByCollatorKeys(benchmark::State& state, ScaleRun& run, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
+    ScaleData& data = run.data(state, Shape::Sample);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::size_t rows = 0;
+    QList<std::int32_t> order;
     for (auto _ : state) {
         std::vector<std::pair<QCollatorSortKey, std::int32_t>> keyed;
         keyed.reserve(data.records.size());
@@ -243,71 +303,85 @@ void SortByCollatorKeys(benchmark::State& state)
             keyed.emplace_back(collator.sortKey(data.records[r].name), static_cast<std::int32_t>(r));
         std::stable_sort(keyed.begin(), keyed.end(),
             [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        rows = keyed.size();
-        benchmark::DoNotOptimize(keyed.data());
+        state.PauseTiming();
+        order.clear();
+        for (const auto& [key, record] : keyed)
+            order.append(record);
+        state.ResumeTiming();
     }
-    finish(state, static_cast<std::int64_t>(rows), state.range(0));
+    data.model->setSort(0, Qt::AscendingOrder);
+    const QList<std::int32_t> grids = data.model->rows();
+    data.model->setSort(-1, Qt::AscendingOrder);
+    finish(state, order, grids);
 }
 
-std::set<std::int64_t> g_warmCutOff; // sizes at which the warm narrowing hit the bound
-
-void ProxyWarmAn(benchmark::State& state)
+void tenMillion(benchmark::State& state, ScaleRun&, Shape)
 {
-    const ScaleData& data = scaleData(static_cast<std::size_t>(state.range(0)));
-    const std::int64_t expected = subjectRows(state.range(0)).customAn;
-    std::int64_t rows = expected;
-    for (auto _ : state) {
-        // Once a size has hit the bound, its other repetitions would only hit it again.
-        const bool cutOffBefore = g_warmCutOff.count(state.range(0)) != 0;
-        const ProxyRun run = cutOffBefore ? ProxyRun { kWarmBoundSeconds * 1e9, -1, true }
-                                          : proxyWarmNarrowing(data.records, kA, kAn, kWarmBoundSeconds);
-        state.SetIterationTime(run.nanoseconds / 1e9);
-        if (run.cutOff) {
-            g_warmCutOff.insert(state.range(0));
-            state.SetLabel("> bound");
-        } else {
-            rows = run.rows;
-        }
-    }
-    finish(state, rows, expected);
+    TenMillionFigures figures;
+    for (auto _ : state)
+        figures = measureTenMillion();
+    reportTenMillion(state, figures);
 }
 
-void registerAll()
+using Benchmark = void (*)(benchmark::State&, ScaleRun&, Shape);
+
+benchmark::internal::Benchmark* add(const std::string& name, Benchmark function, ScaleRun& run, Shape shape)
 {
-    using Benchmark = void (*)(benchmark::State&);
-    const std::pair<const char*, Benchmark> timed[] = {
-        { "CustomFilterA", &CustomFilterA },
-        { "CustomFilterAn", &CustomFilterAn },
-        { "FilterTextAn", &FilterTextAn },
-        { "FilterTextA", &FilterTextA },
-        { "LoadThroughContract", &LoadThroughContract },
-        { "LoadQStringTable", &LoadQStringTable },
-        { "RawScan1A", &RawScan<1, kA, &SubjectRows::customA> },
-        { "RawScan1An", &RawScan<1, kAn, &SubjectRows::customAn> },
-        { "RawScan3An", &RawScan<3, kAn, &SubjectRows::filterTextAn> },
-        { "RawScan3A", &RawScan<3, kA, &SubjectRows::filterTextA> },
-        { "FnmatchA", &FnmatchA },
-        { "SortByName", &SortByName },
-        { "SortByCollatorKeys", &SortByCollatorKeys },
+    return benchmark::RegisterBenchmark(
+        name.c_str(), [function, &run, shape](benchmark::State& state) { function(state, run, shape); });
+}
+
+void registerAll(ScaleRun& run)
+{
+    // First, so that its process starts from the heap as loading a million left it.
+    add("TenMillion", &tenMillion, run, Shape::Sample)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1);
+    const std::pair<const char*, Benchmark> scans[] = {
+        { "CustomFilterA", &customFilterA },
+        { "CustomFilterAn", &customFilterAn },
+        { "FilterTextAn", &filterTextAn },
+        { "FilterTextA", &filterTextA },
+        { "RawScan1A", &rawScanColumn<kA, &SubjectRows::customA> },
+        { "RawScan1An", &rawScanColumn<kAn, &SubjectRows::customAn> },
+        { "RawScanAllAn", &rawScanAll<kAn, &SubjectRows::filterTextAn> },
+        { "RawScanAllA", &rawScanAll<kA, &SubjectRows::filterTextA> },
     };
-    for (const auto& [name, function] : timed) {
-        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, function);
-        for (const std::int64_t size : kSizes)
+    const std::pair<const char*, Benchmark> sampleOnly[] = {
+        { "LoadThroughContract", &loadThroughContract },
+        { "LoadQStringTable", &loadQStringTable },
+        { "FnmatchA", &fnmatchA },
+        { "SortByName", &sortByName },
+        { "SortByCollatorKeys", &sortByCollatorKeys },
+    };
+    const auto timed = [](benchmark::internal::Benchmark* b, std::initializer_list<std::int64_t> sizes) {
+        for (const std::int64_t size : sizes)
             b->Arg(size);
         b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-    }
-    benchmark::internal::Benchmark* cold = benchmark::RegisterBenchmark("ProxyColdA", &ProxyColdA);
-    benchmark::internal::Benchmark* warm = benchmark::RegisterBenchmark("ProxyWarmAn", &ProxyWarmAn);
-    for (const std::int64_t size : kSizes) {
-        cold->Arg(size);
-        warm->Arg(size);
-    }
-    cold->Unit(benchmark::kMillisecond)
+    };
+    for (const auto& [name, function] : scans)
+        timed(add(name, function, run, Shape::Sample), { kMillion, 100'000, 10'000, 1'000 });
+    for (const auto& [name, function] : sampleOnly)
+        timed(add(name, function, run, Shape::Sample), { kMillion, 100'000, 10'000, 1'000 });
+    for (const auto& [name, function] : scans)
+        timed(add(std::string("Wide") + name, function, run, Shape::Wide), { kMillion });
+    add("ProxyColdA", &proxyColdA, run, Shape::Sample)
+        ->Args({ kMillion })
+        ->Args({ 100'000 })
+        ->Args({ 10'000 })
+        ->Args({ 1'000 })
+        ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->MinTime(0.1)
         ->Repetitions(kRepetitions)
         ->ReportAggregatesOnly(true);
-    warm->Unit(benchmark::kMillisecond)
+    add("ProxyWarmAn", &proxyWarmAn, run, Shape::Sample)
+        ->Args({ kWarmUpTo })
+        ->Args({ 10'000 })
+        ->Args({ 1'000 })
+        ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
         ->Repetitions(3)
@@ -321,12 +395,18 @@ int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::setlocale(LC_ALL, "C"); // fnmatch's peer runs in the C locale
+    bench::ScaleRun run;
     // The largest grid first, so that its memory figure starts from a clean heap.
-    const bench::MemoryFigures memory = bench::measureMemory(bench::kMillion);
-    bench::registerAll();
+    const bench::MemoryFigures memory = bench::measureMemory(run.dataSet(), bench::kMillion);
+    bench::registerAll(run);
     return bench::runWithSummary(argc, argv, [&](const bench::MedianReporter& medians) {
-        for (const std::int64_t size : bench::kSizes)
-            bench::printSize(medians, size, bench::g_warmCutOff.count(size) != 0);
-        bench::printGoals(medians, memory, bench::g_warmCutOff.count(bench::kMillion) != 0);
+        const bench::TenMillionFigures tenMillion = bench::tenMillionFigures(medians);
+        for (const std::int64_t size : bench::kSummarySizes)
+            bench::printSize(medians, size);
+        bench::printWide(medians);
+        bench::printTenMillion(tenMillion);
+        bench::printGoals(medians, memory, tenMillion);
+        if (const char* path = std::getenv("BENCH_SCALING_DATA"))
+            bench::writeScalingData(path, medians, tenMillion);
     });
 }

@@ -28,10 +28,10 @@ namespace {
 constexpr int kRecords = 1'000'000;
 constexpr int kSelectedRecord = 500'000;
 
-const automation::RefPtr<ReportGrid>& millionRecordGrid()
+automation::RefPtr<ReportGrid> millionRecordGrid()
 {
-    static const automation::RefPtr<ReportGrid> grid = [] {
-        automation::RefPtr<ReportGrid> built = makeReportGrid();
+    automation::RefPtr<ReportGrid> built = makeReportGrid();
+    {
         ReportModel& model = *built->model();
         for (int c = 0; c < 3; ++c)
             model.addColumn({ QStringLiteral("Column %1").arg(c), c, 250, true });
@@ -44,9 +44,8 @@ const automation::RefPtr<ReportGrid>& millionRecordGrid()
         }
         model.finishLoading();
         model.rebuildRows();
-        return built;
-    }();
-    return grid;
+    }
+    return built;
 }
 
 // The peer's item model: the grid's rows and text, reset at every rebuild,
@@ -87,9 +86,8 @@ private:
 
 // One narrowing and one widening RebuildRows, each to a repainted viewport,
 // with a row selected and scrolled to the top beforehand when `selected`.
-void rebuildPairs(benchmark::State& state, QTableView& view, bool selected)
+void rebuildPairs(benchmark::State& state, ReportModel& model, QTableView& view, bool selected)
 {
-    ReportModel& model = *millionRecordGrid()->model();
     view.resize(800, 600);
     view.show();
     if (selected) {
@@ -106,26 +104,38 @@ void rebuildPairs(benchmark::State& state, QTableView& view, bool selected)
     }
     state.SetLabel(
         QStringLiteral("%1 rows, top row %2").arg(view.model()->rowCount()).arg(view.rowAt(0)).toStdString());
+    if (view.model()->rowCount() != model.rows().size())
+        state.SkipWithError("the view shows another number of rows than the grid holds");
 }
 
-void GridView(benchmark::State& state)
+void gridView(benchmark::State& state, const automation::RefPtr<ReportGrid>& grid)
 {
-    ReportView view(millionRecordGrid());
-    rebuildPairs(state, view, state.range(0) != 0);
+    ReportView view(grid);
+    rebuildPairs(state, *grid->model(), view, state.range(0) != 0);
 }
 
-void StockTableView(benchmark::State& state)
+void stockTableView(benchmark::State& state, const automation::RefPtr<ReportGrid>& grid)
 {
-    PlainAdapter adapter(millionRecordGrid()->model());
+    PlainAdapter adapter(grid->model());
     QTableView view;
     view.setModel(&adapter);
-    rebuildPairs(state, view, state.range(0) != 0);
+    rebuildPairs(state, *grid->model(), view, state.range(0) != 0);
 }
 
-#define VIEW_BENCHMARK(fn)                                                                                   \
-    BENCHMARK(fn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)
-VIEW_BENCHMARK(GridView);
-VIEW_BENCHMARK(StockTableView);
+void registerAll(const automation::RefPtr<ReportGrid>& grid)
+{
+    using Benchmark = void (*)(benchmark::State&, const automation::RefPtr<ReportGrid>&);
+    const std::pair<const char*, Benchmark> all[]
+        = { { "GridView", &gridView }, { "StockTableView", &stockTableView } };
+    for (const auto& [name, function] : all)
+        benchmark::RegisterBenchmark(
+            name, [function, &grid](benchmark::State& state) { function(state, grid); })
+            ->Arg(0)
+            ->Arg(1)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+}
 
 void printRatios(const bench::MedianReporter& medians)
 {
@@ -150,5 +160,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const automation::RefPtr<report::ReportGrid> grid = report::millionRecordGrid();
+    report::registerAll(grid);
     return bench::runWithSummary(argc, argv, &report::printRatios);
 }

@@ -8,7 +8,9 @@
 //   - opening a 1,000,000-record CSV file through the window's loader until
 //     the new grid has painted, against libcsv's bare parse of the same file;
 //     the window's reader alone on one thread shows the worker's share.
-// Every peer's row count is checked against the subject's. Ends with the goal
+// Every row count is checked: the keystrokes against the names that hold the
+// text, start-up against the bare window, the CSV loads against libcsv and
+// the records written. Ends with the goal
 // lines for these three items.
 //
 //   build/release/bench/bench_form1_window   (named to run before bench_scale)
@@ -50,21 +52,22 @@ constexpr int kRepetitions = 7;
 
 enum Method : std::int64_t { kGridFilterText = 0, kCustomCode = 1 };
 
-// What the benchmarks keep between runs; released before the application goes.
-struct Kept {
-    std::unique_ptr<PaintWatch> watch;
+// Everything the benchmarks share, owned by main and released before the
+// application goes: what they keep between runs, and the one table of rows
+// each left, which the summary checks.
+struct WindowRun {
+    PaintWatch watch;
     std::map<std::int64_t, std::unique_ptr<form1::Form1>> windows; // by records held
     std::unique_ptr<QStandardItemModel> sample;
     QSize sampleWindowSize;
-};
-Kept g_kept;
+    QTemporaryDir csvFolder;
+    QString csvPath;
 
-PaintWatch& paintWatch()
-{
-    if (!g_kept.watch)
-        g_kept.watch = std::make_unique<PaintWatch>();
-    return *g_kept.watch;
-}
+    std::map<std::array<std::int64_t, 3>, int> keystrokeRows; // by the keystroke benchmark's arguments
+    int startupRows[2] = { -1, -1 }; // Form1, the bare window
+    int csvRows[2] = { -1, -1 }; // Form1, libcsv
+    int readerRows = -1;
+};
 
 const forms::ClassRegistry& registry()
 {
@@ -95,20 +98,20 @@ int shownRows(form1::Form1& window)
 }
 
 // Runs `action`, then waits for `view`'s next frame; returns the seconds taken.
-template <typename Action> double toPaint(QAbstractItemView* view, Action action)
+template <typename Action> double toPaint(PaintWatch& watch, QAbstractItemView* view, Action action)
 {
-    paintWatch().forget();
+    watch.forget();
     QElapsedTimer clock;
     clock.start();
     action();
-    paintWatch().waitFor(view->viewport());
+    watch.waitFor(view->viewport());
     return double(clock.nsecsElapsed()) * 1e-9;
 }
 
 // A shown Form1 holding `records` generated records, one per size and kept.
-form1::Form1& loadedWindow(std::int64_t records)
+form1::Form1& loadedWindow(WindowRun& run, std::int64_t records)
 {
-    std::unique_ptr<form1::Form1>& window = g_kept.windows[records];
+    std::unique_ptr<form1::Form1>& window = run.windows[records];
     if (!window) {
         window = std::make_unique<form1::Form1>(registry());
         window->show();
@@ -136,16 +139,13 @@ void chooseMethod(form1::Form1& window, Method method)
     QTest::mouseClick(controlWidget<QRadioButton>(window, u"Option1", int(method)), Qt::LeftButton);
 }
 
-// The rows each keystroke benchmark left, by its arguments.
-std::map<std::array<std::int64_t, 3>, int> g_rows;
-
 // Args: method, records, keys typed (1: 'a' from all shown; 2: 'n' after 'a').
-void BM_Keystroke(benchmark::State& state)
+void BM_Keystroke(benchmark::State& state, WindowRun& run)
 {
     const auto method = Method(state.range(0));
     const std::int64_t records = state.range(1);
     const bool narrowing = state.range(2) == 2;
-    form1::Form1& window = loadedWindow(records);
+    form1::Form1& window = loadedWindow(run, records);
     QLineEdit* text1 = controlWidget<QLineEdit>(window, u"Text1");
     chooseMethod(window, method);
     int rows = 0;
@@ -155,23 +155,23 @@ void BM_Keystroke(benchmark::State& state)
             QTest::keyClick(text1, Qt::Key_A);
         QCoreApplication::processEvents();
         const Qt::Key key = narrowing ? Qt::Key_N : Qt::Key_A;
-        state.SetIterationTime(toPaint(gridView(window), [&] { QTest::keyClick(text1, key); }));
+        state.SetIterationTime(toPaint(run.watch, gridView(window), [&] { QTest::keyClick(text1, key); }));
         rows = shownRows(window);
     }
     resetWindow(window);
-    g_rows[{ state.range(0), records, state.range(2) }] = rows;
+    run.keystrokeRows[{ state.range(0), records, state.range(2) }] = rows;
     state.counters["rows"] = rows;
 }
 
 // The strings Form1's sample grid shows, and the size of its window; read once.
-const QStandardItemModel& sampleStrings()
+const QStandardItemModel& sampleStrings(WindowRun& run)
 {
-    if (!g_kept.sample) {
-        g_kept.sample = std::make_unique<QStandardItemModel>();
-        QStandardItemModel& model = *g_kept.sample;
+    if (!run.sample) {
+        run.sample = std::make_unique<QStandardItemModel>();
+        QStandardItemModel& model = *run.sample;
         form1::Form1 window(registry());
         window.show();
-        g_kept.sampleWindowSize = window.form().window()->size();
+        run.sampleWindowSize = window.form().window()->size();
         const QAbstractItemModel* shown = gridView(window)->model();
         model.setColumnCount(shown->columnCount());
         for (int column = 0; column < shown->columnCount(); ++column)
@@ -183,96 +183,88 @@ const QStandardItemModel& sampleStrings()
             model.appendRow(items);
         }
     }
-    return *g_kept.sample;
+    return *run.sample;
 }
 
-int g_startupRows[2] = { -1, -1 };
-
-void BM_StartupForm1(benchmark::State& state)
+void BM_StartupForm1(benchmark::State& state, WindowRun& run)
 {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        paintWatch().forget();
+        run.watch.forget();
         auto window = std::make_unique<form1::Form1>(registry());
         window->show();
-        paintWatch().waitFor(gridView(*window)->viewport());
+        run.watch.waitFor(gridView(*window)->viewport());
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        g_startupRows[0] = shownRows(*window);
+        run.startupRows[0] = shownRows(*window);
         window.reset();
         QCoreApplication::processEvents();
     }
 }
 
-void BM_StartupBare(benchmark::State& state)
+void BM_StartupBare(benchmark::State& state, WindowRun& run)
 {
-    const QStandardItemModel& sample = sampleStrings();
-    const QSize size = g_kept.sampleWindowSize;
+    const QStandardItemModel& sample = sampleStrings(run);
+    const QSize size = run.sampleWindowSize;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        paintWatch().forget();
+        run.watch.forget();
         auto window = std::make_unique<BareWindow>(sample, size);
-        paintWatch().waitFor(window->view()->viewport());
+        run.watch.waitFor(window->view()->viewport());
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        g_startupRows[1] = window->view()->model()->rowCount();
+        run.startupRows[1] = window->view()->model()->rowCount();
         window.reset();
         QCoreApplication::processEvents();
     }
 }
 
 // A CSV file of a million generated records, written once.
-const QString& csvFile()
+const QString& csvFile(WindowRun& run)
 {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("people.csv"));
-        if (!writeSampleCsv(file, kMillion))
+    if (run.csvPath.isEmpty()) {
+        run.csvPath = run.csvFolder.filePath(QStringLiteral("people.csv"));
+        if (!writeSampleCsv(run.csvPath, kMillion))
             std::abort();
-        return file;
-    }();
-    return path;
+    }
+    return run.csvPath;
 }
 
-int g_csvRows[2] = { -1, -1 };
-
-void BM_LoadCsvForm1(benchmark::State& state)
+void BM_LoadCsvForm1(benchmark::State& state, WindowRun& run)
 {
-    const QString& path = csvFile();
+    const QString& path = csvFile(run);
     form1::Form1 window(registry());
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        paintWatch().forget();
+        run.watch.forget();
         window.openFile(path);
         window.waitForLoad();
-        paintWatch().waitFor(gridView(window)->viewport());
+        run.watch.waitFor(gridView(window)->viewport());
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        g_csvRows[0] = shownRows(window);
+        run.csvRows[0] = shownRows(window);
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
-int g_readerRows = -1;
-
-void BM_LoadCsvReaderAlone(benchmark::State& state)
+void BM_LoadCsvReaderAlone(benchmark::State& state, WindowRun& run)
 {
-    const QString& path = csvFile();
+    const QString& path = csvFile(run);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         CountingSink sink;
         data::readCsvFile(path, sink);
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        g_readerRows = int(sink.rowsRead);
+        run.readerRows = int(sink.rowsRead);
     }
 }
 
-void BM_LoadCsvLibcsv(benchmark::State& state)
+void BM_LoadCsvLibcsv(benchmark::State& state, WindowRun& run)
 {
-    const QString& path = csvFile();
+    const QString& path = csvFile(run);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -284,15 +276,23 @@ void BM_LoadCsvLibcsv(benchmark::State& state)
     int records = 0;
     parseWithLibcsv(
         path, [](int, void* count) { ++*static_cast<int*>(count); }, &records);
-    g_csvRows[1] = records - 1; // the header is a record to libcsv
+    run.csvRows[1] = records - 1; // the header is a record to libcsv
 }
 
-void registerAll()
+using Benchmark = void (*)(benchmark::State&, WindowRun&);
+
+benchmark::internal::Benchmark* add(const char* name, Benchmark function, WindowRun& run)
+{
+    return benchmark::RegisterBenchmark(
+        name, [function, &run](benchmark::State& state) { function(state, run); });
+}
+
+void registerAll(WindowRun& run)
 {
     for (const std::int64_t records : { 100'000, 1'000'000 })
         for (const std::int64_t method : { kGridFilterText, kCustomCode })
             for (const std::int64_t keys : { 1, 2 })
-                benchmark::RegisterBenchmark("BM_Keystroke", BM_Keystroke)
+                add("BM_Keystroke", BM_Keystroke, run)
                     ->Args({ method, records, keys })
                     ->ArgNames({ "method", "records", "keys" })
                     ->Iterations(3)
@@ -300,16 +300,16 @@ void registerAll()
                     ->ReportAggregatesOnly(true)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
-    for (auto* startup : { benchmark::RegisterBenchmark("BM_StartupForm1", BM_StartupForm1),
-             benchmark::RegisterBenchmark("BM_StartupBare", BM_StartupBare) })
+    for (auto* startup :
+        { add("BM_StartupForm1", BM_StartupForm1, run), add("BM_StartupBare", BM_StartupBare, run) })
         startup->Iterations(10)
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    for (auto* load : { benchmark::RegisterBenchmark("BM_LoadCsvForm1", BM_LoadCsvForm1),
-             benchmark::RegisterBenchmark("BM_LoadCsvReaderAlone", BM_LoadCsvReaderAlone),
-             benchmark::RegisterBenchmark("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv) })
+    for (auto* load : { add("BM_LoadCsvForm1", BM_LoadCsvForm1, run),
+             add("BM_LoadCsvReaderAlone", BM_LoadCsvReaderAlone, run),
+             add("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv, run) })
         load->Iterations(1)
             ->Repetitions(kRepetitions)
             ->ReportAggregatesOnly(true)
@@ -340,28 +340,29 @@ double worstKeystroke(const MedianReporter& medians, std::int64_t records)
 }
 
 // Every subject's rows against its reference or peer; prints each mismatch.
-bool rowsAgree()
+bool rowsAgree(const WindowRun& run)
 {
     bool rowsAgree = true;
-    for (const auto& [args, rows] : g_rows) {
+    for (const auto& [args, rows] : run.keystrokeRows) {
         const int expected
             = referenceRows(args[1], args[2] == 1 ? QStringLiteral("a") : QStringLiteral("an"));
         const std::string what = std::string(args[0] == kCustomCode ? "Custom Code" : "Grid FilterText")
             + " at " + std::to_string(args[1]) + (args[2] == 1 ? " 'a'" : " 'an'");
         rowsAgree = sameRows(what.c_str(), rows, expected) && rowsAgree;
     }
-    rowsAgree = sameRows("start-up rows, Form1 against the bare window", g_startupRows[0], g_startupRows[1])
-        && rowsAgree;
-    rowsAgree = sameRows("CSV rows, Form1 against libcsv", g_csvRows[0], g_csvRows[1]) && rowsAgree;
     rowsAgree
-        = sameRows("CSV rows, the reader alone against libcsv", g_readerRows, g_csvRows[1]) && rowsAgree;
-    rowsAgree = sameRows("CSV rows against the records written", g_csvRows[0], int(kMillion)) && rowsAgree;
+        = sameRows("start-up rows, Form1 against the bare window", run.startupRows[0], run.startupRows[1])
+        && rowsAgree;
+    rowsAgree = sameRows("CSV rows, Form1 against libcsv", run.csvRows[0], run.csvRows[1]) && rowsAgree;
+    rowsAgree
+        = sameRows("CSV rows, the reader alone against libcsv", run.readerRows, run.csvRows[1]) && rowsAgree;
+    rowsAgree = sameRows("CSV rows against the records written", run.csvRows[0], int(kMillion)) && rowsAgree;
     return rowsAgree;
 }
 
-void summarise(const MedianReporter& medians)
+void summarise(const MedianReporter& medians, const WindowRun& run)
 {
-    const bool agree = rowsAgree();
+    const bool agree = rowsAgree(run);
     const double form1Startup = medians.median("BM_StartupForm1");
     const double bareStartup = medians.median("BM_StartupBare");
     const double startupRatio = form1Startup > 0 && bareStartup > 0 ? form1Startup / bareStartup : -1;
@@ -380,13 +381,13 @@ void summarise(const MedianReporter& medians)
     Goals goals;
     const double keystroke100k = agree ? worstKeystroke(medians, 100'000) : -1;
     const double keystroke1m = agree ? worstKeystroke(medians, kMillion) : -1;
-    goals.atMost("keystroke_100k", keystroke100k, "ms, the slower method", 16);
-    goals.atMost("keystroke_1m", keystroke1m, "ms, the slower method", 150);
+    goals.atMost("keystroke_100k", keystroke100k, "ms, the slower method", 8);
+    goals.atMost("keystroke_1m", keystroke1m, "ms, the slower method", 60);
     goals.atMost("startup_ratio", agree ? startupRatio : -1, "x", 1.2);
     char unit[64];
-    std::snprintf(unit, sizeof unit, "s at %.2fx libcsv's bare parse", csvRatio);
-    goals.custom("load_csv_1m", agree ? csvLoad : -1, unit, "<= 6x and <=", 1,
-        agree && csvLoad >= 0 && csvLoad <= 1 && csvRatio >= 0 && csvRatio <= 6);
+    std::snprintf(unit, sizeof unit, "ms at %.2fx libcsv's bare parse", csvRatio);
+    goals.custom("load_csv_1m", agree ? csvLoad * 1e3 : -1, unit, "<= 2x and <=", 250,
+        agree && csvLoad >= 0 && csvLoad <= 0.25 && csvRatio >= 0 && csvRatio <= 2);
     goals.print();
 }
 
@@ -404,8 +405,12 @@ int main(int argc, char** argv)
     });
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::registerAll();
-    const int status = bench::runWithSummary(argc, argv, bench::summarise);
-    bench::g_kept = {};
+    int status = 0;
+    {
+        bench::WindowRun run;
+        bench::registerAll(run);
+        status = bench::runWithSummary(
+            argc, argv, [&](const bench::MedianReporter& medians) { bench::summarise(medians, run); });
+    }
     return status;
 }

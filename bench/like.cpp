@@ -1,7 +1,10 @@
 // Like against its peers: glibc's fnmatch in the C and C.UTF-8 locales and a
 // QRegularExpression made from the same wildcard, on the values the filter
-// meets, and on the inputs that make backtracking matchers slow. After the
-// runs it prints each peer's median time as a multiple of Like's.
+// meets, and on the inputs that make backtracking matchers slow. Every peer
+// solves the same problem as Like, ignoring case (FNM_CASEFOLD, a
+// case-insensitive expression), and its answer is checked against Like's: a
+// peer that answers otherwise reports an error and no time. After the runs
+// it prints each peer's median time as a multiple of Like's.
 //
 //   build/release/bench/bench_like [--benchmark_filter=sample]
 
@@ -45,27 +48,42 @@ const char* peerName(Peer peer)
     return "";
 }
 
-void label(benchmark::State& state, bool matched)
+// Labels the run with its answer, or fails it when that differs from Like's.
+void check(benchmark::State& state, bool matched, bool likes)
 {
-    state.SetLabel(matched ? "match" : "no match");
+    if (matched != likes)
+        state.SkipWithError(matched ? "matches where Like does not" : "does not match where Like does");
+    else
+        state.SetLabel(matched ? "match" : "no match");
+}
+
+bool likeMatches(const QString& pattern, const QString& value)
+{
+    return forms::LikePattern(pattern).matches(value);
 }
 
 void measureLike(benchmark::State& state, const QString& pattern, const QString& value)
 {
     // Compiled once, as the filter compiles it once for all its rows.
     const forms::LikePattern compiled(pattern);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(compiled.matches(value));
-    label(state, compiled.matches(value));
+    bool matched = false;
+    for (auto _ : state) {
+        matched = compiled.matches(value);
+        benchmark::DoNotOptimize(matched);
+    }
+    state.SetLabel(matched ? "match" : "no match");
 }
 
 void measureLikeVariant(benchmark::State& state, const QString& pattern, const QString& value)
 {
     const forms::LikePattern compiled(pattern);
     const automation::Variant text(value);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(forms::Like(text, compiled));
-    label(state, compiled.matches(value));
+    automation::Variant matched;
+    for (auto _ : state) {
+        matched = forms::Like(text, compiled);
+        benchmark::DoNotOptimize(matched);
+    }
+    check(state, automation::isTrue(matched.toBoolean()), likeMatches(pattern, value));
 }
 
 void measureFnmatch(benchmark::State& state, const char* locale, const QString& pattern, const QString& value)
@@ -73,10 +91,13 @@ void measureFnmatch(benchmark::State& state, const char* locale, const QString& 
     const QByteArray p = pattern.toUtf8();
     const QByteArray v = value.toUtf8();
     std::setlocale(LC_ALL, locale);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fnmatch(p.constData(), v.constData(), FNM_CASEFOLD));
-    label(state, fnmatch(p.constData(), v.constData(), FNM_CASEFOLD) == 0);
+    int result = 0;
+    for (auto _ : state) {
+        result = fnmatch(p.constData(), v.constData(), FNM_CASEFOLD);
+        benchmark::DoNotOptimize(result);
+    }
     std::setlocale(LC_ALL, "C");
+    check(state, result == 0, likeMatches(pattern, value));
 }
 
 void measureRegex(benchmark::State& state, const QString& pattern, const QString& value)
@@ -84,9 +105,12 @@ void measureRegex(benchmark::State& state, const QString& pattern, const QString
     const QRegularExpression regex(
         QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
     regex.optimize();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(regex.match(value).hasMatch());
-    label(state, regex.match(value).hasMatch());
+    bool matched = false;
+    for (auto _ : state) {
+        matched = regex.match(value).hasMatch();
+        benchmark::DoNotOptimize(matched);
+    }
+    check(state, matched, likeMatches(pattern, value));
 }
 
 std::string benchmarkName(const std::string& group, Peer peer, const std::string& inputs)
@@ -121,16 +145,17 @@ struct SampleCase {
     std::string inputs() const { return (pattern + u" ~ "_s + value).toStdString(); }
 };
 
-// The patterns the filter builds from typed text, against upper-cased sample names.
+// The patterns the filter builds from typed text, against sample names in
+// their own mixed case, so that every matcher has case to fold.
 const std::vector<SampleCase>& sampleCases()
 {
     static const std::vector<SampleCase> cases = {
-        { u"*AN*"_s, u"HOLLICK, BRANDT"_s },
-        { u"*AN*"_s, u"PENDRY, TOBIN"_s },
-        { u"*VAN*"_s, u"TEUN, VAN HEMMELEN"_s },
-        { u"*[?]*"_s, u"DAZOZA, ?"_s },
-        { u"*, ?*"_s, u"MARWICK, ULYSSES"_s },
-        { u"*A*"_s, u"SOME, MEMBER"_s },
+        { u"*AN*"_s, u"Hollick, Brandt"_s },
+        { u"*AN*"_s, u"Pendry, Tobin"_s },
+        { u"*VAN*"_s, u"Teun, van Hemmelen"_s },
+        { u"*[?]*"_s, u"Dazoza, ?"_s },
+        { u"*, ?*"_s, u"Marwick, Ulysses"_s },
+        { u"*A*"_s, u"Some, Member"_s },
     };
     return cases;
 }
@@ -225,8 +250,10 @@ void printSamples(const MedianReporter& medians)
         const double like = at(Peer::Like);
         const double variant = at(Peer::LikeVariant);
         if (like <= 0 || variant <= 0 || at(Peer::FnmatchC) <= 0 || at(Peer::FnmatchUtf8) <= 0
-            || at(Peer::Regex) <= 0)
+            || at(Peer::Regex) <= 0) {
+            std::printf("  %-34s n/a: a matcher failed its check or did not run\n", c.inputs().c_str());
             continue;
+        }
         std::printf("  %-34s %5.1f ns %11.1f ns %8.1fx (%4.1fx) %10.1fx (%4.1fx) %12.1fx (%4.1fx)\n",
             c.inputs().c_str(), like, variant, at(Peer::FnmatchC) / like, at(Peer::FnmatchC) / variant,
             at(Peer::FnmatchUtf8) / like, at(Peer::FnmatchUtf8) / variant, at(Peer::Regex) / like,
@@ -245,6 +272,8 @@ void printLiterals(const MedianReporter& medians)
             if (like > 0 && peer > 0)
                 std::printf("  %-30s Like %12.1f ns   fnmatch(C) %14.1f ns   %9.1fx\n", inputs.c_str(), like,
                     peer, peer / like);
+            else
+                std::printf("  %-30s n/a: a matcher failed its check or did not run\n", inputs.c_str());
         }
     }
 }

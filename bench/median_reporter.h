@@ -32,9 +32,15 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median" && !run.error_occurred)
-                m_medians[run.run_name.function_name + argsOf(run)]
-                    = run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
+            // A benchmark run once has no aggregates; its one run is its median.
+            const bool median = run.aggregate_name == "median"
+                || (run.repetitions == 1 && run.run_type == Run::RT_Iteration);
+            if (!median || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name + argsOf(run);
+            m_medians[name] = run.GetAdjustedRealTime() * toNanoseconds(run.time_unit);
+            for (const auto& [counter, value] : run.counters)
+                m_counters[name + ":" + counter] = value.value;
         }
     }
 
@@ -44,6 +50,14 @@ public:
     {
         const auto found = m_medians.find(name);
         return found == m_medians.end() ? -1.0 : found->second;
+    }
+
+    /// The median run's counter `counter` of `name`, or a negative number
+    /// when it did not run or has no such counter.
+    [[nodiscard]] double counter(const std::string& name, const std::string& counter) const
+    {
+        const auto found = m_counters.find(name + ":" + counter);
+        return found == m_counters.end() ? -1.0 : found->second;
     }
 
 private:
@@ -64,6 +78,7 @@ private:
     }
 
     std::map<std::string, double> m_medians;
+    std::map<std::string, double> m_counters;
 };
 
 /// Runs the benchmarks chosen on the command line, then hands their medians

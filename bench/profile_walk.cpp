@@ -17,7 +17,8 @@ int main(int argc, char** argv)
 {
     const std::size_t records = argc > 1 ? std::stoul(argv[1]) : 1'000'000;
     const int repetitions = argc > 2 ? std::stoi(argv[2]) : 20;
-    bench::ScaleData& data = bench::scaleData(records);
+    bench::ScaleDataSet sets;
+    bench::ScaleData& data = sets.at(records);
     const QString text = QStringLiteral("a");
     form1::Form1Probe::FilterReport(data.grid, 0, text);
     const auto rows = static_cast<double>(bench::rowCount(*data.grid));

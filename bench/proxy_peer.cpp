@@ -5,12 +5,11 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
+#include <benchmark/benchmark.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 namespace bench {
 namespace {
@@ -48,13 +47,49 @@ QRegularExpression caseInsensitive(const QString& pattern)
     return QRegularExpression(QRegularExpression::escape(pattern), QRegularExpression::CaseInsensitiveOption);
 }
 
-ProxyRun filterOnce(QSortFilterProxyModel& proxy, const QString& pattern)
+// The proxy's rows as source rows, read after the timing.
+QList<std::int32_t> sourceRows(const QSortFilterProxyModel& proxy)
+{
+    QList<std::int32_t> rows;
+    rows.reserve(proxy.rowCount());
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        rows.append(proxy.mapToSource(proxy.index(row, 0)).row());
+    return rows;
+}
+
+double filterOnce(QSortFilterProxyModel& proxy, const QString& pattern)
 {
     QElapsedTimer timer;
     timer.start();
     proxy.setFilterRegularExpression(caseInsensitive(pattern));
-    const int rows = proxy.rowCount();
-    return { static_cast<double>(timer.nsecsElapsed()), rows, false };
+    benchmark::DoNotOptimize(proxy.rowCount());
+    return static_cast<double>(timer.nsecsElapsed());
+}
+
+bool writeAll(int out, const void* data, std::size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(out, at, size);
+        if (written <= 0)
+            return false;
+        at += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+bool readAll(int in, void* data, std::size_t size)
+{
+    char* at = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t got = read(in, at, size);
+        if (got <= 0)
+            return false;
+        at += got;
+        size -= std::size_t(got);
+    }
+    return true;
 }
 
 // The child's part: filter warm, then write the result to `out` and leave
@@ -71,8 +106,12 @@ ProxyRun filterOnce(QSortFilterProxyModel& proxy, const QString& pattern)
     const char ready = 1;
     if (write(out, &ready, 1) != 1)
         _exit(1);
-    const ProxyRun run = filterOnce(proxy, second);
-    const bool written = write(out, &run, sizeof run) == static_cast<ssize_t>(sizeof run);
+    const double nanoseconds = filterOnce(proxy, second);
+    const QList<std::int32_t> rows = sourceRows(proxy);
+    const qsizetype count = rows.size();
+    const bool written = writeAll(out, &nanoseconds, sizeof nanoseconds)
+        && writeAll(out, &count, sizeof count)
+        && writeAll(out, rows.constData(), std::size_t(count) * sizeof(std::int32_t));
     _exit(written ? 0 : 1);
 }
 
@@ -87,8 +126,11 @@ ProxyRun proxyColdPass(const std::vector<data::SampleRecord>& records, const QSt
     QElapsedTimer timer;
     timer.start();
     proxy.setSourceModel(&source);
-    const int rows = proxy.rowCount();
-    return { static_cast<double>(timer.nsecsElapsed()), rows, false };
+    benchmark::DoNotOptimize(proxy.rowCount());
+    ProxyRun run;
+    run.nanoseconds = static_cast<double>(timer.nsecsElapsed());
+    run.rows = sourceRows(proxy);
+    return run;
 }
 
 ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records, const QString& first,
@@ -96,7 +138,7 @@ ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records, cons
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
-        return { -1, -1, false };
+        return {};
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
@@ -109,21 +151,27 @@ ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records, cons
     if (read(pipeEnds[0], &ready, 1) != 1) {
         close(pipeEnds[0]);
         waitpid(child, nullptr, 0);
-        return { -1, -1, false };
+        return {};
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
-    int status = 0;
-    pid_t done = 0;
-    while ((done = waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The result is read as it comes, so that a child writing many rows never
+    // blocks on a full pipe while the parent waits for it to end.
     ProxyRun run;
-    if (done == 0) {
+    pollfd watch { pipeEnds[0], POLLIN, 0 };
+    qsizetype count = -1;
+    double nanoseconds = -1;
+    if (poll(&watch, 1, int(boundSeconds * 1000)) == 1
+        && readAll(pipeEnds[0], &nanoseconds, sizeof nanoseconds)
+        && readAll(pipeEnds[0], &count, sizeof count) && count >= 0) {
+        run.rows.resize(count);
+        if (readAll(pipeEnds[0], run.rows.data(), std::size_t(count) * sizeof(std::int32_t)))
+            run.nanoseconds = nanoseconds;
+        else
+            run.rows.clear();
+    } else {
+        run.cutOff = true;
         kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        run = { boundSeconds * 1e9, -1, true };
-    } else if (read(pipeEnds[0], &run, sizeof run) != static_cast<ssize_t>(sizeof run)) {
-        run = { -1, -1, false };
     }
+    waitpid(child, nullptr, 0);
     close(pipeEnds[0]);
     return run;
 }

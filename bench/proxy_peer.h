@@ -6,10 +6,11 @@
 //
 //   bench::ProxyRun cold = bench::proxyColdPass(records, u"a"_s);
 //   bench::ProxyRun warm = bench::proxyWarmNarrowing(records, u"a"_s, u"an"_s, 2.0);
-//   if (warm.cutOff) ...   // did not finish within 2 s
+//   if (warm.cutOff) ...   // did not finish within 2 s: no time to report
 
 #include "data/sample_generator.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -18,9 +19,9 @@
 namespace bench {
 
 struct ProxyRun {
-    double nanoseconds = 0;
-    std::int64_t rows = 0;
-    bool cutOff = false; // stopped at the time bound; nanoseconds is then the bound
+    double nanoseconds = -1; // negative when the run failed or was cut off
+    QList<std::int32_t> rows; // the source rows the proxy shows, in its order
+    bool cutOff = false; // stopped at the time bound
 };
 
 /// A fresh proxy over `records` set to `pattern`, until its row count is known.

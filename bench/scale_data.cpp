@@ -2,14 +2,14 @@
 
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "data/wide_generator.h"
+#include "form1/sample_settings.h"
 #include "report/contract.h"
 #include "report/report_grid.h"
 
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
-#include <memory>
 
 namespace bench {
 namespace {
@@ -20,57 +20,87 @@ using automation::RefPtr;
 using automation::Variant;
 namespace contract = report::contract;
 
-RawColumn rawColumn(const std::vector<data::SampleRecord>& records, QString data::SampleRecord::*field)
+const QString& sampleField(const data::SampleRecord& record, std::size_t column)
 {
-    RawColumn column;
-    column.offsets.reserve(records.size() + 1);
-    column.offsets.push_back(0);
-    for (const data::SampleRecord& record : records) {
-        const QString& text = record.*field;
-        column.text.insert(column.text.end(), text.utf16(), text.utf16() + text.size());
-        column.offsets.push_back(static_cast<std::uint32_t>(column.text.size()));
+    switch (column) {
+    case 0: return record.name;
+    case 1: return record.age;
+    default: return record.birth;
     }
-    return column;
 }
 
-char16_t fold(char16_t c)
+void finishData(ScaleData& data, std::size_t columns, std::size_t count, const RecordText& text)
 {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
-}
-
-bool containsFolded(const char16_t* hay, std::size_t length, const char16_t* needle, std::size_t needleLength)
-{
-    for (std::size_t start = 0; start + needleLength <= length; ++start) {
-        std::size_t i = 0;
-        while (i < needleLength && fold(hay[start + i]) == needle[i])
-            ++i;
-        if (i == needleLength)
-            return true;
+    const std::int64_t before = residentBytes();
+    data.grid = loadGrid(
+        columns == 3 ? data::SampleGenerator::captions() : data::WideGenerator::captions(), count, text);
+    data.gridResidentBytes = residentBytes() - before;
+    data.model = static_cast<report::ReportGrid&>(*data.grid).model();
+    data.columns.resize(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t r = 0; r < count; ++r)
+            data.columns[c].append(text(r, c));
+        data.columns[c].finish();
     }
-    return false;
+    if (!data.records.empty()) {
+        data.names.reserve(count);
+        for (std::size_t r = 0; r < count; ++r)
+            data.names.push_back(text(r, 0).toLatin1());
+    }
 }
 
-void loadSettings(Dispatch& grid)
+std::unique_ptr<ScaleData> sampleData(std::size_t count)
 {
-    const RefPtr<Dispatch> appearance
-        = automation::getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
-    namespace a = contract::appearance;
-    automation::put(*appearance, a::kSetting7, std::int32_t { 4 });
-    automation::put(*appearance, a::kSetting18, std::int32_t { 0xFFFFFF });
-    automation::put(*appearance, a::kSetting51, Boolean::True);
-    automation::put(*appearance, a::kSetting54, std::int32_t { 0x149696 });
-    automation::put(*appearance, a::kSetting53, std::int32_t { 2 });
-    automation::put(*appearance, a::kSetting38, Boolean::False);
-    namespace g = contract::grid;
-    automation::put(grid, g::kSetting27, Boolean::False);
-    automation::put(grid, g::kSetting29, Boolean::True);
-    automation::put(grid, g::kSetting71, Boolean::False);
-    automation::put(grid, g::kSetting11, Boolean::True);
-    automation::put(grid, g::kSetting70, Boolean::False);
-    automation::put(grid, g::kSetting11, Boolean::True);
+    auto data = std::make_unique<ScaleData>();
+    data->records = generateRecords(count);
+    const std::vector<data::SampleRecord>& records = data->records;
+    finishData(*data, 3, count,
+        [&](std::size_t r, std::size_t c) -> const QString& { return sampleField(records[r], c); });
+    return data;
+}
+
+// The wide records are needed only while the grid and the peers' copies are
+// made; they are dropped after.
+std::unique_ptr<ScaleData> wideData(std::size_t count)
+{
+    auto data = std::make_unique<ScaleData>();
+    std::vector<QStringList> records;
+    records.reserve(count);
+    data::WideGenerator generator;
+    for (std::size_t r = 0; r < count; ++r)
+        records.push_back(generator.next());
+    finishData(*data, data::WideGenerator::kColumns, count,
+        [&](std::size_t r, std::size_t c) -> const QString& { return records[r][qsizetype(c)]; });
+    return data;
+}
+
+// A "Name:  1234 kB" line of /proc/self/status, in bytes; -1 when missing.
+std::int64_t statusField(const char* name)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    char line[256];
+    std::int64_t bytes = -1;
+    while (bytes < 0 && std::fgets(line, sizeof line, status)) {
+        const QByteArray text(line);
+        if (text.startsWith(prefix))
+            bytes = text.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    std::fclose(status);
+    return bytes;
 }
 
 } // namespace
+
+ScaleData& ScaleDataSet::at(std::size_t count, Shape shape)
+{
+    std::unique_ptr<ScaleData>& data = m_made[{ shape, count }];
+    if (!data)
+        data = shape == Shape::Sample ? sampleData(count) : wideData(count);
+    return *data;
+}
 
 std::vector<data::SampleRecord> generateRecords(std::size_t count)
 {
@@ -82,10 +112,9 @@ std::vector<data::SampleRecord> generateRecords(std::size_t count)
     return records;
 }
 
-RefPtr<Dispatch> loadGrid(const std::vector<data::SampleRecord>& records)
+RefPtr<Dispatch> loadGrid(const QStringList& captions, std::size_t records, const RecordText& text)
 {
     RefPtr<Dispatch> grid = report::makeReportGrid();
-    const QStringList captions = data::SampleGenerator::captions();
     for (qsizetype i = 0; i < captions.size(); ++i) {
         const RefPtr<Dispatch> columns
             = automation::getObject(*grid, contract::grid::kColumns, contract::kIidColumns);
@@ -93,38 +122,21 @@ RefPtr<Dispatch> loadGrid(const std::vector<data::SampleRecord>& records)
             = automation::callObject(*columns, contract::columns::kAdd, contract::kIidColumn,
                 { static_cast<std::int32_t>(i), captions[i], std::int32_t { 250 }, Boolean::True });
     }
-    for (const data::SampleRecord& sample : records) {
+    for (std::size_t r = 0; r < records; ++r) {
         const RefPtr<Dispatch> all
             = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
         const Variant record = automation::callObject(*all, contract::records::kAdd, contract::kIidRecord);
-        for (const QString* text : { &sample.name, &sample.age, &sample.birth })
-            const Variant item = automation::callByName(record, contract::record::kAddItem, { *text });
+        for (std::size_t c = 0; c < std::size_t(captions.size()); ++c)
+            const Variant item = automation::callByName(record, contract::record::kAddItem, { text(r, c) });
     }
-    loadSettings(*grid);
-    automation::call(*grid, contract::grid::kLoaded);
-    automation::call(*grid, contract::grid::kRebuildRows);
+    form1::applySampleSettings(grid);
     return grid;
 }
 
-ScaleData& scaleData(std::size_t count)
+RefPtr<Dispatch> loadGrid(const std::vector<data::SampleRecord>& records)
 {
-    static std::map<std::size_t, std::unique_ptr<ScaleData>> made;
-    std::unique_ptr<ScaleData>& data = made[count];
-    if (!data) {
-        data = std::make_unique<ScaleData>();
-        data->records = generateRecords(count);
-        const std::int64_t before = residentBytes();
-        data->grid = loadGrid(data->records);
-        data->gridResidentBytes = residentBytes() - before;
-        data->model = static_cast<report::ReportGrid&>(*data->grid).model();
-        for (QString data::SampleRecord::*field :
-            { &data::SampleRecord::name, &data::SampleRecord::age, &data::SampleRecord::birth })
-            data->columns.push_back(rawColumn(data->records, field));
-        data->names.reserve(count);
-        for (const data::SampleRecord& record : data->records)
-            data->names.push_back(record.name.toLatin1());
-    }
-    return *data;
+    return loadGrid(data::SampleGenerator::captions(), records.size(),
+        [&](std::size_t r, std::size_t c) -> const QString& { return sampleField(records[r], c); });
 }
 
 std::vector<std::array<QString, 3>> qstringTable(const std::vector<data::SampleRecord>& records)
@@ -147,24 +159,6 @@ void showAll(Dispatch& grid)
     automation::call(grid, contract::grid::kRebuildRows);
 }
 
-std::int64_t rawCount(const std::vector<RawColumn>& columns, std::size_t columnCount, QStringView needle)
-{
-    const std::size_t records = columns[0].offsets.size() - 1;
-    std::int64_t count = 0;
-    for (std::size_t r = 0; r < records; ++r) {
-        for (std::size_t c = 0; c < columnCount; ++c) {
-            const RawColumn& column = columns[c];
-            const std::uint32_t begin = column.offsets[r];
-            if (containsFolded(column.text.data() + begin, column.offsets[r + 1] - begin, needle.utf16(),
-                    static_cast<std::size_t>(needle.size()))) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
-}
-
 std::int64_t rowCount(Dispatch& grid)
 {
     const RefPtr<Dispatch> rows = automation::getObject(grid, contract::grid::kRows, contract::kIidRows);
@@ -181,6 +175,11 @@ std::int64_t residentBytes()
         std::fclose(statm);
     }
     return resident < 0 ? -1 : std::int64_t { resident } * sysconf(_SC_PAGESIZE);
+}
+
+std::int64_t peakResidentBytes()
+{
+    return statusField("VmHWM");
 }
 
 } // namespace bench

@@ -4,53 +4,67 @@
 // through the contract exactly as LoadReport loads its sample, and the peers'
 // own copies of the same strings.
 //
-//   const bench::ScaleData& data = bench::scaleData(100'000);
+//   bench::ScaleDataSet sets;
+//   bench::ScaleData& data = sets.at(100'000);          // the sample's shape
 //   form1::Form1Probe::FilterReport(data.grid, 0, u"a"_s);
-//   bench::rawCount(data.columns, 1, u"a");   // the raw limit on column 0
+//   bench::rawRows(data.columns, u"a", 1);              // the raw limit, all columns
 
 #include "automation/dispatch.h"
+#include "bench/raw_scan.h"
 #include "data/sample_generator.h"
 #include "report/report_model.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace bench {
 
-/// One column as one contiguous UTF-16 copy with offsets: the layout the raw
-/// limit scans.
-struct RawColumn {
-    std::vector<char16_t> text;
-    std::vector<std::uint32_t> offsets; // record r is [offsets[r], offsets[r + 1])
-};
+/// The sample's three short columns, or eight long ones of real files.
+enum class Shape { Sample, Wide };
 
 struct ScaleData {
-    std::vector<data::SampleRecord> records;
+    std::vector<data::SampleRecord> records; // the sample shape only; the peers that need QStrings use them
     automation::RefPtr<automation::Dispatch> grid;
     automation::RefPtr<report::ReportModel> model; // the grid's, for what the contract does not reach
-    std::vector<RawColumn> columns; // name, age, birth
-    std::vector<QByteArray> names; // Latin-1 and NUL-terminated, for fnmatch
+    std::vector<RawColumn> columns; // every column, contiguous
+    std::vector<QByteArray> names; // the sample's names in Latin-1, NUL-terminated, for fnmatch
     std::int64_t gridResidentBytes = -1; // what loading the grid added to the resident set
+};
+
+/// The data of each size and shape, made on first use and kept. A grid is
+/// handed out showing every record with no filter text. Ask for the largest
+/// size first: its resident-set figure is then not flattered by memory that
+/// smaller sizes freed.
+class ScaleDataSet {
+public:
+    [[nodiscard]] ScaleData& at(std::size_t count, Shape shape = Shape::Sample);
+
+private:
+    std::map<std::pair<Shape, std::size_t>, std::unique_ptr<ScaleData>> m_made;
 };
 
 /// `count` records of the seeded generator, from its default seed.
 [[nodiscard]] std::vector<data::SampleRecord> generateRecords(std::size_t count);
 
-/// A new grid loaded with `records` by the calls LoadReport makes: columns
-/// and records through fresh collection objects, the settings, Loaded, RebuildRows.
+/// The text of column `column` of record `record`.
+using RecordText = std::function<const QString&(std::size_t record, std::size_t column)>;
+
+/// A new grid loaded by the calls LoadReport makes: columns and records
+/// through fresh collection objects, then the window's own sample settings,
+/// Loaded and RebuildRows.
+[[nodiscard]] automation::RefPtr<automation::Dispatch> loadGrid(
+    const QStringList& captions, std::size_t records, const RecordText& text);
 [[nodiscard]] automation::RefPtr<automation::Dispatch> loadGrid(
     const std::vector<data::SampleRecord>& records);
-
-/// The data for `count` records, made on first use and kept. The grid shows
-/// every record with no filter text when it is handed out. Ask for the
-/// largest size first: its resident-set figure is then not flattered by
-/// memory that smaller sizes freed.
-[[nodiscard]] ScaleData& scaleData(std::size_t count);
 
 /// Deep copies of the records' strings, a QString of its own in every cell:
 /// the table a model that stores cells the obvious way holds.
@@ -60,16 +74,12 @@ struct ScaleData {
 /// Puts every record of `grid` back to Visible True and rebuilds its rows.
 void showAll(automation::Dispatch& grid);
 
-/// How many records contain `needle` (lower-case ASCII) in any of the first
-/// `columnCount` columns, ignoring ASCII case: a tight folding loop over the
-/// contiguous copies, the fastest way to apply the rule.
-[[nodiscard]] std::int64_t rawCount(
-    const std::vector<RawColumn>& columns, std::size_t columnCount, QStringView needle);
-
 /// The grid's Rows.Count, read through the contract.
 [[nodiscard]] std::int64_t rowCount(automation::Dispatch& grid);
 
 /// Resident bytes of this process, from /proc/self/statm.
 [[nodiscard]] std::int64_t residentBytes();
+/// The most this process has held resident so far (VmHWM), in bytes.
+[[nodiscard]] std::int64_t peakResidentBytes();
 
 } // namespace bench

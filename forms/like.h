@@ -22,7 +22,9 @@
 //
 // Matching takes time linear in the value for each star-separated piece of the
 // pattern (at worst value × pattern), without recursion, and memory bounded by
-// the pattern.
+// the pattern. The filter's own shape, "*text*" with plain ASCII text, is a
+// folded vector search over an ASCII value; any other value or pattern goes
+// to the general matcher.
 
 #include "automation/variant.h"
 
@@ -51,6 +53,7 @@ public:
 
 private:
     std::shared_ptr<const like::Program> m_program;
+    QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
 };
 
 /// Boolean True or False for a match of `value` against `pattern`, and null

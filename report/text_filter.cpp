@@ -1,5 +1,7 @@
 #include "report/text_filter.h"
 
+#include "automation/folded_scan.h"
+
 #include <algorithm>
 
 namespace report {
@@ -25,8 +27,10 @@ char16_t fold(char16_t c)
 TextFilter::TextFilter(QStringView text)
     : m_text(text.toString())
 {
-    if (isAscii(text))
+    if (isAscii(text)) {
         m_folded = m_text.toLower();
+        m_foldsFromBeyondAscii = m_folded.contains(u'k') || m_folded.contains(u's');
+    }
 }
 
 bool TextFilter::matches(QStringView text) const
@@ -39,6 +43,17 @@ bool TextFilter::matches(QStringView text) const
 }
 
 bool TextFilter::matchesAscii(QStringView text) const
+{
+    if (automation::containsFoldedAscii(text, m_folded))
+        return true;
+    // Only a text holding a Kelvin sign or a long s can match beyond what the
+    // ASCII scan sees, and only when the filter text has a k or an s.
+    if (!m_foldsFromBeyondAscii || (!text.contains(QChar(0x212A)) && !text.contains(QChar(0x017F))))
+        return false;
+    return matchesFolding(text);
+}
+
+bool TextFilter::matchesFolding(QStringView text) const
 {
     const char16_t* needle = QStringView(m_folded).utf16();
     const qsizetype length = m_folded.size();

@@ -7,8 +7,10 @@
 //
 // Case is ignored by simple Unicode case folding, exactly as
 // QStringView::contains(..., Qt::CaseInsensitive) does; no character is a
-// wildcard. A filter text of plain ASCII, the usual case, takes a direct scan
-// that folds as it goes, several times faster than the general search.
+// wildcard. A filter text of plain ASCII, the usual case, takes a vector scan
+// that folds ASCII as it goes (folded_scan.h), many times faster than the
+// general search; the two characters outside ASCII that fold into it, the
+// Kelvin sign and the long s, are looked for apart.
 
 #include <QString>
 #include <QStringView>
@@ -26,9 +28,12 @@ public:
 
 private:
     [[nodiscard]] bool matchesAscii(QStringView text) const;
+    /// The ASCII filter text against `text` unit by unit, every unit folded.
+    [[nodiscard]] bool matchesFolding(QStringView text) const;
 
     QString m_text;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
+    bool m_foldsFromBeyondAscii = false; // m_folded holds a k or an s
 };
 
 } // namespace report

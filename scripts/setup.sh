@@ -36,6 +36,10 @@ fi
 if [[ "${WITH_FORMAT:-0}" == 1 ]]; then
     packages+=(clang-format)
 fi
+# gnuplot for the chart `make bench` draws.
+if [[ "${WITH_PLOT:-0}" == 1 ]]; then
+    packages+=(gnuplot-nox)
+fi
 # The memory checker for `make valgrind`.
 if [[ "${WITH_VALGRIND:-0}" == 1 ]]; then
     packages+=(valgrind)

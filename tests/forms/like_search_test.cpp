@@ -74,5 +74,34 @@ TEST(LikeSearch, EveryPlaceInLongerValues)
     }
 }
 
+// "*text*" of plain ASCII takes a folded search; the general matcher, which
+// matches(value, steps) always runs, is the reference. Every length and
+// place of the text, in either case, and every character beyond ASCII
+// beside it, which must never match by the search alone.
+TEST(LikeSearch, ContainedTextAgreesWithTheGeneralMatcher)
+{
+    const auto general = [](const LikePattern& pattern, QStringView value) {
+        std::size_t steps = 0;
+        return pattern.matches(value, steps);
+    };
+    for (const QString& text : { u"AN"_s, u"VAN"_s, u"i"_s, u"1968-"_s, u", S"_s }) {
+        const LikePattern pattern(u'*' + text + u'*');
+        for (qsizetype size = 0; size <= 40; ++size) {
+            for (qsizetype at = -1; at < size; ++at) {
+                QString value(size, u'm');
+                for (qsizetype k = 0; at >= 0 && k < text.size() && at + k < size; ++k)
+                    value[at + k] = (at + k) % 2 ? text[k].toLower() : text[k].toUpper();
+                ASSERT_EQ(pattern.matches(value), general(pattern, value))
+                    << text.toStdString() << " at " << at << " of " << size;
+            }
+        }
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            const QString value = u"long enough to take the vector loop "_s + QChar(c) + u" m"_s;
+            ASSERT_EQ(pattern.matches(value), general(pattern, value))
+                << text.toStdString() << " beside U+" << std::hex << unsigned(c);
+        }
+    }
+}
+
 } // namespace
 } // namespace forms

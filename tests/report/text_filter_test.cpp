@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace report {
 namespace {
 
@@ -29,6 +31,11 @@ const MatchCase kCases[] = {
     { "NonAsciiFilter", u"\u00C9t\u00E9", u"un \u00E9T\u00C9", true },
     { "SharpSIsNotSs", u"ss", u"Stra\u00DFe", false },
     { "SurrogatePairIsNotAscii", u"a", u"\U0001F600", false },
+    { "KelvinSignInALongText", u"ok", u"a long text that ends in o\u212A, past two vectors", true },
+    { "LongSInALongTextAfterAFalseStart", u"as", u"a long text with a\u017F, past the first vector of it",
+        true },
+    { "MatchInTheLastUnitOfALongText", u"z", u"Hollick, Brandt-Hollick, Brandt-Z", true },
+    { "MatchAcrossTheLastVectors", u"brandtz", u"Hollick, Brandt-Hollick, BrandtZ", true },
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os)
@@ -49,6 +56,29 @@ TEST_P(TextFilterRule, MatchesQt)
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextFilterRule, ::testing::ValuesIn(kCases),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The scan takes eight or sixteen starts at a time, with a last vector that
+// overlaps the one before it: every length and every place of the match, in
+// either case, must agree with Qt. The text lies in memory of exactly its
+// size, so that the sanitizer build sees any read past its end.
+TEST(TextFilterScan, AgreesWithQtAtEveryLengthAndPlace)
+{
+    for (const char16_t* needle : { u"a", u"an", u"van", u"given5x" }) {
+        const QString filter = QString::fromUtf16(needle);
+        const TextFilter subject(filter);
+        for (qsizetype length = 0; length <= 70; ++length) {
+            for (qsizetype at = -1; at < length; ++at) {
+                std::vector<char16_t> text(std::size_t(length), u'x');
+                for (qsizetype k = 0; at >= 0 && k < filter.size() && at + k < length; ++k)
+                    text[std::size_t(at + k)]
+                        = (at + k) % 2 ? filter[k].toUpper().unicode() : filter[k].unicode();
+                const QStringView view(text.data(), length);
+                ASSERT_EQ(subject.matches(view), view.contains(filter, Qt::CaseInsensitive))
+                    << "needle " << filter.toStdString() << ", length " << length << ", at " << at;
+            }
+        }
+    }
+}
 
 } // namespace
 } // namespace report

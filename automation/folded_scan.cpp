@@ -1,0 +1,58 @@
+#include "automation/folded_scan.h"
+
+#include "automation/folded_scan_kernel.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace automation {
+namespace {
+
+#if defined(__SSE2__)
+struct Sse2 {
+    static constexpr qsizetype kUnits = 8;
+    static __m128i splat(char16_t c) { return _mm_set1_epi16(static_cast<short>(c)); }
+    static __m128i load(const char16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+    static std::uint32_t equal(__m128i units, __m128i fold, __m128i value)
+    {
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(units, fold), value)));
+    }
+};
+
+bool sse2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length)
+{
+    if (size < vectorMinimum<Sse2>(length))
+        return scalarContainsFolded(text, size, needle, length);
+    return vectorContainsFolded<Sse2>(text, size, needle, length);
+}
+
+// The AVX2 loop's width, for the length it needs.
+struct Avx2Width {
+    static constexpr qsizetype kUnits = 16;
+};
+
+bool hasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+} // namespace
+
+bool containsFoldedAscii(QStringView text, QStringView needle)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    if (size >= vectorMinimum<Avx2Width>(needle.size()) && hasAvx2())
+        return avx2ContainsFolded(units, size, needle.utf16(), needle.size());
+    return sse2ContainsFolded(units, size, needle.utf16(), needle.size());
+#else
+    return scalarContainsFolded(units, size, needle.utf16(), needle.size());
+#endif
+}
+
+} // namespace automation

@@ -1,0 +1,111 @@
+#include "bench/raw_scan.h"
+
+#include "bench/raw_scan_kernel.h"
+#include "report/row_collector.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cassert>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace bench {
+namespace {
+
+// Past the last text: a mask of 32 units from its last unit, for each unit of
+// the longest needle.
+constexpr std::size_t kPadding = 32 + kMaxRawNeedle;
+
+struct Sse2 {
+    static constexpr std::size_t kUnitsPerMask = 16;
+    // One bit per unit of the 16 at `at` that equals `value` once `fold` is or-ed in.
+    static std::uint64_t equalMask(const char16_t* at, char16_t fold, char16_t value)
+    {
+        const __m128i f = _mm_set1_epi16(static_cast<short>(fold));
+        const __m128i v = _mm_set1_epi16(static_cast<short>(value));
+        const auto equal = [&](const char16_t* from) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            return _mm_cmpeq_epi16(_mm_or_si128(units, f), v);
+        };
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(equal(at), equal(at + 8))));
+    }
+};
+
+bool hasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+} // namespace
+
+void RawColumn::append(QStringView value)
+{
+    if (offsets.empty())
+        offsets.push_back(0);
+    text.insert(text.end(), value.utf16(), value.utf16() + value.size());
+    offsets.push_back(static_cast<std::uint32_t>(text.size()));
+}
+
+void RawColumn::finish()
+{
+    if (offsets.empty())
+        offsets.push_back(0);
+    text.resize(text.size() + kPadding, u'\0');
+    text.shrink_to_fit();
+    offsets.shrink_to_fit();
+}
+
+// The records are split as the grid's collector splits them: one contiguous
+// block per thread, the caller's thread taking the first, joined in order.
+QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView needle, unsigned threads)
+{
+    const std::size_t records = columns.front().records();
+    const std::size_t blocks
+        = std::clamp<std::size_t>(records / report::kRecordsPerCollectorThread, 1, std::max(threads, 1u));
+    std::vector<RawColumnView> views;
+    for (const RawColumn& column : columns)
+        views.push_back({ column.text.data(), column.offsets.data() });
+    assert(needle.size() <= kMaxRawNeedle && "the raw scan takes needles of up to 16 units");
+    const RawNeedle folded { needle.utf16(), needle.size() };
+    std::vector<std::int32_t> scratch(records);
+    std::vector<std::size_t> kept(blocks);
+    const auto blockStart = [&](std::size_t block) { return records * block / blocks; };
+    const auto scan = [&, avx2 = hasAvx2()](std::size_t block) {
+        const std::size_t begin = blockStart(block);
+        std::int32_t* out = scratch.data() + begin;
+        if (folded.size == 0) {
+            std::iota(out, out + (blockStart(block + 1) - begin), static_cast<std::int32_t>(begin));
+            kept[block] = blockStart(block + 1) - begin;
+        } else if (avx2) {
+            kept[block]
+                = avx2ScanBlock(views.data(), views.size(), begin, blockStart(block + 1), folded, out);
+        } else {
+            kept[block]
+                = scanBlock<Sse2>(views.data(), views.size(), begin, blockStart(block + 1), folded, out);
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (std::size_t block = 1; block < blocks; ++block)
+            workers.emplace_back(scan, block);
+        scan(0);
+    }
+    std::size_t total = 0;
+    for (const std::size_t n : kept)
+        total += n;
+    QList<std::int32_t> rows(static_cast<qsizetype>(total));
+    std::int32_t* at = rows.data();
+    for (std::size_t block = 0; block < blocks; ++block)
+        at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
+    return rows;
+}
+
+const char* rawScanVectors()
+{
+    return hasAvx2() ? "AVX2" : "SSE2";
+}
+
+} // namespace bench

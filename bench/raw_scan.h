@@ -1,0 +1,51 @@
+#pragma once
+
+// The raw limit of the contains-filter: contiguous UTF-16 columns scanned with
+// vector compares, ASCII case folded as it goes.
+//
+//   bench::RawColumn column;
+//   for (const QString& text : texts) column.append(text);
+//   column.finish();
+//   QList<std::int32_t> rows = bench::rawRows({ &column, 1 }, u"an", 1);   // on one thread
+//
+// No grid, no handles, no variants: what is left is reading the text once.
+// The vectors are SSE2 (always there on x86-64) or AVX2 where the CPU has it,
+// chosen once at run time. Written apart from the grid's own scan, so that a
+// fault or a slowdown there cannot carry over into its peer.
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace bench {
+
+/// One column as one contiguous UTF-16 copy with offsets, padded after its
+/// last text so that a vector load may run past any text.
+struct RawColumn {
+    std::vector<char16_t> text;
+    std::vector<std::uint32_t> offsets; // record r is [offsets[r], offsets[r + 1])
+
+    /// Appends one record's text; finish() once after the last.
+    void append(QStringView value);
+    void finish();
+    [[nodiscard]] std::size_t records() const { return offsets.empty() ? 0 : offsets.size() - 1; }
+    [[nodiscard]] QStringView at(std::size_t record) const
+    {
+        return { text.data() + offsets[record], qsizetype(offsets[record + 1] - offsets[record]) };
+    }
+};
+
+/// The records in which any of `columns` contains `needle` (lower-case
+/// ASCII), ASCII case folded, in record order, on `threads` threads with the
+/// records split as the grid's collector splits them.
+[[nodiscard]] QList<std::int32_t> rawRows(
+    std::span<const RawColumn> columns, QStringView needle, unsigned threads);
+
+/// Which vectors rawRows uses here: "AVX2" or "SSE2".
+[[nodiscard]] const char* rawScanVectors();
+
+} // namespace bench
