@@ -62,15 +62,22 @@ struct ReadChoices {
 
 constexpr int kMaxSkip = 1'000'000;
 
+// The separator `value` names: "tab", or one character that can separate fields.
+std::optional<char> separatorNamed(const QString& value)
+{
+    if (value.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
+        return '\t';
+    if (value.size() != 1 || value[0].unicode() >= 0x80 || !data::isUsableSeparator(char(value[0].unicode())))
+        return std::nullopt;
+    return char(value[0].unicode());
+}
+
 // What is wrong with the read choices, or empty; `read` takes those that are right.
 QString readChoices(const QCommandLineParser& parser, const ReadChoices& choices, data::ReadOptions& read)
 {
     if (parser.isSet(choices.separator)) {
-        const QString value = parser.value(choices.separator);
-        const char separator = value.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? '\t'
-            : value.size() == 1 && value[0].unicode() < 0x80 ? char(value[0].unicode())
-                                                             : '"';
-        if (!data::isUsableSeparator(separator))
+        const std::optional<char> separator = separatorNamed(parser.value(choices.separator));
+        if (!separator)
             return QStringLiteral(
                 "--separator takes one character, such as ; or |, or tab; not the quote \".");
         read.separator = separator;

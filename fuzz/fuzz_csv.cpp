@@ -17,6 +17,7 @@
 
 #include "data/csv_reader.h"
 #include "data/read_error.h"
+#include "tests/data/collecting_sink.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,28 +38,23 @@ constexpr qsizetype kBlockRows = 3;
     std::abort();
 }
 
-// Keeps the rows, and checks the progress as it comes.
-class CheckingSink final : public data::RowSink {
+// Keeps the rows as the suite's sink does, and checks the progress as it comes.
+class CheckingSink final : public data::testing::CollectingSink {
 public:
+    using CollectingSink::rows;
+
     void header(const QStringList& captions, qint64 total) override
     {
-        if (m_headers++ > 0)
+        if (m_headers > 0)
             fail("header() told twice");
-        m_captions = captions;
-        m_total = total;
+        CollectingSink::header(captions, total);
     }
     bool rows(data::RowBlock block) override
     {
         if (m_headers == 0)
             fail("rows before the header");
         progress(block.progress);
-        for (qsizetype row = 0; row < block.rowCount(); ++row) {
-            QStringList fields;
-            for (qsizetype column = 0; column < block.width; ++column)
-                fields << block.field(row, column);
-            m_rows.push_back(fields);
-        }
-        return true;
+        return CollectingSink::rows(std::move(block));
     }
     void advanced(qint64 value) override { progress(value); }
 
@@ -70,9 +66,6 @@ public:
             fail("progress past the file's size");
     }
 
-    QStringList m_captions;
-    std::vector<QStringList> m_rows;
-
 private:
     void progress(qint64 value)
     {
@@ -81,8 +74,6 @@ private:
         m_last = value;
     }
 
-    int m_headers = 0;
-    qint64 m_total = -1;
     qint64 m_last = 0;
 };
 
@@ -129,9 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::ReadOptions options;
     options.separator = reference.separator;
     options.encoding = data::Encoding::Utf8;
-    options.header = reference.header == fuzzref::HeaderLine::None ? data::HeaderLine::None : data::HeaderLine::First;
+    options.header
+        = reference.header == fuzzref::HeaderLine::None ? data::HeaderLine::None : data::HeaderLine::First;
     options.longerRows = reference.longer == fuzzref::LongerRows::AddColumns ? data::LongerRows::AddColumns
-                                                                            : data::LongerRows::Refuse;
+                                                                             : data::LongerRows::Refuse;
 
     CheckingSink sink;
     bool ok = true;
@@ -145,13 +137,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sink.expectSize(bytes.size());
     const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, reference);
     if (ok != expected.ok)
-        fail(ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
+        fail(
+            ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
             error + u'\n' + describe(expected.captions, expected.rows));
     if (!ok && lineOf(error) != expected.errorLine)
         fail("the error names another line",
             error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
-    if (ok && (sink.m_captions != expected.captions || sink.m_rows != expected.rows))
+    if (ok && (sink.m_captions != expected.captions || sink.rows() != expected.rows))
         fail("captions or rows differ",
-            describe(sink.m_captions, sink.m_rows) + QStringLiteral("\nthe reference:\n") + describe(expected.captions, expected.rows));
+            describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
+                + describe(expected.captions, expected.rows));
     return 0;
 }

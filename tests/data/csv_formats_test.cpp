@@ -133,17 +133,20 @@ void PrintTo(const Format& format, std::ostream* os)
     *os << format.name;
 }
 
-class FormatTest : public ::testing::TestWithParam<Format> {
+// A table's test, with a folder for the files its rows write.
+template <typename Row> class FileTableTest : public ::testing::TestWithParam<Row> {
 protected:
     testing::ScratchDir m_dir;
 };
 
+using FormatTest = FileTableTest<Format>;
+
 TEST_P(FormatTest, GivesTheRecordsAndCaptions)
 {
-    const Format& format = GetParam();
+    const Format& format = this->GetParam();
     CollectingSink sink;
-    const ReadSummary summary
-        = readCsvFile(m_dir.write(QString::fromLatin1(format.fileName), format.bytes), sink, format.options);
+    const ReadSummary summary = readCsvFile(
+        this->m_dir.write(QString::fromLatin1(format.fileName), format.bytes), sink, format.options);
     EXPECT_EQ(sink.m_captions, format.captions);
     EXPECT_EQ(sink.rows(), format.rows);
     EXPECT_EQ(summary.encoding, format.readAs);
@@ -209,17 +212,14 @@ void PrintTo(const Problem& problem, std::ostream* os)
     *os << problem.name;
 }
 
-class ProblemTest : public ::testing::TestWithParam<Problem> {
-protected:
-    testing::ScratchDir m_dir;
-};
+using ProblemTest = FileTableTest<Problem>;
 
 TEST_P(ProblemTest, NamesItsLineAndLikelyCause)
 {
-    const Problem& problem = GetParam();
+    const Problem& problem = this->GetParam();
     CollectingSink sink;
     try {
-        readCsvFile(m_dir.write(u"f.csv"_qs, problem.bytes), sink, problem.options);
+        readCsvFile(this->m_dir.write(u"f.csv"_qs, problem.bytes), sink, problem.options);
         ADD_FAILURE() << "no error";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.message(), u"Cannot open f.csv: "_qs + QString::fromUtf8(problem.message));
