@@ -201,6 +201,10 @@ const Problem kProblems[] = {
     // Past the start the guess reads, bytes that are not UTF-8 after UTF-8 text fit neither encoding.
     { "not_utf8_after_utf8_text", "a\n\xC3\xA9\n" + rowsOf("x\n", int(kEncodingGuessBytes)) + "caf\xE9\n", {},
         "line 1048579 is not UTF-8 text · the text may be in another encoding" },
+    { "half_a_pair_at_the_end_of_utf16",
+        raw("\xFF\xFE"
+            "a\0\n\0b\0\n\0\x3D\xD8"),
+        {}, "line 3 is not UTF-16 text" },
     { "lone_surrogate_in_utf16",
         raw("\xFF\xFE"
             "a\0\n\0\x00\xD8x\0\n\0"),
