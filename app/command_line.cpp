@@ -48,15 +48,17 @@ struct ReadChoices {
         QStringLiteral("prefix") };
     QCommandLineOption noHeader { QStringLiteral("no-header"),
         QStringLiteral("The first line is a record; the columns are Column 1, Column 2, …") };
+    QCommandLineOption addColumns { QStringLiteral("add-columns"),
+        QStringLiteral("Keep the extra fields of rows longer than the header as added columns.") };
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({ separator, encoding, skip, comment, noHeader });
+        parser.addOptions({ separator, encoding, skip, comment, noHeader, addColumns });
     }
     [[nodiscard]] bool anySet(const QCommandLineParser& parser) const
     {
         return parser.isSet(separator) || parser.isSet(encoding) || parser.isSet(skip)
-            || parser.isSet(comment) || parser.isSet(noHeader);
+            || parser.isSet(comment) || parser.isSet(noHeader) || parser.isSet(addColumns);
     }
 };
 
@@ -100,6 +102,8 @@ QString readChoices(const QCommandLineParser& parser, const ReadChoices& choices
         return QStringLiteral("--comment takes the text that comment lines start with, such as #.");
     if (parser.isSet(choices.noHeader))
         read.header = data::HeaderLine::None;
+    if (parser.isSet(choices.addColumns))
+        read.longerRows = data::LongerRows::AddColumns;
     return {};
 }
 
@@ -111,7 +115,7 @@ CommandLine startWith(
     const QStringList files = parser.positionalArguments();
     if (choices.anySet(parser) && (files.isEmpty() || parser.isSet(generate)))
         return usageError(parser,
-            QStringLiteral("--separator, --encoding, --skip, --comment and --no-header "
+            QStringLiteral("--separator, --encoding, --skip, --comment, --no-header and --add-columns "
                            "say how to read a file; give the file too."));
     if (const QString error = readChoices(parser, choices, line.read); !error.isEmpty())
         return usageError(parser, error);
