@@ -10,8 +10,11 @@
 //
 // On every input both must agree on success or failure, the captions and
 // the rows, and on the line the error names; the progress the reader tells
-// must never go back nor past the file's size. Anything else aborts, which
-// the fuzzer reports as a finding.
+// must never go back nor past the file's size. The same bytes are then read
+// once more with every option automatic, where the reference cannot follow
+// the guess: that read must end in rows as wide as the captions or in a
+// ReadError, with the same rule for progress. Anything else aborts, which the
+// fuzzer reports as a finding.
 
 #include "reference_csv.h"
 
@@ -101,6 +104,21 @@ const QString& scratchFile()
     return path;
 }
 
+// The separator, the encoding and the rest found by the guess.
+void readGuessed(qint64 size)
+{
+    CheckingSink sink;
+    try {
+        data::readCsvFile(scratchFile(), sink, {}, kBlockRows);
+    } catch (const data::ReadError&) {
+        return sink.expectSize(size);
+    }
+    sink.expectSize(size);
+    for (const QStringList& row : sink.rows())
+        if (row.size() != sink.m_captions.size())
+            fail("a row is not as wide as the captions", describe(sink.m_captions, sink.rows()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -147,5 +165,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("captions or rows differ",
             describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
                 + describe(expected.captions, expected.rows));
+    readGuessed(bytes.size());
     return 0;
 }
