@@ -48,29 +48,38 @@ struct ReadChoices {
         QStringLiteral("prefix") };
     QCommandLineOption noHeader { QStringLiteral("no-header"),
         QStringLiteral("The first line is a record; the columns are Column 1, Column 2, …") };
+    QCommandLineOption addColumns { QStringLiteral("add-columns"),
+        QStringLiteral("Keep the extra fields of rows longer than the header as added columns.") };
 
     void addTo(QCommandLineParser& parser) const
     {
-        parser.addOptions({ separator, encoding, skip, comment, noHeader });
+        parser.addOptions({ separator, encoding, skip, comment, noHeader, addColumns });
     }
     [[nodiscard]] bool anySet(const QCommandLineParser& parser) const
     {
         return parser.isSet(separator) || parser.isSet(encoding) || parser.isSet(skip)
-            || parser.isSet(comment) || parser.isSet(noHeader);
+            || parser.isSet(comment) || parser.isSet(noHeader) || parser.isSet(addColumns);
     }
 };
 
 constexpr int kMaxSkip = 1'000'000;
 
+// The separator `value` names: "tab", or one character that can separate fields.
+std::optional<char> separatorNamed(const QString& value)
+{
+    if (value.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0)
+        return '\t';
+    if (value.size() != 1 || value[0].unicode() >= 0x80 || !data::isUsableSeparator(char(value[0].unicode())))
+        return std::nullopt;
+    return char(value[0].unicode());
+}
+
 // What is wrong with the read choices, or empty; `read` takes those that are right.
 QString readChoices(const QCommandLineParser& parser, const ReadChoices& choices, data::ReadOptions& read)
 {
     if (parser.isSet(choices.separator)) {
-        const QString value = parser.value(choices.separator);
-        const char separator = value.compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0 ? '\t'
-            : value.size() == 1 && value[0].unicode() < 0x80 ? char(value[0].unicode())
-                                                             : '"';
-        if (!data::isUsableSeparator(separator))
+        const std::optional<char> separator = separatorNamed(parser.value(choices.separator));
+        if (!separator)
             return QStringLiteral(
                 "--separator takes one character, such as ; or |, or tab; not the quote \".");
         read.separator = separator;
@@ -93,6 +102,8 @@ QString readChoices(const QCommandLineParser& parser, const ReadChoices& choices
         return QStringLiteral("--comment takes the text that comment lines start with, such as #.");
     if (parser.isSet(choices.noHeader))
         read.header = data::HeaderLine::None;
+    if (parser.isSet(choices.addColumns))
+        read.longerRows = data::LongerRows::AddColumns;
     return {};
 }
 
@@ -104,7 +115,7 @@ CommandLine startWith(
     const QStringList files = parser.positionalArguments();
     if (choices.anySet(parser) && (files.isEmpty() || parser.isSet(generate)))
         return usageError(parser,
-            QStringLiteral("--separator, --encoding, --skip, --comment and --no-header "
+            QStringLiteral("--separator, --encoding, --skip, --comment, --no-header and --add-columns "
                            "say how to read a file; give the file too."));
     if (const QString error = readChoices(parser, choices, line.read); !error.isEmpty())
         return usageError(parser, error);

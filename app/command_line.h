@@ -5,7 +5,7 @@
 //   filterdemo                 the sample report
 //   filterdemo people.csv      a CSV or TSV file in its place
 //   filterdemo --generate N    N seeded sample-shaped records
-//   filterdemo --separator ';' --encoding windows-1252 --skip 2 --comment '#' --no-header kunden.csv
+//   filterdemo --separator ';' --encoding windows-1252 --skip 2 --comment '#' --no-header --add-columns k.csv
 //                              the file read with those choices, as "Open with options…" would
 //
 //   const CommandLine line = parseCommandLine(QCoreApplication::arguments());

@@ -25,6 +25,8 @@ public:
     /// The next chunk's bytes for the parser, valid until the next call. After
     /// an error, only those before the first character that was not text.
     [[nodiscard]] QByteArrayView next(const QByteArray& chunk);
+    /// Ends the text: half a surrogate pair left at its end is an error.
+    void finish() { m_error = m_error || !m_pending.isEmpty(); }
     /// The bytes given to next() were not text in the encoding.
     [[nodiscard]] bool hasError() const { return m_error; }
 

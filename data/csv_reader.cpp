@@ -67,22 +67,11 @@ public:
     {
         m_total = file.size();
         ChunkTranscoder transcoder(m_guess.options.encoding, m_guess.byteOrderMark);
-        while (!chunk.isEmpty() && !stopRequested()) {
-            const bool fed = m_parser.feed(transcoder.next(chunk));
-            if (fed && transcoder.hasError())
-                m_parser.fail(
-                    ParseProblem::Kind::Text, m_parser.currentLine(), QStringLiteral("is not UTF-16 text"));
-            m_read += chunk.size();
-            m_sink.advanced(std::min(m_total, m_read));
-            if (m_read >= maxBytes)
-                return summary();
-            if (m_parser.halted())
-                break;
-            chunk = file.read(kChunkBytes);
-        }
-        if (stopRequested())
+        if (!feedAll(file, std::move(chunk), transcoder, maxBytes) || stopRequested())
             return summary();
         file.checkUnchanged();
+        transcoder.finish();
+        noteTranscoding(transcoder);
         m_parser.finish();
         if (const std::optional<ParseProblem>& problem = m_parser.problem())
             throw ReadError(message(problemText(*problem)), ErrorScope::Text);
@@ -134,6 +123,32 @@ public:
     }
 
 private:
+    // Feeds the file to the parser a chunk at a time. Returns false when the
+    // read ends early at `maxBytes`, with nothing more to say.
+    bool feedAll(FileSource& file, QByteArray chunk, ChunkTranscoder& transcoder, qint64 maxBytes)
+    {
+        while (!chunk.isEmpty() && !stopRequested()) {
+            if (m_parser.feed(transcoder.next(chunk)))
+                noteTranscoding(transcoder);
+            m_read += chunk.size();
+            m_sink.advanced(std::min(m_total, m_read));
+            if (m_read >= maxBytes)
+                return false;
+            if (m_parser.halted())
+                break;
+            chunk = file.read(kChunkBytes);
+        }
+        return true;
+    }
+
+    // The converter stops before the first character that is not UTF-16, where the parser has got to.
+    void noteTranscoding(const ChunkTranscoder& transcoder)
+    {
+        if (!m_parser.halted() && transcoder.hasError())
+            m_parser.fail(
+                ParseProblem::Kind::Text, m_parser.currentLine(), QStringLiteral("is not UTF-16 text"));
+    }
+
     ReadSummary summary() const
     {
         return { m_decoder.encoding() == Encoding::Utf8 ? m_guess.options.encoding : m_decoder.encoding() };

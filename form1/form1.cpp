@@ -5,8 +5,8 @@
 #include "automation/late_bound.h"
 #include "form1/form1_design.h"
 #include "forms/like.h"
-#include "forms/text_functions.h"
 #include "forms/status_strip.h"
+#include "forms/text_functions.h"
 #include "report/contract.h"
 
 #include <algorithm>

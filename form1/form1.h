@@ -6,7 +6,8 @@
 // ComboCols; Reset shows every record again.
 //
 // Records from outside replace the sample: a CSV or TSV file (Ctrl+O, a drop
-// on the window, or openFile()), or generated ones. The strip below the grid
+// on the window, or openFile()), read with the options chosen for it in
+// "Open with options…" (Ctrl+Shift+O), or generated ones. The strip below the grid
 // says after each event how many records are shown and what the filter cost.
 //
 //   Form1 window(registry);

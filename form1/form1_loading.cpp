@@ -45,7 +45,8 @@ void Form1::openWithOptions(const QString& path)
 
 QString Form1::failedFile() const
 {
-    return !isLoading() && !m_form->errorText().isEmpty() ? m_fileOpened : QString();
+    // Only a file whose text could not be read; no option opens a missing one.
+    return !isLoading() && m_form->errorText().endsWith(kOpenWithOptionsHint) ? m_fileOpened : QString();
 }
 
 void Form1::generateRecords(qint64 count)

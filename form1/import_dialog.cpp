@@ -82,18 +82,7 @@ ImportDialog::ImportDialog(const QString& path, const data::ReadOptions& options
 void ImportDialog::buildChoices()
 {
     auto* form = new QFormLayout;
-    m_separator = named(new QComboBox(this), "separator", tr("Separator"));
-    m_separator->addItem(tr("Automatic"), kAutomatic);
-    for (const SeparatorEntry& entry : kSeparators)
-        m_separator->addItem(tr(entry.text), entry.separator);
-    m_otherSeparator = named(new QLineEdit(this), "otherSeparator", tr("Other separator"));
-    m_otherSeparator->setMaxLength(1);
-    auto* separatorRow = new QHBoxLayout;
-    separatorRow->addWidget(m_separator, 1);
-    separatorRow->addWidget(m_otherSeparator);
-    auto* separatorLabel = new QLabel(tr("&Separator:"), this);
-    separatorLabel->setBuddy(m_separator);
-    form->addRow(separatorLabel, separatorRow);
+    buildSeparator(*form);
     m_encoding = named(new QComboBox(this), "encoding", tr("Encoding"));
     for (const data::Encoding encoding : kEncodings)
         m_encoding->addItem(data::encodingName(encoding), int(encoding));
@@ -111,6 +100,22 @@ void ImportDialog::buildChoices()
         "longerRows", {});
     form->addRow(m_longerRows);
     static_cast<QVBoxLayout*>(layout())->addLayout(form);
+}
+
+void ImportDialog::buildSeparator(QFormLayout& form)
+{
+    m_separator = named(new QComboBox(this), "separator", tr("Separator"));
+    m_separator->addItem(tr("Automatic"), kAutomatic);
+    for (const SeparatorEntry& entry : kSeparators)
+        m_separator->addItem(tr(entry.text), entry.separator);
+    m_otherSeparator = named(new QLineEdit(this), "otherSeparator", tr("Other separator"));
+    m_otherSeparator->setMaxLength(1);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_separator, 1);
+    row->addWidget(m_otherSeparator);
+    auto* label = new QLabel(tr("&Separator:"), this);
+    label->setBuddy(m_separator);
+    form.addRow(label, row);
 }
 
 void ImportDialog::buildPreview()

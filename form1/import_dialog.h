@@ -19,6 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -38,6 +39,7 @@ public:
 
 private:
     void buildChoices();
+    void buildSeparator(QFormLayout& form);
     void buildPreview();
     void setChoices(const data::ReadOptions& options);
     void connectChoices();

@@ -10,13 +10,17 @@
 //
 // On every input both must agree on success or failure, the captions and
 // the rows, and on the line the error names; the progress the reader tells
-// must never go back nor past the file's size. Anything else aborts, which
-// the fuzzer reports as a finding.
+// must never go back nor past the file's size. The same bytes are then read
+// once more with every option automatic, where the reference cannot follow
+// the guess: that read must end in rows as wide as the captions or in a
+// ReadError, with the same rule for progress. Anything else aborts, which the
+// fuzzer reports as a finding.
 
 #include "reference_csv.h"
 
 #include "data/csv_reader.h"
 #include "data/read_error.h"
+#include "tests/data/collecting_sink.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -37,28 +41,23 @@ constexpr qsizetype kBlockRows = 3;
     std::abort();
 }
 
-// Keeps the rows, and checks the progress as it comes.
-class CheckingSink final : public data::RowSink {
+// Keeps the rows as the suite's sink does, and checks the progress as it comes.
+class CheckingSink final : public data::testing::CollectingSink {
 public:
+    using CollectingSink::rows;
+
     void header(const QStringList& captions, qint64 total) override
     {
-        if (m_headers++ > 0)
+        if (m_headers > 0)
             fail("header() told twice");
-        m_captions = captions;
-        m_total = total;
+        CollectingSink::header(captions, total);
     }
     bool rows(data::RowBlock block) override
     {
         if (m_headers == 0)
             fail("rows before the header");
         progress(block.progress);
-        for (qsizetype row = 0; row < block.rowCount(); ++row) {
-            QStringList fields;
-            for (qsizetype column = 0; column < block.width; ++column)
-                fields << block.field(row, column);
-            m_rows.push_back(fields);
-        }
-        return true;
+        return CollectingSink::rows(std::move(block));
     }
     void advanced(qint64 value) override { progress(value); }
 
@@ -70,9 +69,6 @@ public:
             fail("progress past the file's size");
     }
 
-    QStringList m_captions;
-    std::vector<QStringList> m_rows;
-
 private:
     void progress(qint64 value)
     {
@@ -81,8 +77,6 @@ private:
         m_last = value;
     }
 
-    int m_headers = 0;
-    qint64 m_total = -1;
     qint64 m_last = 0;
 };
 
@@ -110,6 +104,21 @@ const QString& scratchFile()
     return path;
 }
 
+// The separator, the encoding and the rest found by the guess.
+void readGuessed(qint64 size)
+{
+    CheckingSink sink;
+    try {
+        data::readCsvFile(scratchFile(), sink, {}, kBlockRows);
+    } catch (const data::ReadError&) {
+        return sink.expectSize(size);
+    }
+    sink.expectSize(size);
+    for (const QStringList& row : sink.rows())
+        if (row.size() != sink.m_captions.size())
+            fail("a row is not as wide as the captions", describe(sink.m_captions, sink.rows()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -129,9 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     data::ReadOptions options;
     options.separator = reference.separator;
     options.encoding = data::Encoding::Utf8;
-    options.header = reference.header == fuzzref::HeaderLine::None ? data::HeaderLine::None : data::HeaderLine::First;
+    options.header
+        = reference.header == fuzzref::HeaderLine::None ? data::HeaderLine::None : data::HeaderLine::First;
     options.longerRows = reference.longer == fuzzref::LongerRows::AddColumns ? data::LongerRows::AddColumns
-                                                                            : data::LongerRows::Refuse;
+                                                                             : data::LongerRows::Refuse;
 
     CheckingSink sink;
     bool ok = true;
@@ -145,13 +155,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sink.expectSize(bytes.size());
     const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, reference);
     if (ok != expected.ok)
-        fail(ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
+        fail(
+            ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
             error + u'\n' + describe(expected.captions, expected.rows));
     if (!ok && lineOf(error) != expected.errorLine)
         fail("the error names another line",
             error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
-    if (ok && (sink.m_captions != expected.captions || sink.m_rows != expected.rows))
+    if (ok && (sink.m_captions != expected.captions || sink.rows() != expected.rows))
         fail("captions or rows differ",
-            describe(sink.m_captions, sink.m_rows) + QStringLiteral("\nthe reference:\n") + describe(expected.captions, expected.rows));
+            describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
+                + describe(expected.captions, expected.rows));
+    readGuessed(bytes.size());
     return 0;
 }

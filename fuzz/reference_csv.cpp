@@ -140,106 +140,127 @@ bool isLineEnd(char c)
     return c == '\n' || c == '\r';
 }
 
-// Scans `text` and hands each field and record to `records`, counting lines
-// and failing on structure; returns the widest record it saw.
-template <typename Sink>
-qsizetype scan(QByteArrayView text, char separator, Sink& sink)
-{
-    State state = State::BetweenRecords;
-    QByteArray field;
-    qsizetype fields = 0;
-    qsizetype widest = 0;
-    long long line = 1;
-    long long recordLine = 1;
-    const auto endField = [&] {
-        sink.field(field, recordLine);
-        field.clear();
-        ++fields;
-    };
-    const auto endRecord = [&] {
-        endField();
-        sink.record(recordLine);
-        widest = std::max(widest, fields);
-        fields = 0;
-        state = State::BetweenRecords;
-    };
-    qsizetype i = 0;
-    while (i < text.size() && !sink.failed()) {
-        // One physical line, with its end.
-        qsizetype end = i;
-        while (end < text.size() && !isLineEnd(text[end]))
-            ++end;
-        if (end < text.size())
-            end += (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
-        const QByteArrayView piece = text.sliced(i, end - i);
-        i = end;
+// Scans a text a byte at a time and hands each field and record to a sink,
+// counting lines and failing on structure.
+template <typename Sink> class Scanner {
+public:
+    Scanner(char separator, Sink& sink)
+        : m_separator(separator)
+        , m_sink(sink)
+    {
+    }
+
+    /// Scans `text`; returns the widest record it saw.
+    qsizetype scan(QByteArrayView text)
+    {
+        qsizetype i = 0;
+        while (i < text.size() && !m_sink.failed()) {
+            // One physical line, with its end.
+            qsizetype end = i;
+            while (end < text.size() && !isLineEnd(text[end]))
+                ++end;
+            if (end < text.size())
+                end += (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1;
+            line(text.sliced(i, end - i));
+            i = end;
+        }
+        if (m_sink.failed())
+            return m_widest;
+        if (m_state == State::Quoted)
+            m_sink.fail(m_recordLine);
+        else if (m_state != State::BetweenRecords)
+            endRecord();
+        return m_widest;
+    }
+
+private:
+    void line(QByteArrayView piece)
+    {
         const bool blank = std::all_of(piece.begin(), piece.end(), isLineEnd);
-        if (state == State::BetweenRecords && blank) {
-            ++line;
-            continue;
-        }
-        if (piece.contains('\0')) {
-            sink.fail(line);
-            break;
-        }
-        if (state == State::BetweenRecords) {
-            recordLine = line;
-            state = State::FieldStart;
-        }
-        for (qsizetype k = 0; k < piece.size() && !sink.failed(); ++k) {
-            const char c = piece[k];
-            switch (state) {
-            case State::BetweenRecords:
-                break; // the LF of a CRLF that ended the record
-            case State::FieldStart:
-                if (c == '"')
-                    state = State::Quoted;
-                else if (c == separator)
-                    endField();
-                else if (isLineEnd(c))
-                    endRecord();
-                else
-                    field += c, state = State::Unquoted;
-                break;
-            case State::Unquoted:
-                if (c == separator)
-                    endField(), state = State::FieldStart;
-                else if (isLineEnd(c))
-                    endRecord();
-                else if (c == '"')
-                    sink.fail(line);
-                else
-                    field += c;
-                break;
-            case State::Quoted:
-                if (c == '"')
-                    state = State::AfterQuote;
-                else
-                    field += c;
-                break;
-            case State::AfterQuote:
-                if (c == '"')
-                    field += c, state = State::Quoted;
-                else if (c == separator)
-                    endField(), state = State::FieldStart;
-                else if (isLineEnd(c))
-                    endRecord();
-                else
-                    sink.fail(line);
-                break;
+        if (!(m_state == State::BetweenRecords && blank)) {
+            if (piece.contains('\0'))
+                return m_sink.fail(m_line);
+            if (m_state == State::BetweenRecords) {
+                m_recordLine = m_line;
+                m_state = State::FieldStart;
             }
+            for (qsizetype k = 0; k < piece.size() && !m_sink.failed(); ++k)
+                step(piece[k]);
         }
         if (!piece.isEmpty() && isLineEnd(piece.back()))
-            ++line;
+            ++m_line;
     }
-    if (sink.failed())
-        return widest;
-    if (state == State::Quoted)
-        sink.fail(recordLine);
-    else if (state != State::BetweenRecords)
-        endRecord();
-    return widest;
-}
+
+    void step(char c)
+    {
+        const bool ends = isLineEnd(c);
+        switch (m_state) {
+        case State::BetweenRecords: return; // the LF of a CRLF that ended the record
+        case State::FieldStart:
+            if (c == '"')
+                m_state = State::Quoted;
+            else if (c == m_separator || ends)
+                separate(ends);
+            else
+                m_field += c, m_state = State::Unquoted;
+            return;
+        case State::Unquoted:
+            if (c == m_separator || ends)
+                separate(ends);
+            else if (c == '"')
+                m_sink.fail(m_line);
+            else
+                m_field += c;
+            return;
+        case State::Quoted:
+            if (c == '"')
+                m_state = State::AfterQuote;
+            else
+                m_field += c;
+            return;
+        case State::AfterQuote:
+            if (c == '"')
+                m_field += c, m_state = State::Quoted;
+            else if (c == m_separator || ends)
+                separate(ends);
+            else
+                m_sink.fail(m_line);
+            return;
+        }
+    }
+
+    // A separator ends the field; a line end ends the record too.
+    void separate(bool lineEnd)
+    {
+        if (lineEnd)
+            return endRecord();
+        endField();
+        m_state = State::FieldStart;
+    }
+    void endField()
+    {
+        m_sink.field(m_field, m_recordLine);
+        m_field.clear();
+        ++m_fields;
+    }
+    void endRecord()
+    {
+        endField();
+        m_sink.record(m_recordLine);
+        m_widest = std::max(m_widest, m_fields);
+        m_fields = 0;
+        m_state = State::BetweenRecords;
+    }
+
+    char m_separator;
+    Sink& m_sink;
+    State m_state = State::BetweenRecords;
+    QByteArray m_field;
+    qsizetype m_fields = 0;
+    qsizetype m_widest = 0;
+    long long m_line = 1;
+    long long m_recordLine = 1;
+};
 
 // Counts only: the widths a read that adds columns needs first.
 struct Widths {
@@ -257,9 +278,9 @@ ReferenceResult referenceRead(QByteArrayView bytes, const ReferenceOptions& opti
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     Widths widths;
-    const qsizetype widest = scan(bytes, options.separator, widths);
+    const qsizetype widest = Scanner(options.separator, widths).scan(bytes);
     Records records(options, widest);
-    scan(bytes, options.separator, records);
+    Scanner(options.separator, records).scan(bytes);
     return records.finish();
 }
 

@@ -87,6 +87,7 @@ TEST(CommandLine, ReadChoicesSayHowToReadTheFile)
     all.skipLines = 3;
     all.commentPrefix = u"//"_qs;
     all.header = data::HeaderLine::None;
+    all.longerRows = data::LongerRows::AddColumns;
     data::ReadOptions tab;
     tab.separator = '\t';
     tab.encoding = data::Encoding::Utf16BigEndian;
@@ -97,7 +98,7 @@ TEST(CommandLine, ReadChoicesSayHowToReadTheFile)
     const Case cases[] = {
         { { u"k.csv"_qs }, {} },
         { { u"--separator"_qs, u";"_qs, u"--encoding=cp1252"_qs, u"--skip"_qs, u"3"_qs, u"--comment"_qs,
-              u"//"_qs, u"--no-header"_qs, u"k.csv"_qs },
+              u"//"_qs, u"--no-header"_qs, u"--add-columns"_qs, u"k.csv"_qs },
             all },
         { { u"--separator=TAB"_qs, u"--encoding"_qs, u"utf-16be"_qs, u"k.csv"_qs }, tab },
     };
@@ -125,6 +126,7 @@ TEST(CommandLine, BadReadChoiceIsAUsageError)
         { { u"--skip"_qs, u"two"_qs, u"k.csv"_qs }, u"--skip takes a count of lines" },
         { { u"--comment="_qs, u"k.csv"_qs }, u"--comment takes the text" },
         { { u"--no-header"_qs }, u"give the file too" },
+        { { u"--add-columns"_qs }, u"give the file too" },
         { { u"--skip=1"_qs, u"--generate=5"_qs }, u"give the file too" },
         { { u"--separator"_qs }, u"Missing value after '--separator'." },
     };
@@ -141,7 +143,7 @@ TEST(CommandLine, HelpListsTheReadChoices)
 {
     const QString help = parseCommandLine({ u"filterdemo"_qs, u"--help"_qs }).output;
     for (const char16_t* option : { u"--separator <char>", u"--encoding <name>", u"--skip <lines>",
-             u"--comment <prefix>", u"--no-header" })
+             u"--comment <prefix>", u"--no-header", u"--add-columns" })
         EXPECT_TRUE(help.contains(QString::fromUtf16(option))) << QString::fromUtf16(option).toStdString();
 }
 

@@ -133,17 +133,20 @@ void PrintTo(const Format& format, std::ostream* os)
     *os << format.name;
 }
 
-class FormatTest : public ::testing::TestWithParam<Format> {
+// A table's test, with a folder for the files its rows write.
+template <typename Row> class FileTableTest : public ::testing::TestWithParam<Row> {
 protected:
     testing::ScratchDir m_dir;
 };
 
+using FormatTest = FileTableTest<Format>;
+
 TEST_P(FormatTest, GivesTheRecordsAndCaptions)
 {
-    const Format& format = GetParam();
+    const Format& format = this->GetParam();
     CollectingSink sink;
-    const ReadSummary summary
-        = readCsvFile(m_dir.write(QString::fromLatin1(format.fileName), format.bytes), sink, format.options);
+    const ReadSummary summary = readCsvFile(
+        this->m_dir.write(QString::fromLatin1(format.fileName), format.bytes), sink, format.options);
     EXPECT_EQ(sink.m_captions, format.captions);
     EXPECT_EQ(sink.rows(), format.rows);
     EXPECT_EQ(summary.encoding, format.readAs);
@@ -198,6 +201,10 @@ const Problem kProblems[] = {
     // Past the start the guess reads, bytes that are not UTF-8 after UTF-8 text fit neither encoding.
     { "not_utf8_after_utf8_text", "a\n\xC3\xA9\n" + rowsOf("x\n", int(kEncodingGuessBytes)) + "caf\xE9\n", {},
         "line 1048579 is not UTF-8 text · the text may be in another encoding" },
+    { "half_a_pair_at_the_end_of_utf16",
+        raw("\xFF\xFE"
+            "a\0\n\0b\0\n\0\x3D\xD8"),
+        {}, "line 3 is not UTF-16 text" },
     { "lone_surrogate_in_utf16",
         raw("\xFF\xFE"
             "a\0\n\0\x00\xD8x\0\n\0"),
@@ -209,17 +216,14 @@ void PrintTo(const Problem& problem, std::ostream* os)
     *os << problem.name;
 }
 
-class ProblemTest : public ::testing::TestWithParam<Problem> {
-protected:
-    testing::ScratchDir m_dir;
-};
+using ProblemTest = FileTableTest<Problem>;
 
 TEST_P(ProblemTest, NamesItsLineAndLikelyCause)
 {
-    const Problem& problem = GetParam();
+    const Problem& problem = this->GetParam();
     CollectingSink sink;
     try {
-        readCsvFile(m_dir.write(u"f.csv"_qs, problem.bytes), sink, problem.options);
+        readCsvFile(this->m_dir.write(u"f.csv"_qs, problem.bytes), sink, problem.options);
         ADD_FAILURE() << "no error";
     } catch (const ReadError& error) {
         EXPECT_EQ(error.message(), u"Cannot open f.csv: "_qs + QString::fromUtf8(problem.message));

@@ -46,13 +46,11 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt)
         { "Plain", ',', { u"Anna"_qs, u"39"_qs }, "Anna,39\r\n" },
         { "Comma", ',', { u"Smith, John"_qs, u"x"_qs }, "\"Smith, John\",x\r\n" },
         { "Quote", ',', { u"He said \"hi\""_qs }, "\"He said \"\"hi\"\"\"\r\n" },
-        { "LineBreaks", ',', { u"two\nlines"_qs, u"a\r\nb"_qs },
-            "\"two\nlines\",\"a\r\nb\"\r\n" },
+        { "LineBreaks", ',', { u"two\nlines"_qs, u"a\r\nb"_qs }, "\"two\nlines\",\"a\r\nb\"\r\n" },
         { "TabInTsv", '\t', { u"a\tb"_qs, u"c,d"_qs }, "\"a\tb\"\tc,d\r\n" },
         { "EmptyFields", ',', { u""_qs, u""_qs }, ",\r\n" },
         { "LoneEmptyField", ',', { u""_qs }, "\"\"\r\n" },
-        { "Utf8", ',', { u"Ærø"_qs, u"\U0001F600"_qs },
-            "\xC3\x86r\xC3\xB8,\xF0\x9F\x98\x80\r\n" },
+        { "Utf8", ',', { u"Ærø"_qs, u"\U0001F600"_qs }, "\xC3\x86r\xC3\xB8,\xF0\x9F\x98\x80\r\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

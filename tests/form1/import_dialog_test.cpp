@@ -172,10 +172,13 @@ TEST_F(ImportDialogTest, RowsLongerThanTheHeaderBecomeColumnsWhenAsked)
 TEST_F(ImportDialogTest, KeyboardAloneReachesEveryChoiceAndEnterOpens)
 {
     const QString path = m_fixture.write(u"k.csv"_qs, "Name;Stadt\nAnna;Oslo\n");
-    // With no failed file, Ctrl+Shift+O asks for one first.
+    // No read option opens a missing file: Ctrl+Shift+O asks for one instead.
+    m_fixture.load(m_fixture.path(u"missing.csv"_qs));
+    EXPECT_EQ(m_fixture.error(), u"Cannot open missing.csv: there is no such file"_qs);
     m_fixture.window().setFileChooser([&](QWidget*) { return path; });
     ctrlShiftO();
     ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->windowTitle().contains(u"k.csv"_qs)) << dialog()->windowTitle().toStdString();
     QApplication::setActiveWindow(dialog());
     choice<QComboBox>("separator")->setFocus();
     QSet<QString> reached;
