@@ -71,9 +71,11 @@ private:
     [[nodiscard]] std::vector<int> shownColumns() const;
     [[nodiscard]] int minimumWidthOf(int column) const;
     [[nodiscard]] std::vector<int> minimumsOf(const std::vector<int>& columns) const;
-    /// The width the columns share: the view's, or more after a drag that
-    /// pushed them past it.
-    [[nodiscard]] int layoutWidth() const;
+    /// Pixels for one unit of a column's weight.
+    [[nodiscard]] double pixelsPerWeight() const;
+    /// The width columns of `weights` share: the view's, or what the weights
+    /// ask for where that is more.
+    [[nodiscard]] int layoutWidth(const std::vector<double>& weights) const;
     void layOutColumns();
     void takeDraggedWidth(int column, int oldSize, int newSize);
     void fitColumn(int column);
@@ -93,7 +95,6 @@ private:
     std::vector<double> m_weights;
     /// Each column's least width in pixels, from the font and its caption.
     std::vector<int> m_minimums;
-    int m_dragWidth = 0;
     bool m_layoutPending = false;
     std::optional<KeptViewState> m_kept;
     /// The order the rows were in at the last reset, to tell a sort from a rebuild.
