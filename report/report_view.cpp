@@ -276,7 +276,7 @@ int ReportView::minimumWidthOf(int column) const
     // no column shrinks to an ellipsis.
     const QHeaderView& header = *horizontalHeader();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const int eight = 8 * fontMetrics().averageCharWidth() + 2 * margin;
+    const int eight = 8 * characterWidth() + 2 * margin;
     const QString& caption = m_model->column(static_cast<std::size_t>(column)).caption;
     const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
     return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
@@ -287,7 +287,15 @@ double ReportView::pixelsPerWeight() const
     // The sample's weight of 250 is about eight characters wide, so that a
     // file's columns weighted by their contents get room for it.
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    return (8 * fontMetrics().averageCharWidth() + 2 * margin) / 250.0;
+    return (8 * characterWidth() + 2 * margin) / 250.0;
+}
+
+int ReportView::characterWidth() const
+{
+    // Digits are wider than the average character in many fonts, and whole
+    // columns of them are common.
+    const QFontMetrics& metrics = fontMetrics();
+    return std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
 }
 
 int ReportView::layoutWidth(const std::vector<double>& weights) const

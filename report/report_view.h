@@ -71,6 +71,8 @@ private:
     [[nodiscard]] std::vector<int> shownColumns() const;
     [[nodiscard]] int minimumWidthOf(int column) const;
     [[nodiscard]] std::vector<int> minimumsOf(const std::vector<int>& columns) const;
+    /// The width a character is taken to have, for widths in characters.
+    [[nodiscard]] int characterWidth() const;
     /// Pixels for one unit of a column's weight.
     [[nodiscard]] double pixelsPerWeight() const;
     /// The width columns of `weights` share: the view's, or what the weights
