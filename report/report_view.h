@@ -9,12 +9,15 @@
 // and takes itself off the model's listeners when it goes, so the model
 // never calls into a destroyed view. It shows the settings documented in
 // report_grid.h once loading has finished (member 17), and keeps the column
-// widths proportional to their weights whenever its width changes.
+// widths proportional to their weights whenever its width changes, none
+// narrower than about eight characters; columns that do not fit scroll.
 //
-// It is built for a million rows: every row has the same height and nothing
-// is sized by content, so a rebuild costs no layout of rows. What the user
-// did survives a rebuild: a column width dragged becomes that column's
-// weight, and the selection, current cell and top row are kept by record.
+// It is built for a million rows: every row has the same height and no row
+// is sized by content, so a rebuild costs no layout of rows; a cell paints
+// only the part of its value cell_text.h lets it show. What the user did
+// survives a rebuild: a column width dragged, or fitted by a double click on
+// its border, becomes that column's weight, and the selection, current cell
+// and top row are kept by record. Ctrl+C copies the selected rows (row_copy.h).
 // A header click sorts by that column; a second click reverses the order and
 // a third goes back to the file's order. After a sort the view goes to the
 // top, or keeps the current row in view when rows are selected; after a
