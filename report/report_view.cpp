@@ -136,7 +136,7 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     // With whole rows selected, Ctrl+C copies them; otherwise Qt copies
     // the current cell.
     if (event->matches(QKeySequence::Copy)) {
-        const std::vector<int> rows = selectedWholeRows();
+        const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             QGuiApplication::clipboard()->setText(tabSeparatedRows(*m_tableModel, rows, shownColumns()));
             event->accept();
@@ -144,23 +144,6 @@ void ReportView::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
-}
-
-std::vector<int> ReportView::selectedWholeRows() const
-{
-    // Read from the ranges rather than row by row, so that Ctrl+A over a
-    // million rows costs one pass.
-    std::vector<int> rows;
-    const int lastColumn = m_tableModel->columnCount() - 1;
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        if (range.left() > 0 || range.right() < lastColumn)
-            continue;
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
 }
 
 bool ReportView::eventFilter(QObject* watched, QEvent* event)

@@ -68,8 +68,6 @@ private:
     void applyAppearance(const AppearanceSettings& settings);
     void applyColors(const AppearanceSettings& settings);
 
-    /// The rows whose every cell is selected, top to bottom.
-    [[nodiscard]] std::vector<int> selectedWholeRows() const;
     /// The shown columns, left to right as the header shows them.
     [[nodiscard]] std::vector<int> shownColumns() const;
     [[nodiscard]] int minimumWidthOf(int column) const;
