@@ -14,6 +14,7 @@
 #include "automation/late_bound.h"
 #include "bench/goals.h"
 #include "bench/median_reporter.h"
+#include "data/sample_generator.h"
 #include "form1/form1.h"
 #include "report/contract.h"
 #include "report/report_control.h"
@@ -51,7 +52,8 @@ namespace contract = report::contract;
 constexpr int kRecords = 1'000'000;
 enum Kind { kNumber, kDate, kText };
 
-// A million records of a number, a date and a name, in shuffled order.
+// A million records of a signed decimal, a date and a name shaped like the
+// sample's ("Wexlin, Moradi"), in no order.
 const RefPtr<report::ReportGrid>& sortGrid()
 {
     static const RefPtr<report::ReportGrid> grid = [] {
@@ -62,6 +64,7 @@ const RefPtr<report::ReportGrid>& sortGrid()
         model.addColumn({ QStringLiteral("Name"), 2, 250, true });
         model.reserveRecords(kRecords);
         std::mt19937 random(7);
+        data::SampleGenerator names;
         for (int i = 0; i < kRecords; ++i) {
             const std::size_t r = model.addRecord();
             model.addItem(r, QString::number(double(random() % 2000000) / 100.0 - 5000.0, 'f', 2));
@@ -70,7 +73,7 @@ const RefPtr<report::ReportGrid>& sortGrid()
                     .arg(1 + random() % 28, 2, 10, QChar(u'0'))
                     .arg(1 + random() % 12, 2, 10, QChar(u'0'))
                     .arg(1940 + random() % 80));
-            model.addItem(r, QStringLiteral("Surname%1, Given%2").arg(random() % 100000).arg(random() % 977));
+            model.addItem(r, names.next().name);
         }
         model.finishLoading();
         model.rebuildRows();
@@ -151,28 +154,32 @@ struct SaveSetup {
     QTemporaryDir dir;
 };
 
+// Windows go before the application does, at the end of main.
+std::unique_ptr<SaveSetup> g_saveSetup;
+
 SaveSetup& saveSetup()
 {
-    static const std::unique_ptr<SaveSetup> setup = [] {
-        auto held = std::make_unique<SaveSetup>();
-        SaveSetup& made = *held;
-        made.window = std::make_unique<form1::Form1>(registry());
-        made.window->show();
-        made.window->generateRecords(kRecords);
-        made.window->waitForLoad();
-        auto* view = qobject_cast<QAbstractItemView*>(
-            made.window->form().control(u"wndReportControlFiles").widget());
-        const QAbstractItemModel& shown = *view->model();
-        made.fields.reserve(kRecords);
-        for (int row = 0; row < shown.rowCount(); ++row) {
-            std::vector<QByteArray> record;
-            for (int c = 0; c < shown.columnCount(); ++c)
-                record.push_back(shown.index(row, c).data().toString().toUtf8());
-            made.fields.push_back(std::move(record));
-        }
-        return held;
-    }();
-    return *setup;
+    if (!g_saveSetup)
+        g_saveSetup = [] {
+            auto held = std::make_unique<SaveSetup>();
+            SaveSetup& made = *held;
+            made.window = std::make_unique<form1::Form1>(registry());
+            made.window->show();
+            made.window->generateRecords(kRecords);
+            made.window->waitForLoad();
+            auto* view = qobject_cast<QAbstractItemView*>(
+                made.window->form().control(u"wndReportControlFiles").widget());
+            const QAbstractItemModel& shown = *view->model();
+            made.fields.reserve(kRecords);
+            for (int row = 0; row < shown.rowCount(); ++row) {
+                std::vector<QByteArray> record;
+                for (int c = 0; c < shown.columnCount(); ++c)
+                    record.push_back(shown.index(row, c).data().toString().toUtf8());
+                made.fields.push_back(std::move(record));
+            }
+            return held;
+        }();
+    return *g_saveSetup;
 }
 
 void Save(benchmark::State& state)
@@ -226,36 +233,39 @@ struct LongCells {
     std::unique_ptr<QTableView> peer = std::make_unique<QTableView>();
 };
 
+std::unique_ptr<LongCells> g_longCells;
+
 LongCells& longCells()
 {
-    static const std::unique_ptr<LongCells> cells = [] {
-        auto held = std::make_unique<LongCells>();
-        LongCells& made = *held;
-        report::ReportModel& model = *made.grid->model();
-        for (int c = 0; c < kLongColumns; ++c)
-            model.addColumn({ QStringLiteral("Notes %1").arg(c), c, 250, true });
-        for (int r = 0; r < kLongRows; ++r) {
-            const std::size_t record = model.addRecord();
-            for (int c = 0; c < kLongColumns; ++c) {
-                const QString value = QString(1 << 20, QChar(u'a' + (r + c) % 26));
-                model.addItem(record, value);
-                made.peerModel.setItem(r, c, new QStandardItem(value.first(1000) + u'…'));
+    if (!g_longCells)
+        g_longCells = [] {
+            auto held = std::make_unique<LongCells>();
+            LongCells& made = *held;
+            report::ReportModel& model = *made.grid->model();
+            for (int c = 0; c < kLongColumns; ++c)
+                model.addColumn({ QStringLiteral("Notes %1").arg(c), c, 250, true });
+            for (int r = 0; r < kLongRows; ++r) {
+                const std::size_t record = model.addRecord();
+                for (int c = 0; c < kLongColumns; ++c) {
+                    const QString value = QString(1 << 20, QChar(u'a' + (r + c) % 26));
+                    model.addItem(record, value);
+                    made.peerModel.setItem(r, c, new QStandardItem(value.first(1000) + u'…'));
+                }
             }
-        }
-        model.finishLoading();
-        model.rebuildRows();
-        made.view = new report::ReportView(made.grid, made.window.get());
-        made.view->setGeometry(0, 0, 800, 400);
-        made.window->resize(800, 400);
-        made.window->show();
-        made.peer->setModel(&made.peerModel);
-        made.peer->setWordWrap(false);
-        made.peer->resize(800, 400);
-        made.peer->show();
-        QApplication::processEvents();
-        return held;
-    }();
-    return *cells;
+            model.finishLoading();
+            model.rebuildRows();
+            made.view = new report::ReportView(made.grid, made.window.get());
+            made.view->setGeometry(0, 0, 800, 400);
+            made.window->resize(800, 400);
+            made.window->show();
+            made.peer->setModel(&made.peerModel);
+            made.peer->setWordWrap(false);
+            made.peer->resize(800, 400);
+            made.peer->show();
+            QApplication::processEvents();
+            return held;
+        }();
+    return *g_longCells;
 }
 
 int visibleCells(QTableView& view)
@@ -458,5 +468,8 @@ int main(int argc, char** argv)
     });
     QApplication app(argc, argv);
     bench::registerAll();
-    return bench::runWithSummary(argc, argv, bench::summarise);
+    const int status = bench::runWithSummary(argc, argv, bench::summarise);
+    bench::g_saveSetup.reset();
+    bench::g_longCells.reset();
+    return status;
 }

@@ -9,6 +9,9 @@ namespace {
 // Enough records to see what a column holds, few enough to cost nothing.
 constexpr qsizetype kSampledRows = 50;
 constexpr double kCharactersPerWidth = 8.0;
+// Text is wider than the average character, and a caption needs room
+// beside it for the sort indicator.
+constexpr qsizetype kRoomCharacters = 2;
 constexpr double kWidest = 5.0;
 
 qsizetype shownLength(QStringView text)
@@ -28,7 +31,8 @@ std::vector<std::int32_t> columnWidths(const QStringList& captions, const data::
         qsizetype characters = shownLength(captions[column]);
         for (qsizetype row = 0; row < rows && column < first->width; ++row)
             characters = std::max(characters, shownLength(first->fieldView(row, column)));
-        const double share = std::clamp(double(characters) / kCharactersPerWidth, 1.0, kWidest);
+        const double share
+            = std::clamp(double(characters + kRoomCharacters) / kCharactersPerWidth, 1.0, kWidest);
         widths.push_back(static_cast<std::int32_t>(std::lround(kColumnWidth * share)));
     }
     return widths;

@@ -6,9 +6,10 @@
 //
 //   columnWidths({u"Name"_s, u"Id"_s}, &firstBlock);   // {750, 250}, say
 //
-// A column of up to eight characters gets 250, as the sample's do; a wider
-// one gets more in proportion, up to five times that, so that one long value
-// does not take the whole view. Only the first line of a value counts.
+// A column of up to six characters gets 250, as the sample's do; a wider
+// one gets more in proportion (250 for each eight, two of them for room),
+// up to five times that, so that one long value does not take the whole
+// view. Only the first line of a value counts.
 
 #include "data/row_block.h"
 

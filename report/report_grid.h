@@ -25,7 +25,11 @@
 //
 // Column widths are relative weights: each shown column gets the share
 // width / (sum of the shown columns' widths) of the view's width, kept on
-// every resize. Three columns of 250 share it equally.
+// every resize. Three columns of 250 share it equally. A weight of 250 also
+// stands for about eight characters: where the shown columns' weights ask
+// for more than the view's width, each gets that much and the view scrolls
+// sideways. No column is narrower than about eight characters, or than its
+// caption where that is shorter.
 //
 // Columns.Add(item index, caption, width, flag): the flag is Visible, False
 // adds a hidden column. An item index that no record has yet shows empty; a

@@ -19,6 +19,8 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <numeric>
 
 namespace report {
@@ -134,7 +136,7 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     // With whole rows selected, Ctrl+C copies them; otherwise Qt copies
     // the current cell.
     if (event->matches(QKeySequence::Copy)) {
-        const std::vector<int> rows = selectedWholeRows();
+        const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             QGuiApplication::clipboard()->setText(tabSeparatedRows(*m_tableModel, rows, shownColumns()));
             event->accept();
@@ -142,23 +144,6 @@ void ReportView::keyPressEvent(QKeyEvent* event)
         }
     }
     QTableView::keyPressEvent(event);
-}
-
-std::vector<int> ReportView::selectedWholeRows() const
-{
-    // Read from the ranges rather than row by row, so that Ctrl+A over a
-    // million rows costs one pass.
-    std::vector<int> rows;
-    const int lastColumn = m_tableModel->columnCount() - 1;
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        if (range.left() > 0 || range.right() < lastColumn)
-            continue;
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            rows.push_back(row);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
 }
 
 bool ReportView::eventFilter(QObject* watched, QEvent* event)
@@ -274,15 +259,34 @@ int ReportView::minimumWidthOf(int column) const
     // no column shrinks to an ellipsis.
     const QHeaderView& header = *horizontalHeader();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const int eight = 8 * fontMetrics().averageCharWidth() + 2 * margin;
+    const int eight = 8 * characterWidth() + 2 * margin;
     const QString& caption = m_model->column(static_cast<std::size_t>(column)).caption;
     const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
     return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
 }
 
-int ReportView::layoutWidth() const
+double ReportView::pixelsPerWeight() const
 {
-    return std::max(viewport()->width(), m_dragWidth);
+    // The sample's weight of 250 is about eight characters wide, so that a
+    // file's columns weighted by their contents get room for it.
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return (8 * characterWidth() + 2 * margin) / 250.0;
+}
+
+int ReportView::characterWidth() const
+{
+    // Digits are wider than the average character in many fonts, and whole
+    // columns of them are common.
+    const QFontMetrics& metrics = fontMetrics();
+    return std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
+}
+
+int ReportView::layoutWidth(const std::vector<double>& weights) const
+{
+    // Columns whose weights ask for more than the view has keep that width
+    // and the view scrolls; otherwise they share the view's width.
+    const double asked = std::accumulate(weights.begin(), weights.end(), 0.0) * pixelsPerWeight();
+    return std::max(viewport()->width(), static_cast<int>(std::lround(std::min<double>(asked, INT_MAX / 2))));
 }
 
 void ReportView::layOutColumns()
@@ -301,7 +305,7 @@ void ReportView::layOutColumns()
     std::vector<double> weights;
     for (const int c : shown)
         weights.push_back(m_weights[static_cast<std::size_t>(c)]);
-    applySizes(shown, shareOut(layoutWidth(), weights, minimumsOf(shown)));
+    applySizes(shown, shareOut(layoutWidth(weights), weights, minimumsOf(shown)));
 }
 
 std::vector<int> ReportView::minimumsOf(const std::vector<int>& columns) const
@@ -346,13 +350,16 @@ void ReportView::resizeByUser(int column, int oldSize, int newSize)
         total += m_weights[static_cast<std::size_t>(c)];
     }
     const auto dragged = static_cast<std::size_t>(at - shown.begin());
-    sizes = sizesAfterDrag(layoutWidth(), sizes, dragged, newSize, minimumsOf(shown));
-    const std::vector<double> weights = weightsOf(sizes, total);
+    sizes = sizesAfterDrag(viewWidth, sizes, dragged, newSize, minimumsOf(shown));
+    // Columns that fit keep sharing the view in their new proportions, in
+    // the grid's units; columns wider than the view ask for their widths
+    // exactly, so that they stay so until a drag narrows them again.
+    const int length = std::accumulate(sizes.begin(), sizes.end(), 0);
+    const double perPixel = 1.0 / pixelsPerWeight();
+    const std::vector<double> weights
+        = weightsOf(sizes, length > viewWidth ? length * perPixel : std::min(total, viewWidth * perPixel));
     for (std::size_t i = 0; i < shown.size(); ++i)
         m_weights[static_cast<std::size_t>(shown[i])] = weights[i];
-    // Columns wider than the view stay so until a drag narrows them again.
-    const int length = std::accumulate(sizes.begin(), sizes.end(), 0);
-    m_dragWidth = length > viewWidth ? length : 0;
     const QScopedValueRollback guard(m_layingOut, true);
     applySizes(shown, sizes);
 }

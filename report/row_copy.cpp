@@ -1,6 +1,7 @@
 #include "report/row_copy.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelection>
 
 #include <algorithm>
 
@@ -19,6 +20,22 @@ void appendLine(QString& out, const std::vector<int>& columns, const TextOf& tex
 }
 
 } // namespace
+
+std::vector<int> wholeRowsOf(const QItemSelection& selection, int columnCount)
+{
+    // Read from the ranges rather than row by row, so that Ctrl+A over a
+    // million rows costs one pass.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.left() > 0 || range.right() < columnCount - 1)
+            continue;
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
 
 QString tabSeparatedField(const QString& text)
 {

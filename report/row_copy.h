@@ -15,8 +15,13 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QItemSelection;
 
 namespace report {
+
+/// The rows of `selection` whose every one of `columnCount` columns is
+/// selected, top to bottom, each once.
+[[nodiscard]] std::vector<int> wholeRowsOf(const QItemSelection& selection, int columnCount);
 
 /// `text` as one field of tab-separated text.
 [[nodiscard]] QString tabSeparatedField(const QString& text);

@@ -21,9 +21,9 @@ TEST(ColumnWidths, FromCaptionsAndTheFirstRecords)
     data::RowBlock block(4);
     block.append({ u"1"_qs, u"Hollick, Brandt"_qs, QString(500, u'x'), u"short\nsecond line is long"_qs });
     block.append({ u"22"_qs, u"Ann"_qs, u""_qs, u"tiny"_qs });
-    const QStringList captions = { u"Id"_qs, u"Name"_qs, u"Notes"_qs, u"A caption of 24 letters"_qs };
-    EXPECT_EQ(columnWidths(captions, &block), (std::vector<std::int32_t> { 250, 469, 1250, 719 }));
-    EXPECT_EQ(columnWidths(captions, nullptr), (std::vector<std::int32_t> { 250, 250, 250, 719 }));
+    const QStringList captions = { u"Id"_qs, u"Name"_qs, u"Notes"_qs, u"A caption of 23 letters"_qs };
+    EXPECT_EQ(columnWidths(captions, &block), (std::vector<std::int32_t> { 250, 531, 1250, 781 }));
+    EXPECT_EQ(columnWidths(captions, nullptr), (std::vector<std::int32_t> { 250, 250, 250, 781 }));
 }
 
 TEST(ColumnWidths, TwoHundredColumnsScrollSideways)
@@ -45,8 +45,14 @@ TEST(ColumnWidths, TwoHundredColumnsScrollSideways)
     const QHeaderView& header = *view->horizontalHeader();
     ASSERT_EQ(header.count(), 200);
     const int eight = 8 * view->fontMetrics().averageCharWidth();
-    for (int c = 0; c < 200; ++c)
+    // A caption of ten characters ("region_100" on) asks for room for ten,
+    // so the columns go past the view rather than down to their minimum.
+    const int ten = 10 * view->fontMetrics().averageCharWidth();
+    for (int c = 0; c < 200; ++c) {
         ASSERT_GE(header.sectionSize(c), eight) << "column " << c;
+        if (c >= 100)
+            ASSERT_GE(header.sectionSize(c), ten) << "column " << c;
+    }
     EXPECT_GT(header.length(), view->viewport()->width());
     EXPECT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }, 1000));
     // The last column can be scrolled to and shows its values.

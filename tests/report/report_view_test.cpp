@@ -197,8 +197,11 @@ TEST_F(ReportViewTest, ColumnWidthsAreSharesOfTheViewWidth)
     EXPECT_TRUE(view().isColumnHidden(4));
     EXPECT_EQ(header.length(), width);
 
-    view().resize(340, 300);
+    // Narrower, but not so narrow that a column would go below its
+    // minimum of about eight characters.
+    view().resize(520, 300);
     EXPECT_NEAR(header.sectionSize(0), view().viewport()->width() / 6.0, 1);
+    EXPECT_EQ(header.length(), view().viewport()->width());
 }
 
 TEST_F(ReportViewTest, GridOutlivesItsViewAndViewOutlivesItsGrid)
