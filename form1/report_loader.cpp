@@ -51,7 +51,7 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     QObject::connect(&m_tick, &QTimer::timeout, &m_context, [this] { step(); });
     // Progress comes from the worker between blocks too: a file of long rows
     // may take seconds to fill one.
-    m_poll.setInterval(kProgressEveryMs / 2);
+    m_poll.setInterval(kProgressEveryMs / 5);
     QObject::connect(&m_poll, &QTimer::timeout, &m_context, [this] { showProgress(); });
     m_form.statusStrip().onCancel([this] { cancel(); });
     m_escape = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Escape), m_form.window());

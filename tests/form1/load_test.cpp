@@ -9,13 +9,19 @@
 #include "forms/status_strip.h"
 #include "report/contract.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace form1 {
 namespace {
@@ -71,6 +77,35 @@ TEST(Form1Load, MillionRecordsCancelledHalfwayWithEscLeaveTheSample)
     EXPECT_EQ(fixture.error(), QString());
     fixture.key(Qt::Key_Shift);
     EXPECT_TRUE(fixture.status().startsWith(u"1 of 6 records shown"_qs)) << fixture.status().toStdString();
+}
+
+// A reader inside one endless record: no row ever ends, yet the bar shows
+// how far it has read, and a cancel stops it.
+TEST(Form1Load, ProgressShowsBeforeAnyRowEndsAndCancelStopsTheRead)
+{
+    LoadFixture fixture;
+    std::atomic<bool> stopped = false;
+    fixture.window().loader().start({ u"long.csv"_qs, [&](data::RowSink& sink) {
+                                         sink.header({ u"Text"_qs }, 1000);
+                                         sink.advanced(500);
+                                         while (!sink.stopRequested())
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                         stopped = true;
+                                     } });
+    const forms::StatusStrip& strip = fixture.window().form().statusStrip();
+    QElapsedTimer clock;
+    clock.start();
+    while (!strip.isProgressShown() && clock.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(strip.isProgressShown()) << "no progress while no row ended";
+    EXPECT_EQ(strip.progressText(), u"0 records read"_qs);
+    auto* bar = fixture.window().form().window()->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum()), 0.5, 0.01);
+    fixture.window().loader().cancel();
+    for (int i = 0; i < 10'000 && !stopped; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(stopped.load()) << "the read went on after the cancel";
 }
 
 TEST(Form1Load, CancelButtonStopsTheLoad)
