@@ -4,10 +4,11 @@
 // for AVX2). Its code is internal to each file that includes it, so that the
 // two builds never meet at link time.
 //
-// A block of records is scanned in two passes, neither of which branches on
-// the text: vector compares over the block's first-column texts end to end
-// give one bit per unit where the whole needle starts, then each record
-// tests the bits of its own starts. Only a record that fails there has its
+// A block of records of short texts is scanned in two passes, neither of
+// which branches on the text: vector compares over the block's first-column
+// texts end to end give one bit per unit where the whole needle starts, then
+// each record tests the bits of its own starts; long texts are scanned record
+// by record, each up to its first match. Only a record that fails there has its
 // other columns compared, one by one. The texts lie in one buffer padded
 // after the last, so a load may run past a record or past the block.
 
@@ -102,12 +103,18 @@ template <typename Vector>
 std::size_t scanBlock(const RawColumnView* columns, std::size_t columnCount, std::size_t begin,
     std::size_t end, const RawNeedle& needle, std::int32_t* out)
 {
-    std::vector<std::uint64_t> bits;
     const std::uint32_t* first = columns[0].offsets;
-    startBits<Vector>(columns[0].text + first[begin], first[end] - first[begin], needle, bits);
+    // Texts longer than a mask mostly hold an early match, which a record's
+    // own scan stops at; the first pass would read them to their ends.
+    const bool longTexts = first[end] - first[begin] > (end - begin) * Vector::kUnitsPerMask;
+    std::vector<std::uint64_t> bits;
+    if (!longTexts)
+        startBits<Vector>(columns[0].text + first[begin], first[end] - first[begin], needle, bits);
     std::size_t kept = 0;
     for (std::size_t r = begin; r < end; ++r) {
-        bool keep = anyBit(bits, first[r] - first[begin], startsOf(first[r + 1] - first[r], needle));
+        const std::size_t starts = startsOf(first[r + 1] - first[r], needle);
+        bool keep = longTexts ? recordContains<Vector>(columns[0].text + first[r], starts, needle)
+                              : anyBit(bits, first[r] - first[begin], starts);
         for (std::size_t c = 1; c < columnCount && !keep; ++c) {
             const std::uint32_t* offsets = columns[c].offsets;
             keep = recordContains<Vector>(

@@ -19,5 +19,5 @@ set label "100 ms: felt as a pause" at 1000, 140 tc rgb "#555555"
 # A figure that is missing is written as -1 and left out.
 present(v) = v > 0 ? v : NaN
 plot datafile using 1:(present($2)) with linespoints lw 2 pt 7 lc rgb "#1f77b4" title "Custom Code, typing a", \
-     datafile using 1:(present($3)) with linespoints lw 2 pt 5 lc rgb "#2ca02c" title "Grid FilterText, typing a", \
+     datafile using 1:(present($3)) with linespoints lw 2 pt 5 lc rgb "#2ca02c" title "Grid FilterText, the slower of a and an", \
      datafile using 1:(present($4)) with linespoints lw 2 pt 9 lc rgb "#d62728" title "QSortFilterProxyModel, cold, typing a"
