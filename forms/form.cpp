@@ -149,8 +149,6 @@ void Form::connectEvents(Control& control)
         return;
     case ControlKind::TextBox:
         control.widget()->installEventFilter(m_eventFilter.get());
-        QObject::connect(static_cast<QLineEdit*>(control.widget()), &QLineEdit::textEdited, control.widget(),
-            [this, &control] { raiseTextEdited(control); });
         return;
     case ControlKind::Label:
     case ControlKind::DropDownList:

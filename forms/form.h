@@ -85,8 +85,6 @@ public:
     void onKeyUp(QStringView name, KeyUpHandler handler);
     /// The rule by which releases of the text box `name` that queued up
     /// while a handler ran may be merged; without one, each is delivered.
-    /// A change of the box's text that no key release follows (a paste from
-    /// the context menu, a drop) raises KeyUp too, with key code 0.
     void onKeyUpMerge(QStringView name, KeyUpMerge merge);
     /// The window module's hook for the status line, run after every handler that succeeds.
     void onStatus(StatusHook hook);
@@ -142,7 +140,6 @@ private:
     void raiseClick(const Control& control);
     void raiseKeyUp(QObject* watched, const QKeyEvent& event);
     /// A text box's text changed; a key release follows unless no key did it.
-    void raiseTextEdited(Control& control);
 
     FormDesign m_design;
     ClassRegistry m_registry;

@@ -9,7 +9,6 @@
 #include "forms/status_strip.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -42,20 +41,7 @@ bool Form::EventFilter::eventFilter(QObject* watched, QEvent* event)
         m_form.raiseKeyUp(watched, static_cast<const QKeyEvent&>(*event));
     else if (event->type() == QEvent::KeyPress && !m_inOptionKey && qobject_cast<QRadioButton*>(watched))
         return deliverOptionKey(*watched, *event);
-    else if (event->type() == QEvent::KeyPress && m_keyIn == nullptr && qobject_cast<QLineEdit*>(watched))
-        return deliverTextKey(*watched, *event);
     return false;
-}
-
-bool Form::EventFilter::deliverTextKey(QObject& textBox, QEvent& event)
-{
-    // A text box changes its text while it handles a key press, and that
-    // change has a release to follow; so the press is delivered here, whole,
-    // to know which changes a key made. Qt passes a key the box ignores on
-    // to its parent, as it would have.
-    const QScopedValueRollback<const QObject*> inKey(m_keyIn, &textBox);
-    textBox.event(&event);
-    return true;
 }
 
 bool Form::EventFilter::deliverOptionKey(QObject& button, QEvent& event)
@@ -186,12 +172,6 @@ void Form::raiseKeyUp(QObject* watched, const QKeyEvent& event)
     if (found == m_controls.end() || (*found)->kind() != ControlKind::TextBox)
         return;
     m_keyUpQueue->post(**found, keyCode(event.key()), shiftStateAfterRelease(event.key(), event.modifiers()));
-}
-
-void Form::raiseTextEdited(Control& control)
-{
-    if (!m_eventFilter->isKeyPressIn(control.widget()))
-        m_keyUpQueue->post(control, 0, 0);
 }
 
 } // namespace forms

@@ -26,17 +26,11 @@ public:
     /// Qt has finished with that key.
     void clickMovedFocus(QWidget* before, QWidget* after);
 
-    /// Whether `textBox` is handling a key press now, so that a change of
-    /// its text has a key release to follow.
-    [[nodiscard]] bool isKeyPressIn(const QObject* textBox) const { return m_keyIn == textBox; }
-
 private:
     bool deliverOptionKey(QObject& button, QEvent& event);
-    bool deliverTextKey(QObject& textBox, QEvent& event);
 
     Form& m_form;
     bool m_inOptionKey = false;
-    const QObject* m_keyIn = nullptr; // the text box handling a key press
     QPointer<QWidget> m_focusChosen; // by a Click handler during an option's key
 };
 

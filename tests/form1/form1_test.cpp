@@ -169,10 +169,10 @@ const Scenario kScenarios[] = {
     { "clearing_the_text_sets_an_empty_filter_text",
         { { Type { u"van" }, { 5 } }, { Key { Qt::Key_Backspace }, { 5 } },
             { Key { Qt::Key_Backspace }, { 5 } }, { Key { Qt::Key_Backspace }, kAll } } },
-    // A paste with no key is one KeyUp of its own; a key after it filters again.
-    { "paste_filters_as_a_key_release_would",
-        { { Paste { u"Tobin" }, { 2 } }, { Key { Qt::Key_Shift }, { 2 } } } },
-    { "custom_paste_narrows_once", { { Option { 1 }, kAll }, { Paste { u"an" }, { 1, 5 } } } },
+    // Text changed with no key takes effect at the next key release.
+    { "paste_waits_for_a_key_release", { { Paste { u"Tobin" }, kAll }, { Key { Qt::Key_Shift }, { 2 } } } },
+    { "custom_paste_waits_for_a_key_release",
+        { { Option { 1 }, kAll }, { Paste { u"an" }, kAll }, { Key { Qt::Key_Shift }, { 1, 5 } } } },
     { "unchanged_key_runs_the_custom_filter_again",
         { { Option { 1 }, kAll }, { Type { u"an" }, { 1, 5 } }, { Key { Qt::Key_Backspace }, { 1, 5 } },
             { Key { Qt::Key_Left }, { 1, 5 } } } },

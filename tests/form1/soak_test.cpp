@@ -97,8 +97,6 @@ void runSoak(unsigned seed, int events)
             const QString text = QString(kTyped[pick(10)]) + QString(kTyped[pick(10)]);
             fixture.paste(text);
             done << u"paste '%1'"_qs.arg(text);
-            // A change of text with no key raises KeyUp as a release would.
-            releaseError = model.keyUp(fixture.text1()->text());
         } else if (roll < 80) {
             const int index = pick(2);
             fixture.clickOption(index);

@@ -1,6 +1,7 @@
-// A change of a text box's text that no key release follows raises KeyUp
-// once, as a release would; a key still raises one KeyUp per release, and a
-// change the program makes raises none.
+// KeyUp belongs to key releases alone: a change of a text box's text that
+// no key release follows (a paste from the context menu, an edit from it, a
+// drop) raises none, and the next release sees the changed text. A key still
+// raises one KeyUp per release, and a change the program makes raises none.
 
 #include "tests/forms/form_fixture.h"
 
@@ -46,33 +47,34 @@ protected:
     QStringList m_seen;
 };
 
-TEST_F(TextChangeTest, ContextMenuPasteRaisesOneKeyUp)
+TEST_F(TextChangeTest, ContextMenuPasteWaitsForTheNextKeyRelease)
 {
     QApplication::clipboard()->setText(u"Tobin"_s);
     choose(u"Paste"_s);
-    EXPECT_EQ(m_keyUps, (std::vector<std::pair<int, int>> { { 0, 0 } }));
+    EXPECT_TRUE(m_keyUps.empty());
+    QTest::keyClick(text1(), Qt::Key_Shift);
+    EXPECT_EQ(m_keyUps, (std::vector<std::pair<int, int>> { { 16, 0 } }));
     EXPECT_EQ(m_seen, QStringList { u"Tobin"_s });
 }
 
-TEST_F(TextChangeTest, EachMenuEditIsOneKeyUpAndTheProgramsOwnChangeNone)
+TEST_F(TextChangeTest, MenuEditsAndTheProgramsOwnChangeRaiseNone)
 {
     form().control(u"Text1").setText(u"abc"_s);
-    EXPECT_TRUE(m_keyUps.empty()) << "the program's own change is no KeyUp";
     text1()->selectAll();
     choose(u"Delete"_s);
     choose(u"Undo"_s);
     choose(u"Redo"_s);
-    EXPECT_EQ(m_seen, (QStringList { u""_s, u"abc"_s, u""_s }));
+    EXPECT_TRUE(m_keyUps.empty());
 }
 
-TEST_F(TextChangeTest, TypedKeyIsStillOneKeyUpPerRelease)
+TEST_F(TextChangeTest, TypedKeyIsOneKeyUpPerRelease)
 {
     QTest::keyClick(text1(), Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(text1(), Qt::Key_A);
     EXPECT_EQ(m_keyUps, (std::vector<std::pair<int, int>> { { 86, 2 }, { 17, 0 }, { 65, 0 } }));
 }
 
-TEST_F(TextChangeTest, DroppedTextRaisesOneKeyUp)
+TEST_F(TextChangeTest, DroppedTextRaisesNone)
 {
     QMimeData data;
     data.setText(u"Dazoza"_s);
@@ -81,7 +83,8 @@ TEST_F(TextChangeTest, DroppedTextRaisesOneKeyUp)
     QApplication::sendEvent(text1(), &enter);
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(text1(), &drop);
-    EXPECT_EQ(m_seen, QStringList { u"Dazoza"_s });
+    EXPECT_EQ(text1()->text(), u"Dazoza"_s);
+    EXPECT_TRUE(m_keyUps.empty());
 }
 
 } // namespace
