@@ -147,9 +147,7 @@ void Form::connectEvents(Control& control)
         if (control.kind() == ControlKind::OptionButton)
             control.widget()->installEventFilter(m_eventFilter.get());
         return;
-    case ControlKind::TextBox:
-        control.widget()->installEventFilter(m_eventFilter.get());
-        return;
+    case ControlKind::TextBox: control.widget()->installEventFilter(m_eventFilter.get()); return;
     case ControlKind::Label:
     case ControlKind::DropDownList:
     case ControlKind::Object: return;
