@@ -45,6 +45,7 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     : m_form(form)
     , m_status(status)
     , m_loaded(std::move(loaded))
+    , m_escapeRelease(std::make_unique<EscapeRelease>(status))
 {
     m_tick.setSingleShot(true);
     m_tick.setInterval(0);
@@ -232,9 +233,15 @@ bool ReportLoader::EscapeRelease::eventFilter(QObject*, QEvent* event)
     if (key.isAutoRepeat())
         return false;
     QCoreApplication::instance()->removeEventFilter(this);
-    // Esc's press went to the shortcut, so its release is no key of the
-    // control that has the focus: it must not count as the next action.
-    return event->type() == QEvent::KeyRelease && key.key() == Qt::Key_Escape;
+    if (event->type() != QEvent::KeyRelease || key.key() != Qt::Key_Escape)
+        return false;
+    // The release goes on to the focus as every key release does. Whether
+    // or not it raises a KeyUp there, the wish ends with the events this
+    // release leads to.
+    m_status.keepNoticeThroughKeyUp(StatusLine::Keep::Yes);
+    QMetaObject::invokeMethod(
+        this, [this] { m_status.keepNoticeThroughKeyUp(StatusLine::Keep::No); }, Qt::QueuedConnection);
+    return false;
 }
 
 void ReportLoader::EscapeRelease::expect()

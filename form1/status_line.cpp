@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include <utility>
+
 namespace form1 {
 
 using automation::Dispatch;
@@ -63,7 +65,8 @@ QString StatusLine::after(const forms::EventReport& event, Dispatch& grid)
         m_tail = kOpenHint;
         break;
     default:
-        m_notice.clear();
+        if (!std::exchange(m_keepThroughKeyUp, false) || event.kind != forms::EventKind::KeyUp)
+            m_notice.clear();
         m_tail = formatDuration(event.duration);
         break;
     }

@@ -35,6 +35,11 @@ public:
 
     /// Makes `notice` the whole line until the next event other than a Resize.
     void setNotice(const QString& notice) { m_notice = notice; }
+    /// Keeps the notice through the KeyUp that comes next, or drops that
+    /// wish with `Keep::No`: the release of a key whose press set the notice
+    /// ends the same action.
+    enum class Keep { No, Yes };
+    void keepNoticeThroughKeyUp(Keep keep) { m_keepThroughKeyUp = keep == Keep::Yes; }
 
     /// The hint shown after Load.
     static const QString kOpenHint;
@@ -43,6 +48,7 @@ private:
     // What ends the line: the hint, or the last handler's duration.
     QString m_tail;
     QString m_notice;
+    bool m_keepThroughKeyUp = false;
     QString m_recordCount;
 };
 

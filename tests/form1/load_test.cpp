@@ -70,13 +70,36 @@ TEST(Form1Load, MillionRecordsCancelledHalfwayWithEscLeaveTheSample)
     QTest::keyClick(fixture.text1(), Qt::Key_Escape);
 
     expectSampleStands(fixture, grid, { 5 });
-    // Esc's press went to the cancel, and its release is no action of its
-    // own: the notice stands until the next one, as after Cancel.
+    // Esc's press went to the cancel, and its release ends that same key:
+    // the notice stands until the next action, as after Cancel.
     EXPECT_EQ(
         fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
     EXPECT_EQ(fixture.error(), QString());
     fixture.key(Qt::Key_Shift);
     EXPECT_TRUE(fixture.status().startsWith(u"1 of 6 records shown"_qs)) << fixture.status().toStdString();
+}
+
+// Esc's release is a key release like any other, so it raises KeyUp: here
+// it runs the custom filter on the column chosen since the last key. It ends
+// the cancel's own key, so the cancel's notice still stands after it.
+TEST(Form1Load, EscReleaseRaisesKeyUpAndTheNoticeStands)
+{
+    LoadFixture fixture;
+    fixture.clickOption(1);
+    fixture.type(u"van"_qs);
+    ASSERT_EQ(fixture.shownRecords(), (std::vector<int> { 5 }));
+    fixture.select(1);
+    fixture.window().generateRecords(kMillion);
+    waitUntil(fixture.window(), [&] { return fixture.window().loader().recordsRead() > 0; });
+    ASSERT_TRUE(fixture.window().isLoading());
+    QTest::keyClick(fixture.text1(), Qt::Key_Escape);
+
+    EXPECT_FALSE(fixture.window().isLoading());
+    EXPECT_EQ(fixture.shownRecords(), std::vector<int> {}) << "no Age holds VAN";
+    EXPECT_EQ(
+        fixture.status(), u"Generating records was cancelled; the records shown before are still there"_qs);
+    fixture.key(Qt::Key_Shift);
+    EXPECT_TRUE(fixture.status().startsWith(u"0 of 6 records shown"_qs)) << fixture.status().toStdString();
 }
 
 // A reader inside one endless record: no row ever ends, yet the bar shows
