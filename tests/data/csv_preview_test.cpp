@@ -17,7 +17,7 @@ struct PreviewCase {
     const char* problem;
 };
 
-class CsvPreviewTest : public ::testing::TestWithParam<PreviewCase> {};
+class CsvPreviewTest : public ::testing::TestWithParam<PreviewCase> { };
 
 TEST_P(CsvPreviewTest, ShowsTheRecordsBeforeTheProblem)
 {
@@ -35,10 +35,11 @@ TEST_P(CsvPreviewTest, ShowsTheRecordsBeforeTheProblem)
 INSTANTIATE_TEST_SUITE_P(Problems, CsvPreviewTest,
     ::testing::Values(PreviewCase { "LongerRow", "a,b\n1,x\n2,y\n3,z,extra\n4,w\n", 2,
                           "line 4 has 3 fields, the header has 2" },
-        PreviewCase { "UnclosedQuote", "a,b\n1,x\n2,\"y\n", 1,
-            "line 3 opens a quote that is never closed" },
-        PreviewCase { "NotUtf8UnderAByteOrderMark", "\xef\xbb\xbf" "a,b\n1,x\n2,y\n3,\xff\n", 2,
-            "line 4 is not UTF-8 text · the text may be in another encoding" },
+        PreviewCase { "UnclosedQuote", "a,b\n1,x\n2,\"y\n", 1, "line 3 opens a quote that is never closed" },
+        PreviewCase { "NotUtf8UnderAByteOrderMark",
+            "\xef\xbb\xbf"
+            "a,b\n1,x\n2,y\n3,\xff\n",
+            2, "line 4 is not UTF-8 text · the text may be in another encoding" },
         PreviewCase { "None", "a,b\n1,x\n2,y\n", 2, "" }),
     [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.name); });
 
