@@ -44,7 +44,9 @@ CsvPreview previewCsvFile(const QString& path, const ReadOptions& options, qsize
     CsvPreview preview;
     PreviewSink sink(preview, records);
     try {
-        (void)readCsvStart(path, sink, options, records, kPreviewBytes);
+        // Blocks of one row, so that each good row reaches the sink before a
+        // problem further on ends the read; a larger block would be lost with it.
+        (void)readCsvStart(path, sink, options, 1, kPreviewBytes);
     } catch (const ReadError& error) {
         // The name is the dialog's title already; the problem is what follows it.
         const QString prefix = cannotOpen(QFileInfo(path).fileName(), {});

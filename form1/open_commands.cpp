@@ -16,7 +16,7 @@ namespace {
 QString askForFile(QWidget* parent)
 {
     return QFileDialog::getOpenFileName(parent, QObject::tr("Open records"), recentFolder(),
-        QObject::tr("Records (*.csv *.tsv);;All files (*)"));
+        QObject::tr("Records (*.csv *.tsv *.tab *.txt);;All files (*)"));
 }
 
 } // namespace

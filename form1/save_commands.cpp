@@ -27,8 +27,19 @@ namespace {
 
 QString askForFileName(QWidget* parent, const QString& folder)
 {
-    return QFileDialog::getSaveFileName(parent, QObject::tr("Save the shown records"), folder,
-        QObject::tr("CSV files (*.csv);;TSV files (*.tsv);;All files (*)"));
+    const QString tsv = QObject::tr("TSV files (*.tsv)");
+    QFileDialog dialog(parent, QObject::tr("Save the shown records"), folder,
+        QObject::tr("CSV files (*.csv);;%1;;All files (*)").arg(tsv));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an ending gets the chosen type's, so that the
+    // open dialog lists the file and the next open reads it the same way.
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(filter == tsv ? QStringLiteral("tsv") : QStringLiteral("csv"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 std::unique_ptr<QSaveFile> makeSaveFile(const QString& path)

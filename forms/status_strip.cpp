@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -21,17 +23,34 @@ constexpr int kProgressWidth = 220;
 // text is a document layout, would be asked for and thrown away. Its text
 // becomes selectable when the mouse first comes over it, since selectable
 // text is laid out and painted as a document, which a window that is only
-// looked at need not pay for.
+// looked at need not pay for; it stops being selectable when the mouse leaves
+// with nothing selected.
 class StripLine final : public QLabel {
 public:
     [[nodiscard]] QSize sizeHint() const override { return { 0, minimumHeight() }; }
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    // A text wider than the line is painted cut with "…", so that it reads as
+    // cut; its tool tip holds the whole. Once selectable, the label paints
+    // its text itself, as the selection needs.
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect box = contentsRect();
+        if (textInteractionFlags() != Qt::NoTextInteraction
+            || fontMetrics().horizontalAdvance(text()) <= box.width())
+            return QLabel::paintEvent(event);
+        QPainter painter(this);
+        style()->drawItemText(&painter, box, int(alignment()), palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, box.width()), foregroundRole());
+    }
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::Enter && textInteractionFlags() == Qt::NoTextInteraction)
             setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // With nothing selected, the mouse gone gives the cut text its "…" back.
+        if (event->type() == QEvent::Leave && !hasSelectedText())
+            setTextInteractionFlags(Qt::NoTextInteraction);
         return QLabel::event(event);
     }
 };

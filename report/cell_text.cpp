@@ -1,5 +1,7 @@
 #include "report/cell_text.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 namespace report {
@@ -21,6 +23,36 @@ qsizetype wholeCharacters(QStringView value, qsizetype length)
     return length;
 }
 
+// Breaks the lines of `text` longer than kToolTipLineLength at the last place
+// within it where Unicode lets a line break, or, in a run with no such place,
+// after kToolTipLineLength characters.
+QString brokenLines(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / kToolTipLineLength + 1);
+    qsizetype start = 0;
+    qsizetype lastBreak = 0;
+    const auto endLineAt = [&](qsizetype end) {
+        out += text.sliced(start, end - start);
+        out += u'\n';
+        start = end;
+    };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = breaks.toNextBoundary(); at > 0; at = breaks.toNextBoundary()) {
+        if (at - start > kToolTipLineLength && lastBreak > start)
+            endLineAt(lastBreak);
+        while (at - start > kToolTipLineLength)
+            endLineAt(start + wholeCharacters(text.sliced(start), kToolTipLineLength));
+        lastBreak = at;
+        if (breaks.boundaryReasons().testFlag(QTextBoundaryFinder::MandatoryBreak)) {
+            out += text.sliced(start, at - start);
+            start = at;
+        }
+    }
+    out += text.sliced(start);
+    return out;
+}
+
 } // namespace
 
 bool isCut(QStringView value)
@@ -39,8 +71,8 @@ QString shownText(const QString& value)
 QString toolTipText(const QString& value)
 {
     if (value.size() <= kToolTipLength)
-        return value;
-    return value.first(wholeCharacters(value, kToolTipLength)) + u'…';
+        return brokenLines(value);
+    return brokenLines(QString(value.first(wholeCharacters(value, kToolTipLength)) + u'…'));
 }
 
 } // namespace report

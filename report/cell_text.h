@@ -17,6 +17,8 @@ namespace report {
 /// The most of a value a cell shows, and a tool tip.
 inline constexpr qsizetype kShownLength = 1000;
 inline constexpr qsizetype kToolTipLength = 4000;
+/// The longest line of a tool tip, in characters.
+inline constexpr qsizetype kToolTipLineLength = 100;
 
 /// Whether a cell shows less than the whole of `value`.
 [[nodiscard]] bool isCut(QStringView value);
@@ -24,7 +26,8 @@ inline constexpr qsizetype kToolTipLength = 4000;
 /// it where it was cut; `value` itself, shared, where nothing was.
 [[nodiscard]] QString shownText(const QString& value);
 /// At most kToolTipLength characters of the value, line breaks kept, with
-/// "…" after them where it was cut.
+/// "…" after them where it was cut, and lines longer than
+/// kToolTipLineLength broken into shorter ones.
 [[nodiscard]] QString toolTipText(const QString& value);
 
 } // namespace report

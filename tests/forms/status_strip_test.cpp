@@ -156,6 +156,38 @@ TEST(StatusStripLines, TextSelectsWithTheMouse)
     }
 }
 
+// A line longer than the strip ends in "…", so that it reads as cut rather
+// than as a message that stops mid-word; the text itself stays whole.
+TEST(StatusStripLines, LongTextEndsInAnEllipsis)
+{
+    const QString whole = u"Cannot open iso3166.tab: line 16 has a quote out of place · the lines that start "
+                          u"with \"#\" may be comments · Ctrl+Shift+O opens it with options"_s;
+    StatusStrip strip;
+    strip.resize(300, strip.sizeHint().height());
+    strip.show();
+    for (const char* name : { "statusLine", "errorStrip" }) {
+        SCOPED_TRACE(name);
+        const bool error = QString::fromLatin1(name) == u"errorStrip"_s;
+        auto* line = strip.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(line, nullptr);
+        const auto show = [&](const QString& text) {
+            error ? strip.setError(text) : (strip.setError({}), strip.setStatus(text));
+            QApplication::processEvents();
+            // As when the mouse is elsewhere: over the line, its text is selectable instead.
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(line, &leave);
+            return line->grab().toImage();
+        };
+        const QImage cut = show(whole);
+        EXPECT_EQ(error ? strip.error() : strip.status(), whole);
+        EXPECT_EQ(line->toolTip(), whole);
+        const QString elided
+            = line->fontMetrics().elidedText(whole, Qt::ElideRight, line->contentsRect().width());
+        ASSERT_TRUE(elided.endsWith(u"…"_s));
+        EXPECT_EQ(cut, show(elided)) << "the line is not painted as its text cut with an ellipsis";
+    }
+}
+
 TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)
 {
     for (const QColor& window :

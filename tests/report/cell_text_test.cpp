@@ -42,8 +42,43 @@ TEST(CellText, ShowsTheFirstLineUpToAThousandCharacters)
         EXPECT_EQ(shownText(c.value), c.shown);
         EXPECT_EQ(isCut(c.value), c.shown != c.value);
     }
-    EXPECT_EQ(toolTipText(kMegabyte), QString(4000, u'x') + u'…');
     EXPECT_EQ(toolTipText(u"a\nb"_qs), u"a\nb"_qs);
+}
+
+// A tool tip is as wide as its longest line, so a long line would run off the
+// screen: its lines are broken where a line may break, or anywhere in a run
+// that has no such place, and nothing of the text is lost.
+TEST(CellText, ToolTipLinesFitOnTheScreen)
+{
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    QString words;
+    while (words.size() < 1500)
+        words += u"Pendry, Tobin 18-10-1968 "_qs;
+    const struct {
+        const char* name;
+        QString value;
+        QString text; // the tool tip with its added breaks taken out
+    } cases[] = {
+        { "Megabyte", kMegabyte, QString(4000, u'x') + u'…' },
+        { "Words", words, words },
+        { "PairsOnly", QString(1000, u' ').replace(u' ', emoji), QString(1000, u' ').replace(u' ', emoji) },
+        { "ShortLinesKept", u"a\nb\r\nc"_qs, u"a\nb\r\nc"_qs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tip = toolTipText(c.value);
+        QString joined;
+        for (const QStringView line : QStringView(tip).split(u'\n')) {
+            EXPECT_LE(line.size(), kToolTipLineLength) << line.first(20).toString().toStdString();
+            EXPECT_FALSE(!line.isEmpty() && line.back().isHighSurrogate()) << "half a character at a break";
+            joined += line;
+        }
+        QString expected = c.text;
+        EXPECT_EQ(joined, expected.remove(u'\n'));
+    }
+    // Words are not split where a space is at hand.
+    for (const QStringView line : QStringView(toolTipText(words)).split(u'\n'))
+        EXPECT_TRUE(line.endsWith(u' ') || words.endsWith(line)) << line.toString().toStdString();
 }
 
 class LongValueViewTest : public test::ViewFixture { };
@@ -61,7 +96,7 @@ TEST_F(LongValueViewTest, ViewShowsTheCutTextAndTheModelTheWhole)
 
     const QModelIndex index = tableModel().index(0, 0);
     EXPECT_EQ(cell(0, 0).size(), kMegabyte.size());
-    EXPECT_EQ(tableModel().data(index, Qt::ToolTipRole).toString(), QString(4000, u'x') + u'…');
+    EXPECT_EQ(tableModel().data(index, Qt::ToolTipRole).toString(), toolTipText(kMegabyte));
     // The delegate measures what it paints: a thousand characters, not a million.
     QStyleOptionViewItem option;
     option.initFrom(&view());

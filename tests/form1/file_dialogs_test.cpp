@@ -1,0 +1,85 @@
+// The window's own open and save dialogs, answered as a person would: the
+// open dialog lists the files the reader takes by their names, and a name
+// typed without an ending is saved under the ending of the chosen type, so
+// that the open dialog lists the file again.
+
+#include "tests/form1/load_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace form1::testing {
+namespace {
+
+// Calls `answer` with the dialog the next shortcut opens, once it is shown.
+void answerNextDialog(std::function<void(QFileDialog&)> answer)
+{
+    QTimer::singleShot(0, qApp, [answer = std::move(answer)] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return answerNextDialog(answer);
+        answer(*dialog);
+    });
+}
+
+bool listsByDefault(const QFileDialog& dialog, const QString& name)
+{
+    // "Records (*.csv *.tsv)": the patterns are the words in brackets.
+    const QString first = dialog.nameFilters().first();
+    const qsizetype open = first.indexOf(u'(');
+    const QStringList patterns = first.mid(open + 1, first.indexOf(u')') - open - 1).split(u' ');
+    return QDir::match(patterns, name);
+}
+
+TEST(FileDialogsTest, OpenListsEveryNameTheReaderKnows)
+{
+    LoadFixture fixture;
+    QStringList unlisted;
+    answerNextDialog([&](QFileDialog& dialog) {
+        for (const QString& name :
+            { u"people.csv"_qs, u"people.tsv"_qs, u"zone.tab"_qs, u"export.txt"_qs, u"PEOPLE.CSV"_qs })
+            if (!listsByDefault(dialog, name))
+                unlisted << name;
+        dialog.reject();
+    });
+    QTest::keyClick(fixture.text1(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(u", "_qs).toStdString();
+}
+
+TEST(FileDialogsTest, SaveAddsTheEndingOfTheChosenType)
+{
+    struct Case {
+        const char* filter;
+        const char* typed;
+        const char* saved;
+    };
+    for (const Case& given : { Case { "CSV", "shown", "shown.csv" }, Case { "TSV", "shown", "shown.tsv" },
+             Case { "CSV", "shown.txt", "shown.txt" } }) {
+        LoadFixture fixture;
+        answerNextDialog([&](QFileDialog& dialog) {
+            // The type is chosen from its list by keys, as a person chooses it.
+            auto* types = dialog.findChild<QComboBox*>(u"fileTypeCombo"_qs);
+            ASSERT_NE(types, nullptr);
+            while (!types->currentText().startsWith(QLatin1String(given.filter))
+                && types->currentIndex() + 1 < types->count())
+                QTest::keyClick(types, Qt::Key_Down);
+            dialog.selectFile(fixture.path(QString::fromLatin1(given.typed)));
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        QTest::keyClick(fixture.grid(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(QFileInfo::exists(fixture.path(QString::fromLatin1(given.saved))))
+            << given.filter << " " << given.typed << ": " << fixture.status().toStdString();
+    }
+}
+
+} // namespace
+} // namespace form1::testing
