@@ -3,10 +3,10 @@
 #include "data/file_source.h"
 #include "data/read_error.h"
 #include "data/sample_rows.h"
+#include "form1/kept_notice.h"
 #include "forms/status_strip.h"
 
 #include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -45,7 +45,6 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     : m_form(form)
     , m_status(status)
     , m_loaded(std::move(loaded))
-    , m_escapeRelease(std::make_unique<EscapeRelease>(status))
 {
     m_tick.setSingleShot(true);
     m_tick.setInterval(0);
@@ -59,7 +58,7 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     m_escape->setEnabled(false);
     QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] {
         cancel();
-        m_escapeRelease->expect();
+        keepNoticeThroughKeyRelease(m_status, m_context);
     });
 }
 
@@ -223,30 +222,6 @@ void ReportLoader::showProgress()
     m_form.statusStrip().showProgress(
         QStringLiteral("%1 records read").arg(formatCount(m_feeder->recordsAdded())),
         total > 0 ? double(std::min(progress, total)) / double(total) : 0.0);
-}
-
-bool ReportLoader::EscapeRelease::eventFilter(QObject*, QEvent* event)
-{
-    if (event->type() != QEvent::KeyRelease && event->type() != QEvent::KeyPress)
-        return false;
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (key.isAutoRepeat())
-        return false;
-    QCoreApplication::instance()->removeEventFilter(this);
-    if (event->type() != QEvent::KeyRelease || key.key() != Qt::Key_Escape)
-        return false;
-    // The release goes on to the focus as every key release does. Whether
-    // or not it raises a KeyUp there, the wish ends with the events this
-    // release leads to.
-    m_status.keepNoticeThroughKeyUp(StatusLine::Keep::Yes);
-    QMetaObject::invokeMethod(
-        this, [this] { m_status.keepNoticeThroughKeyUp(StatusLine::Keep::No); }, Qt::QueuedConnection);
-    return false;
-}
-
-void ReportLoader::EscapeRelease::expect()
-{
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 } // namespace form1

@@ -81,22 +81,6 @@ private:
     void drop();
     void showProgress();
 
-    // Watches for the release of the Esc whose press cancelled the load:
-    // that release is a KeyUp like any other, but it ends the cancel's own
-    // action, so the status line keeps the cancel's notice through it.
-    class EscapeRelease final : public QObject {
-    public:
-        explicit EscapeRelease(StatusLine& status)
-            : m_status(status)
-        {
-        }
-        bool eventFilter(QObject* watched, QEvent* event) override;
-        void expect();
-
-    private:
-        StatusLine& m_status;
-    };
-
     forms::Form& m_form;
     StatusLine& m_status;
     std::function<void()> m_loaded;
@@ -107,7 +91,6 @@ private:
     std::shared_ptr<QString> m_note;
     QElapsedTimer m_clock;
     std::unique_ptr<QShortcut> m_escape;
-    std::unique_ptr<EscapeRelease> m_escapeRelease;
     QPointer<QWidget> m_widget;
     automation::RefPtr<automation::Dispatch> m_object;
     std::optional<ReportFeeder> m_feeder;
