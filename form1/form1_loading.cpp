@@ -8,6 +8,7 @@
 #include "form1/import_dialog.h"
 #include "form1/recent_folder.h"
 #include "forms/status_strip.h"
+#include "forms/stray_key_release.h"
 #include "report/contract.h"
 
 #include <QFileInfo>
@@ -40,6 +41,7 @@ void Form1::openWithOptions(const QString& path)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, m_form->window(),
         [this, dialog, path] { openFile(path, dialog->options()); });
+    QObject::connect(dialog, &QDialog::finished, m_form->window(), [] { forms::dropStrayKeyRelease(); });
     dialog->open();
 }
 

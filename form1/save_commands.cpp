@@ -5,6 +5,7 @@
 #include "data/csv_writer.h"
 #include "form1/recent_folder.h"
 #include "forms/status_strip.h"
+#include "forms/stray_key_release.h"
 #include "report/contract.h"
 
 #include <QElapsedTimer>
@@ -88,6 +89,7 @@ SaveCommands::~SaveCommands() = default;
 void SaveCommands::chooseAndSave()
 {
     const QString path = m_chooser(m_form.window(), recentFolder());
+    forms::dropStrayKeyRelease();
     if (!path.isEmpty())
         save(path);
 }

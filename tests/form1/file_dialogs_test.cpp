@@ -81,5 +81,34 @@ TEST(FileDialogsTest, SaveAddsTheEndingOfTheChosenType)
     }
 }
 
+// Enter pressed in a dialog closes it, and its release reaches the filter box
+// below: that is no key of the box, and the dialog's outcome stays told.
+TEST(FileDialogsTest, EnterThatClosesADialogLeavesItsOutcomeShown)
+{
+    LoadFixture fixture;
+    const QString saved = fixture.path(u"an.csv"_qs);
+    fixture.window().saveCommands().setChooser([&](QWidget*, const QString&) { return saved; });
+    // The release of Ctrl+S goes to the dialog, which the chooser here stands for.
+    QTest::keyPress(fixture.text1(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyRelease(fixture.text1(), Qt::Key_Return);
+    EXPECT_TRUE(fixture.status().startsWith(u"6 records saved to an.csv"_qs))
+        << fixture.status().toStdString();
+
+    const QString path = fixture.write(u"k.csv"_qs, "Name;Stadt\nAnna;Oslo\n");
+    fixture.window().openWithOptions(path);
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyPress(dialog, Qt::Key_Return);
+    // A small file has loaded before a finger comes off the key.
+    fixture.window().waitForLoad();
+    QTest::keyRelease(fixture.text1(), Qt::Key_Return);
+    EXPECT_TRUE(fixture.status().startsWith(u"1 records loaded from k.csv"_qs))
+        << fixture.status().toStdString();
+
+    // The next key of the box is its own again.
+    fixture.type(u"o"_qs);
+    EXPECT_TRUE(fixture.status().contains(u"Grid FilterText \"o\""_qs)) << fixture.status().toStdString();
+}
+
 } // namespace
 } // namespace form1::testing

@@ -77,7 +77,8 @@ TEST(CellText, ToolTipLinesFitOnTheScreen)
         EXPECT_EQ(joined, expected.remove(u'\n'));
     }
     // Words are not split where a space is at hand.
-    for (const QStringView line : QStringView(toolTipText(words)).split(u'\n'))
+    const QString wordsTip = toolTipText(words);
+    for (const QStringView line : QStringView(wordsTip).split(u'\n'))
         EXPECT_TRUE(line.endsWith(u' ') || words.endsWith(line)) << line.toString().toStdString();
 }
 
