@@ -47,6 +47,7 @@ Form1::Form1(const forms::ClassRegistry& registry)
 {
     m_commands->setOpenWithOptions(
         [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
+    m_commands->onDialogClosed([this] { keepNoticeAfterDialog(); });
     m_form->onStatus([this](const forms::EventReport& event) {
         QString line = m_status.after(event, *wndReportControlFiles());
         m_form->statusStrip().setRecordCount(m_status.recordCount());

@@ -99,6 +99,7 @@ private:
     void startLoad(ReportSource source);
     /// The file whose failure to open the window shows now, or empty.
     [[nodiscard]] QString failedFile() const;
+    void keepNoticeAfterDialog();
 
     std::unique_ptr<forms::Form> m_form;
     StatusLine m_status;

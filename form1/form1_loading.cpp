@@ -6,9 +6,9 @@
 #include "automation/late_bound.h"
 #include "data/file_source.h"
 #include "form1/import_dialog.h"
+#include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
 #include "forms/status_strip.h"
-#include "forms/stray_key_release.h"
 #include "report/contract.h"
 
 #include <QFileInfo>
@@ -41,8 +41,15 @@ void Form1::openWithOptions(const QString& path)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::accepted, m_form->window(),
         [this, dialog, path] { openFile(path, dialog->options()); });
-    QObject::connect(dialog, &QDialog::finished, m_form->window(), [] { forms::dropStrayKeyRelease(); });
+    QObject::connect(dialog, &QDialog::finished, m_form->window(), [this] { keepNoticeAfterDialog(); });
     dialog->open();
+}
+
+void Form1::keepNoticeAfterDialog()
+{
+    // The key that closed a dialog is released over the window, and ends
+    // what the dialog did rather than starting an action of its own.
+    keepNoticeThroughKeyRelease(m_status, *m_form->window());
 }
 
 QString Form1::failedFile() const

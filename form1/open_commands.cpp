@@ -1,7 +1,6 @@
 #include "form1/open_commands.h"
 
 #include "form1/recent_folder.h"
-#include "forms/stray_key_release.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -57,8 +56,8 @@ void OpenCommands::openWithOptions()
 {
     const QString failed = m_failed ? m_failed() : QString();
     const QString path = failed.isEmpty() ? m_chooser(&m_window) : failed;
-    if (failed.isEmpty())
-        forms::dropStrayKeyRelease();
+    if (failed.isEmpty() && m_dialogClosed)
+        m_dialogClosed();
     if (!path.isEmpty())
         m_openWithOptions(path);
 }
@@ -66,7 +65,8 @@ void OpenCommands::openWithOptions()
 void OpenCommands::chooseAndOpen()
 {
     const QString path = m_chooser(&m_window);
-    forms::dropStrayKeyRelease();
+    if (m_dialogClosed)
+        m_dialogClosed();
     if (!path.isEmpty())
         m_open(path);
 }

@@ -33,6 +33,8 @@ public:
     /// What Ctrl+Shift+O does with the file `failed` names, or with one it
     /// asks for when that is empty.
     void setOpenWithOptions(Open open, std::function<QString()> failed);
+    /// Called each time a file dialog of these commands has closed.
+    void onDialogClosed(std::function<void()> closed) { m_dialogClosed = std::move(closed); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,6 +49,7 @@ private:
     QShortcut* m_shortcut;
     Open m_openWithOptions;
     std::function<QString()> m_failed;
+    std::function<void()> m_dialogClosed;
 };
 
 /// The local file that drag data `mime` carries, or empty unless it carries exactly one.

@@ -3,9 +3,9 @@
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
 #include "data/csv_writer.h"
+#include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
 #include "forms/status_strip.h"
-#include "forms/stray_key_release.h"
 #include "report/contract.h"
 
 #include <QElapsedTimer>
@@ -89,7 +89,7 @@ SaveCommands::~SaveCommands() = default;
 void SaveCommands::chooseAndSave()
 {
     const QString path = m_chooser(m_form.window(), recentFolder());
-    forms::dropStrayKeyRelease();
+    keepNoticeThroughKeyRelease(m_status, *this);
     if (!path.isEmpty())
         save(path);
 }
