@@ -28,7 +28,9 @@ using automation::Variant;
 
 /// A member name that idOfName answers, compared without case.
 struct MemberName {
-    const char16_t* name;
+    // A view, so that a table of literals holds each name's length: the
+    // loader looks a name up for every field it adds.
+    QStringView name;
     DispId id;
 };
 
