@@ -1,8 +1,8 @@
 // A driver for profilers: loads N generated records through the contract,
 // then runs FilterReport 'a' (or TEXT) R times over the rows it leaves, and
 // prints the time per row. With R = 0 only the first walk runs, over every
-// record, so that a text most records fail shows the path that hides them. Under perf or callgrind only the
-// walk itself stands out.
+// record, so that a text most records fail shows the path that hides them.
+// Under perf or callgrind only the walk itself stands out.
 //
 //   perf record -D 2500 build/release/bench/profile_walk 1000000 30
 //   valgrind --tool=callgrind --toggle-collect='form1::Form1::FilterReport*'
