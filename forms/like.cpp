@@ -6,6 +6,12 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace forms {
 
 namespace {
@@ -31,12 +37,34 @@ QString containedText(QStringView pattern)
     return text.toString().toLower();
 }
 
+bool isAsciiTail(const char16_t* units, qsizetype size)
+{
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= units[i];
+    return all < 0x80;
+}
+
+// Most values the contained-text search rejects come here, so this is eight
+// units a step; the last step overlaps the one before it rather than reading
+// past the end. Qt's own check costs more on values this short.
 bool isAscii(QStringView value)
 {
-    char16_t units = 0;
-    for (const QChar c : value)
-        units |= c.unicode();
-    return units < 0x80;
+    const char16_t* units = value.utf16();
+    const qsizetype size = value.size();
+#if defined(__SSE2__)
+    if (size >= 8) {
+        __m128i all = _mm_setzero_si128();
+        for (qsizetype i = 0;; i = std::min(i + 8, size - 8)) {
+            all = _mm_or_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i)));
+            if (i == size - 8)
+                break;
+        }
+        const __m128i high = _mm_and_si128(all, _mm_set1_epi16(static_cast<short>(0xFF80)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    return isAsciiTail(units, size);
 }
 
 } // namespace

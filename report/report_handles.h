@@ -28,7 +28,18 @@ using automation::Variant;
 
 /// A member name that idOfName answers, compared without case.
 struct MemberName {
-    const char16_t* name;
+    // The length is taken from the literal's type, not by scanning it, so
+    // that a table of names is a constant in every build.
+    template <std::size_t N>
+    constexpr MemberName(const char16_t (&text)[N], DispId memberId)
+        : name(text, qsizetype { N } - 1)
+        , id(memberId)
+    {
+    }
+
+    // A view, so that a table of literals holds each name's length: the
+    // loader looks a name up for every field it adds.
+    QStringView name;
     DispId id;
 };
 
