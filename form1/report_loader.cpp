@@ -184,8 +184,8 @@ void ReportLoader::succeed()
     drop();
     const QString from
         = m_name.isEmpty() ? QStringLiteral("generated") : QStringLiteral("loaded from %1").arg(m_name);
-    const QString notice = QStringLiteral("%1 records %2 in %3")
-                               .arg(formatCount(records), from,
+    const QString notice = QStringLiteral("%1 %2 in %3")
+                               .arg(formatRecords(records), from,
                                    formatDuration(std::chrono::nanoseconds(m_clock.nsecsElapsed())))
         + *m_note;
     m_status.setNotice(notice);

@@ -113,8 +113,8 @@ bool SaveCommands::save(const QString& path)
             }
             saved = true;
             rememberFolderOf(path);
-            const QString notice = QStringLiteral("%1 records saved to %2 in %3")
-                                       .arg(formatCount(records), name,
+            const QString notice = QStringLiteral("%1 saved to %2 in %3")
+                                       .arg(formatRecords(records), name,
                                            formatDuration(std::chrono::nanoseconds(clock.nsecsElapsed())));
             m_status.setNotice(notice);
             m_form.statusStrip().setStatus(notice);

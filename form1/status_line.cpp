@@ -38,6 +38,11 @@ QString formatCount(qint64 count)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
 }
 
+QString formatRecords(qint64 count)
+{
+    return formatCount(count) + (count == 1 ? QStringLiteral(" record") : QStringLiteral(" records"));
+}
+
 QString formatDuration(std::chrono::nanoseconds duration)
 {
     const double ms = std::chrono::duration<double, std::milli>(duration).count();

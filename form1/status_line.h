@@ -54,6 +54,8 @@ private:
 
 /// `count` with thousands separators: "1,000,000".
 [[nodiscard]] QString formatCount(qint64 count);
+/// `count` records, as a sentence names them: "1 record", "1,000,000 records".
+[[nodiscard]] QString formatRecords(qint64 count);
 /// A duration as the status line shows it: "0.03 ms", "12.4 ms", "153 ms", "1.4 s".
 [[nodiscard]] QString formatDuration(std::chrono::nanoseconds duration);
 

@@ -74,7 +74,9 @@ TEST_P(GoodFileTest, GridHoldsTheFileAndTheListItsColumns)
     EXPECT_EQ(fixture.comboCols()->currentIndex(), 0);
     EXPECT_EQ(fixture.text1()->text(), QString());
     const QString loaded
-        = u"%1 records loaded from %2 in "_qs.arg(file.rows.size()).arg(QString::fromLatin1(file.fileName));
+        = u"%1 loaded from %2 in "_qs
+              .arg(file.rows.size() == 1 ? u"1 record"_qs : u"%1 records"_qs.arg(file.rows.size()))
+              .arg(QString::fromLatin1(file.fileName));
     EXPECT_TRUE(fixture.status().startsWith(loaded)) << fixture.status().toStdString();
     EXPECT_TRUE(fixture.status().endsWith(QString::fromUtf8(file.note))) << fixture.status().toStdString();
     EXPECT_EQ(fixture.status().contains(u"read as"_qs), *file.note != 0);

@@ -102,7 +102,7 @@ TEST(FileDialogsTest, EnterThatClosesADialogLeavesItsOutcomeShown)
     // A small file has loaded before a finger comes off the key.
     fixture.window().waitForLoad();
     QTest::keyRelease(fixture.text1(), Qt::Key_Return);
-    EXPECT_TRUE(fixture.status().startsWith(u"1 records loaded from k.csv"_qs))
+    EXPECT_TRUE(fixture.status().startsWith(u"1 record loaded from k.csv"_qs))
         << fixture.status().toStdString();
 
     // The next key of the box is its own again.
