@@ -106,10 +106,10 @@ private:
     ReportLoader m_loader;
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
-    QString m_fileOpened; // the file of the last load started, until one succeeds
     SaveCommands* m_saves; // owned by the window
     // What the load in progress shows, for the title: "people.csv",
-    // "1,000,000 generated records"; and the file it reads, if any.
+    // "1,000,000 generated records"; and the file it reads, if any, kept
+    // until it has loaded so that Ctrl+Shift+O can offer it after a failure.
     QString m_loadingName;
     QString m_loadingPath;
     // True: key releases set the grid's FilterText. False: they run FilterReport.

@@ -23,7 +23,6 @@ namespace contract = report::contract;
 
 void Form1::openFile(const QString& path)
 {
-    m_fileOpened = path;
     m_loadingName = data::displayFileName(path);
     m_loadingPath = path;
     startLoad(ReportSource::file(path, m_choices.choicesFor(path)));
@@ -55,12 +54,11 @@ void Form1::keepNoticeAfterDialog()
 QString Form1::failedFile() const
 {
     // Only a file whose text could not be read; no option opens a missing one.
-    return !isLoading() && m_form->errorText().endsWith(kOpenWithOptionsHint) ? m_fileOpened : QString();
+    return !isLoading() && m_form->errorText().endsWith(kOpenWithOptionsHint) ? m_loadingPath : QString();
 }
 
 void Form1::generateRecords(qint64 count)
 {
-    m_fileOpened.clear();
     m_loadingName = QStringLiteral("%1 generated records").arg(formatCount(count));
     m_loadingPath.clear();
     startLoad(ReportSource::generated(count));
@@ -72,6 +70,8 @@ void Form1::nameLoadedRecords()
     m_form->window()->setWindowTitle(QStringLiteral("Form1 — %1").arg(m_loadingName));
     if (!m_loadingPath.isEmpty())
         rememberFolderOf(m_loadingPath);
+    // The file has loaded: it is no longer one that failed.
+    m_loadingPath.clear();
     m_form->statusStrip().setRecordCount(StatusLine::recordCountOf(*wndReportControlFiles()));
 }
 
@@ -93,7 +93,6 @@ void Form1::listLoadedColumns()
     }
     comboCols.setListIndex(0);
     m_form->control(u"Text1").setText({});
-    m_fileOpened.clear();
 }
 
 } // namespace form1
