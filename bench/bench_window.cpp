@@ -17,9 +17,6 @@
 
 #include "data/csv_reader.h"
 #include "form1/form1.h"
-#include "forms/class_registry.h"
-#include "report/contract.h"
-#include "report/report_control.h"
 
 #include "bench/goals.h"
 #include "bench/median_reporter.h"
@@ -69,19 +66,6 @@ struct WindowRun {
     int readerRows = -1;
 };
 
-const forms::ClassRegistry& registry()
-{
-    static const forms::ClassRegistry registered = [] {
-        forms::ClassRegistry classes;
-        classes.registerClass(QString::fromUtf16(report::contract::kClassName), [](QWidget* parent) {
-            auto [widget, object] = report::createReportControl(parent);
-            return forms::CreatedObject { widget, std::move(object) };
-        });
-        return classes;
-    }();
-    return registered;
-}
-
 template <typename T> T* controlWidget(form1::Form1& window, QStringView name, int index = -1)
 {
     return qobject_cast<T*>(window.form().control(name, index).widget());
@@ -113,7 +97,7 @@ form1::Form1& loadedWindow(WindowRun& run, std::int64_t records)
 {
     std::unique_ptr<form1::Form1>& window = run.windows[records];
     if (!window) {
-        window = std::make_unique<form1::Form1>(registry());
+        window = std::make_unique<form1::Form1>(reportRegistry());
         window->show();
         window->generateRecords(records);
         window->waitForLoad();
@@ -169,7 +153,7 @@ const QStandardItemModel& sampleStrings(WindowRun& run)
     if (!run.sample) {
         run.sample = std::make_unique<QStandardItemModel>();
         QStandardItemModel& model = *run.sample;
-        form1::Form1 window(registry());
+        form1::Form1 window(reportRegistry());
         window.show();
         run.sampleWindowSize = window.form().window()->size();
         const QAbstractItemModel* shown = gridView(window)->model();
@@ -192,7 +176,7 @@ void BM_StartupForm1(benchmark::State& state, WindowRun& run)
         QElapsedTimer clock;
         clock.start();
         run.watch.forget();
-        auto window = std::make_unique<form1::Form1>(registry());
+        auto window = std::make_unique<form1::Form1>(reportRegistry());
         window->show();
         run.watch.waitFor(gridView(*window)->viewport());
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
@@ -233,7 +217,7 @@ const QString& csvFile(WindowRun& run)
 void BM_LoadCsvForm1(benchmark::State& state, WindowRun& run)
 {
     const QString& path = csvFile(run);
-    form1::Form1 window(registry());
+    form1::Form1 window(reportRegistry());
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {

@@ -1,6 +1,9 @@
 #include "bench/window_peers.h"
 
 #include "data/sample_generator.h"
+#include "forms/class_registry.h"
+#include "report/contract.h"
+#include "report/report_control.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +18,19 @@
 #include <csv.h>
 
 namespace bench {
+
+const forms::ClassRegistry& reportRegistry()
+{
+    static const forms::ClassRegistry registered = [] {
+        forms::ClassRegistry classes;
+        classes.registerClass(QString::fromUtf16(report::contract::kClassName), [](QWidget* parent) {
+            auto [widget, object] = report::createReportControl(parent);
+            return forms::CreatedObject { widget, std::move(object) };
+        });
+        return classes;
+    }();
+    return registered;
+}
 
 PaintWatch::PaintWatch()
 {

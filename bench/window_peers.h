@@ -20,7 +20,14 @@
 
 class QTableView;
 
+namespace forms {
+class ClassRegistry;
+}
+
 namespace bench {
+
+/// The class registry the program starts with: the report grid under its class name.
+const forms::ClassRegistry& reportRegistry();
 
 /// Notes every widget that receives a paint event, so that a measurement can
 /// wait for the frame that shows its change.
