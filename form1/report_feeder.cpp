@@ -76,23 +76,31 @@ void ReportFeeder::addRows(const data::RowBlock& block)
                                     .toStdString());
     addPendingColumns(&block);
     for (qsizetype row = 0; row < block.rowCount(); ++row) {
-        const Variant record
+        const RefPtr<Dispatch> record
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
-        for (qsizetype column = 0; column < block.width; ++column)
-            const Variant item = automation::callByName(
-                record, contract::record::kAddItem, { reuse(block.fieldView(row, column)) });
+        if (!m_addItem)
+            m_addItem = record->idOfName(contract::record::kAddItem);
+        for (qsizetype column = 0; column < block.width; ++column) {
+            const Variant field = argument(block.fieldView(row, column));
+            const Variant item = record->invoke(*m_addItem, automation::InvokeKind::Method, { &field, 1 });
+        }
         ++m_records;
     }
 }
 
-const QString& ReportFeeder::reuse(QStringView field)
+Variant ReportFeeder::argument(QStringView field)
 {
-    // Written in place while no one else holds the string, so most fields
-    // cost no allocation; a grid that keeps the value it was given keeps its
-    // own copy, as the write then detaches.
-    m_field.resize(field.size());
-    std::copy(field.begin(), field.end(), m_field.data());
-    return m_field;
+    // Written in place while no one else holds the block, so that most fields
+    // cost no allocation and, unlike a QString's, no atomic count. A grid that
+    // keeps the value keeps the block, and the next field goes to a new one.
+    constexpr qsizetype kFieldUnits = 256;
+    const qsizetype units = field.size() + 1; // with its terminator
+    if (!m_fieldText || m_fieldText->isShared() || m_fieldText->capacity() < units)
+        m_fieldText = automation::TextBlock::make(std::max(units, kFieldUnits));
+    char16_t* at = m_fieldText->data();
+    std::copy(field.utf16(), field.utf16() + field.size(), at);
+    at[field.size()] = u'\0';
+    return automation::SharedText(m_fieldText, at, field.size());
 }
 
 void ReportFeeder::finish()

@@ -13,6 +13,7 @@
 //   feedAll(grid, [&](data::RowSink& sink) { data::generateSampleRows(100'000, sink); });
 
 #include "automation/dispatch.h"
+#include "automation/shared_text.h"
 #include "data/row_block.h"
 
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace form1 {
 
@@ -37,7 +39,9 @@ public:
     /// from the caption and the first records (column_widths.h), True. The
     /// columns are added with the first rows, or at finish() if none come.
     void addColumns(const QStringList& captions);
-    /// Records.Add for each row, then AddItem by name with each field, a string.
+    /// Records.Add for each row, then AddItem by name with each field, a
+    /// string. The name is looked up once, on the first record: every record
+    /// is a Record, whose members have the same ids.
     void addRows(const data::RowBlock& block);
     /// The columns not added yet, the sample report's settings, member 17 and RebuildRows.
     void finish();
@@ -46,8 +50,8 @@ public:
     [[nodiscard]] qint64 recordsAdded() const { return m_records; }
 
 private:
-    /// `field` in a string that lives on between fields.
-    const QString& reuse(QStringView field);
+    /// `field` as a string argument, in a block that lives on between fields.
+    automation::Variant argument(QStringView field);
     void addPendingColumns(const data::RowBlock* first);
 
     automation::RefPtr<automation::Dispatch> m_grid;
@@ -56,7 +60,8 @@ private:
     QStringList m_captions; // waiting for the first rows
     bool m_hasColumns = false;
     qint64 m_records = 0;
-    QString m_field;
+    std::optional<automation::DispId> m_addItem; // looked up on the first record
+    automation::RefPtr<automation::TextBlock> m_fieldText;
 };
 
 /// Feeds everything `read` reads into `grid` on this thread and finishes it;
