@@ -15,7 +15,7 @@ namespace {
 // Units a block holds: its text, and its field ends at two units each.
 qsizetype unitsOf(const RowBlock& block)
 {
-    return block.text.size() + 2 * qsizetype(block.ends.size());
+    return block.usedUnits() + 2 * qsizetype(block.ends.size());
 }
 
 // The workers still running. A worker left reading when the program ends gets

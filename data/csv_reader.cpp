@@ -90,9 +90,10 @@ public:
                 return failText();
             m_captions.push_back(caption);
         } else if (m_rowFields++ < m_block.width) {
-            if (!m_decoder.appendTo(m_block.text, bytes))
+            const qsizetype units = m_decoder.decode(bytes, m_block.room(bytes.size()));
+            if (units < 0)
                 return failText();
-            m_block.endField();
+            m_block.endField(units);
         }
     }
     void endRecord(qsizetype fields)
@@ -113,7 +114,7 @@ public:
         }
         for (qsizetype missing = fields; missing < width; ++missing)
             m_block.endField();
-        if (m_block.rowCount() >= m_blockRows || m_block.text.size() >= kBlockUnits)
+        if (m_block.rowCount() >= m_blockRows || m_block.usedUnits() >= kBlockUnits)
             flush();
     }
     [[nodiscard]] bool stopRequested()

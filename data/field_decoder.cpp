@@ -1,20 +1,6 @@
 #include "data/field_decoder.h"
 
-#include <algorithm>
-
 namespace data {
-
-namespace {
-
-bool isAscii(QByteArrayView bytes)
-{
-    unsigned char high = 0;
-    for (const char c : bytes)
-        high |= static_cast<unsigned char>(c);
-    return high < 0x80;
-}
-
-} // namespace
 
 FieldDecoder::FieldDecoder(Encoding encoding, FallBack fallBack)
     : m_encoding(encoding)
@@ -36,30 +22,27 @@ QStringDecoder FieldDecoder::decoderFor(Encoding encoding)
 
 bool FieldDecoder::appendTo(QString& text, QByteArrayView bytes)
 {
-    // Decoded straight into the text: neither UTF-8 nor an 8-bit encoding
-    // ever has fewer bytes than UTF-16 has units.
     const qsizetype start = text.size();
     text.resize(start + bytes.size());
-    QChar* out = text.data() + start;
-    // Most fields are ASCII, the same text in every encoding read here, and widen without the decoder.
-    if (isAscii(bytes)) {
-        std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(out));
-        return true;
-    }
-    QChar* end = m_decoder.appendToBuffer(out, bytes);
+    const qsizetype units = decode(bytes, reinterpret_cast<char16_t*>(text.data()) + start);
+    text.resize(start + std::max<qsizetype>(units, 0));
+    return units >= 0;
+}
+
+qsizetype FieldDecoder::decodeOther(QByteArrayView bytes, char16_t* out)
+{
+    QChar* const begin = reinterpret_cast<QChar*>(out);
+    QChar* end = m_decoder.appendToBuffer(begin, bytes);
     if (m_decoder.hasError() && m_fallBack == FallBack::ToWindows1252) {
         m_encoding = Encoding::Windows1252;
         m_decoder = decoderFor(m_encoding);
-        end = m_decoder.appendToBuffer(out, bytes);
+        end = m_decoder.appendToBuffer(begin, bytes);
     }
     // Only the first field that is not ASCII can tell the encoding.
     m_fallBack = FallBack::None;
-    if (m_decoder.hasError() || !m_decoder.isValid()) {
-        text.resize(start);
-        return false;
-    }
-    text.resize(end - text.constData());
-    return true;
+    if (m_decoder.hasError() || !m_decoder.isValid())
+        return -1;
+    return end - begin;
 }
 
 } // namespace data

@@ -31,11 +31,27 @@ public:
     /// Appends the text of `bytes` to `text`. Returns false, appending
     /// nothing, when they are not text in the encoding.
     [[nodiscard]] bool appendTo(QString& text, QByteArrayView bytes);
+    /// Writes the text of `bytes` to `out`, which has room for as many
+    /// units as there are bytes: neither UTF-8 nor an 8-bit encoding ever
+    /// has fewer bytes than UTF-16 has units. Returns the units written, or
+    /// -1 when the bytes are not text in the encoding.
+    [[nodiscard]] qsizetype decode(QByteArrayView bytes, char16_t* out)
+    {
+        // Most fields are ASCII, the same text in every encoding read here, and widen without the decoder.
+        const char* const end = bytes.end();
+        for (const char* at = bytes.begin(); at != end; ++at) {
+            if (static_cast<unsigned char>(*at) >= 0x80)
+                return decodeOther(bytes, out);
+            out[at - bytes.begin()] = static_cast<char16_t>(*at);
+        }
+        return bytes.size();
+    }
     /// The encoding the decoder reads in now.
     [[nodiscard]] Encoding encoding() const { return m_encoding; }
 
 private:
     static QStringDecoder decoderFor(Encoding encoding);
+    qsizetype decodeOther(QByteArrayView bytes, char16_t* out);
 
     Encoding m_encoding;
     FallBack m_fallBack;

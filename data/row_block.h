@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -50,18 +51,31 @@ struct RowBlock {
     /// Appends one field of the row being built.
     void appendField(QStringView field)
     {
-        text.append(field);
-        endField();
+        std::copy(field.utf16(), field.utf16() + field.size(), room(field.size()));
+        endField(field.size());
     }
-    /// Ends a field whose characters have been appended to `text`. Raises
-    /// std::length_error when the block's text has grown past `textLimit`,
-    /// which its field ends could not count.
-    void endField()
+    /// Room for a field of up to `units` units, written in place after the
+    /// fields so far; endField() then says how many were written.
+    [[nodiscard]] char16_t* room(qsizetype units)
     {
-        if (text.size() > textLimit)
-            throw std::length_error("a record is longer than " + std::to_string(textLimit) + " characters");
-        ends.push_back(std::uint32_t(text.size()));
+        const qsizetype used = usedUnits();
+        if (text.size() - used < units)
+            grow(used + units);
+        return reinterpret_cast<char16_t*>(text.data()) + used;
     }
+    /// Ends a field of the `units` units written at room(). Raises
+    /// std::length_error when the block's text would grow past `textLimit`,
+    /// which its field ends could not count; the fields before stay.
+    void endField(qsizetype units = 0)
+    {
+        const qsizetype end = usedUnits() + units;
+        if (end > textLimit)
+            throw std::length_error("a record is longer than " + std::to_string(textLimit) + " characters");
+        ends.push_back(std::uint32_t(end));
+    }
+    /// The units the fields take in `text`, which may have room after them
+    /// while the block is being built.
+    [[nodiscard]] qsizetype usedUnits() const { return ends.empty() ? 0 : qsizetype(ends.back()); }
     /// Appends one row; `row` must hold `width` fields.
     void append(std::initializer_list<QString> row)
     {
@@ -73,14 +87,20 @@ struct RowBlock {
     {
         ends.reserve(std::size_t(rows * width));
         text.reserve(rows * charsPerRow);
+        text.resize(text.capacity());
     }
+
+    /// Makes `text` hold at least `units` units, keeping those used; the
+    /// size at least doubles, so that appending a field costs no copy as a rule.
+    void grow(qsizetype units) { text.resize(std::max({ units, 2 * text.size(), qsizetype { 64 } })); }
 
     /// The most text a block holds: its field ends are 32-bit. Tests lower it.
     static constexpr qsizetype kMaxTextUnits = std::numeric_limits<std::uint32_t>::max();
 
     qsizetype width = 0;
     qsizetype textLimit = kMaxTextUnits;
-    QString text; // every field's characters, in order
+    // Every field's characters, in order, and maybe room for more after them (usedUnits()).
+    QString text;
     std::vector<std::uint32_t> ends; // where each field ends in `text`
     // How far the reader had got when it closed the block, in the unit of
     // the total it gave header(): bytes of a file, or records generated.
