@@ -7,7 +7,9 @@
 //     made and destroyed per repetition;
 //   - opening a 1,000,000-record CSV file through the window's loader until
 //     the new grid has painted, against libcsv's bare parse of the same file;
-//     the window's reader alone on one thread shows the worker's share.
+//     the window's reader alone on one thread shows the worker's share, and
+//     the feeder alone, the file's blocks read beforehand into a new grid,
+//     the GUI thread's; the load cannot be quicker than the slower of them.
 // Every row count is checked: the keystrokes against the names that hold the
 // text, start-up against the bare window, the CSV loads against libcsv and
 // the records written. Ends with the goal
@@ -17,6 +19,8 @@
 
 #include "data/csv_reader.h"
 #include "form1/form1.h"
+#include "form1/report_feeder.h"
+#include "report/report_control.h"
 
 #include "bench/goals.h"
 #include "bench/median_reporter.h"
@@ -64,6 +68,7 @@ struct WindowRun {
     int startupRows[2] = { -1, -1 }; // Form1, the bare window
     int csvRows[2] = { -1, -1 }; // Form1, libcsv
     int readerRows = -1;
+    int feederRows = -1;
 };
 
 template <typename T> T* controlWidget(form1::Form1& window, QStringView name, int index = -1)
@@ -246,6 +251,21 @@ void BM_LoadCsvReaderAlone(benchmark::State& state, WindowRun& run)
     }
 }
 
+void BM_LoadCsvFeederAlone(benchmark::State& state, WindowRun& run)
+{
+    KeepingSink blocks;
+    data::readCsvFile(csvFile(run), blocks);
+    for (auto _ : state) {
+        QWidget parent;
+        const auto grid = report::createReportControl(&parent).second;
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 records = form1::feedAll(grid, [&](data::RowSink& sink) { blocks.replay(sink); });
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        run.feederRows = int(records);
+    }
+}
+
 void BM_LoadCsvLibcsv(benchmark::State& state, WindowRun& run)
 {
     const QString& path = csvFile(run);
@@ -293,6 +313,7 @@ void registerAll(WindowRun& run)
             ->Unit(benchmark::kMillisecond);
     for (auto* load : { add("BM_LoadCsvForm1", BM_LoadCsvForm1, run),
              add("BM_LoadCsvReaderAlone", BM_LoadCsvReaderAlone, run),
+             add("BM_LoadCsvFeederAlone", BM_LoadCsvFeederAlone, run),
              add("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv, run) })
         load->Iterations(1)
             ->Repetitions(kRepetitions)
@@ -340,6 +361,8 @@ bool rowsAgree(const WindowRun& run)
     rowsAgree = sameRows("CSV rows, Form1 against libcsv", run.csvRows[0], run.csvRows[1]) && rowsAgree;
     rowsAgree
         = sameRows("CSV rows, the reader alone against libcsv", run.readerRows, run.csvRows[1]) && rowsAgree;
+    rowsAgree
+        = sameRows("CSV rows, the feeder alone against libcsv", run.feederRows, run.csvRows[1]) && rowsAgree;
     rowsAgree = sameRows("CSV rows against the records written", run.csvRows[0], int(kMillion)) && rowsAgree;
     return rowsAgree;
 }
@@ -354,12 +377,16 @@ void summarise(const MedianReporter& medians, const WindowRun& run)
     const double csvBare = medians.median("BM_LoadCsvLibcsv") * 1e-9;
     const double csvRatio = csvLoad > 0 && csvBare > 0 ? csvLoad / csvBare : -1;
     const double csvReader = medians.median("BM_LoadCsvReaderAlone") * 1e-9;
+    const double csvFeeder = medians.median("BM_LoadCsvFeederAlone") * 1e-9;
     std::printf("\nstart-up to the first frame: Form1 %.2f ms, bare window %.2f ms, %.2fx\n",
         form1Startup * 1e-6, bareStartup * 1e-6, startupRatio);
     std::printf("1M-record CSV to the first frame: Form1 %.3f s, libcsv's bare parse %.3f s, %.2fx\n",
         csvLoad, csvBare, csvRatio);
     std::printf("  the window's reader alone on one thread: %.3f s, %.2fx libcsv's bare parse\n", csvReader,
         csvReader > 0 && csvBare > 0 ? csvReader / csvBare : -1);
+    std::printf(
+        "  the feeder alone on the GUI thread, the blocks read before: %.3f s, %.2fx libcsv's bare parse\n",
+        csvFeeder, csvFeeder > 0 && csvBare > 0 ? csvFeeder / csvBare : -1);
     std::printf("row counts %s\n\n", agree ? "agree" : "DIFFER");
 
     Goals goals;

@@ -30,32 +30,6 @@
 
 namespace {
 
-// Every block a reader hands on, kept for the feeder to take later.
-class KeepingSink final : public data::RowSink {
-public:
-    void header(const QStringList& captions, qint64 total) override
-    {
-        m_captions = captions;
-        m_total = total;
-    }
-    bool rows(data::RowBlock block) override
-    {
-        m_blocks.push_back(std::move(block));
-        return true;
-    }
-    void replay(data::RowSink& sink) const
-    {
-        sink.header(m_captions, m_total);
-        for (const data::RowBlock& block : m_blocks)
-            sink.rows(block);
-    }
-
-private:
-    QStringList m_captions;
-    qint64 m_total = 0;
-    std::vector<data::RowBlock> m_blocks;
-};
-
 // The window the loads go to, shown once and kept, as a user's is.
 struct ShownWindow {
     ShownWindow()
@@ -90,7 +64,7 @@ double readerAlone(const QString& path)
     return double(clock.nsecsElapsed()) * 1e-6;
 }
 
-double feedAlone(const KeepingSink& blocks)
+double feedAlone(const bench::KeepingSink& blocks)
 {
     QWidget parent;
     const auto grid = report::createReportControl(&parent).second;
@@ -113,14 +87,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }
-    KeepingSink blocks;
+    bench::KeepingSink blocks;
     std::optional<ShownWindow> shown;
     std::function<double()> run;
     if (mode == "window") {
         shown.emplace();
         run = [&] { return windowLoad(*shown, path); };
-    }
-    else if (mode == "reader")
+    } else if (mode == "reader")
         run = [&] { return readerAlone(path); };
     else if (mode == "feed") {
         data::readCsvFile(path, blocks);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <set>
+#include <vector>
 
 class QTableView;
 
@@ -70,6 +71,34 @@ public:
         return true;
     }
     qint64 rowsRead = 0;
+};
+
+/// A sink that keeps every block it is given, to hand them on later.
+class KeepingSink final : public data::RowSink {
+public:
+    void header(const QStringList& captions, qint64 total) override
+    {
+        m_captions = captions;
+        m_total = total;
+    }
+    bool rows(data::RowBlock block) override
+    {
+        m_blocks.push_back(std::move(block));
+        return true;
+    }
+    /// Hands `sink` the header and every block kept, as the reader handed them on.
+    void replay(data::RowSink& sink) const
+    {
+        sink.header(m_captions, m_total);
+        for (const data::RowBlock& block : m_blocks)
+            sink.rows(block);
+    }
+    [[nodiscard]] bool isEmpty() const { return m_blocks.empty(); }
+
+private:
+    QStringList m_captions;
+    qint64 m_total = 0;
+    std::vector<data::RowBlock> m_blocks;
 };
 
 /// Writes the first `records` generated records to `path` as CSV, under the
