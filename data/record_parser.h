@@ -81,7 +81,7 @@ public:
         }
         m_afterCr = false;
         while (!bytes.isEmpty() && !halted()) {
-            const qsizetype end = hasCr ? lineEnd(bytes) : bytes.indexOf('\n');
+            const qsizetype end = hasCr ? lineEnd(bytes) : lfEnd(bytes);
             const QByteArrayView piece = end < 0 ? bytes : bytes.first(end + 1);
             line(piece, mayHoldNul);
             bytes = bytes.sliced(piece.size());
@@ -121,6 +121,15 @@ public:
 private:
     // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
     static int noSpaces(unsigned char) { return 0; }
+
+    // Where the line at the start of `bytes`, whose lines end in LF alone,
+    // ends: the index of its LF, or -1. memchr itself, as a line costs one
+    // search and QByteArrayView's indexOf would add a call of its own.
+    static qsizetype lfEnd(QByteArrayView bytes)
+    {
+        const void* end = std::memchr(bytes.data(), '\n', std::size_t(bytes.size()));
+        return end ? static_cast<const char*>(end) - bytes.data() : -1;
+    }
 
     // Where the line at the start of `bytes` ends: the index of its last byte, or -1.
     static qsizetype lineEnd(QByteArrayView bytes)
