@@ -2,7 +2,6 @@
 
 #include "automation/shared_text.h"
 
-#include <algorithm>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -23,12 +22,29 @@ constexpr qsizetype kReusedUpTo = 1024;
 // its memory is written again. A result still held shares the block, so the
 // block is then replaced and that result stays as it is. The result holds the
 // block through its plain count, so a walk pays no atomic operation for it.
+// The walk reaches the block through a plain pointer, a single load; the
+// owner that frees it when the thread ends is touched only to replace it.
+thread_local TextBlock* t_block = nullptr;
+
+struct BlockOwner {
+    RefPtr<TextBlock> block;
+    ~BlockOwner() { t_block = nullptr; }
+};
+
+[[gnu::noinline]] TextBlock& replaceBlock()
+{
+    thread_local BlockOwner owner;
+    owner.block = TextBlock::make(kReusedUpTo + 1);
+    t_block = owner.block.get();
+    return *t_block;
+}
+
 TextBlock& reusedBlock()
 {
-    thread_local RefPtr<TextBlock> block;
-    if (!block || block->isShared())
-        block = TextBlock::make(kReusedUpTo + 1);
-    return *block;
+    TextBlock* block = t_block;
+    if (block && !block->isShared())
+        return *block;
+    return replaceBlock();
 }
 
 // Upper-cases ASCII `in` into `out` and tells whether any unit was not ASCII
@@ -56,31 +72,35 @@ AsciiUpper upperAsciiTail(const char16_t* in, qsizetype size, char16_t* out)
 #if defined(__SSE2__)
 // Eight units at a time. A text of eight or more ends with the last eight
 // units, overlapping the ones before: writing them twice writes the same.
+struct AsciiUpperSse2 {
+    __m128i units = _mm_setzero_si128();
+    __m128i lower = _mm_setzero_si128();
+
+    void step(const char16_t* in, char16_t* out)
+    {
+        // c - 'a' below 26 unsigned, biased by 0x8000 for the signed compare.
+        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(c, _mm_set1_epi16(u'a')), bias);
+        const __m128i isLower = _mm_cmplt_epi16(offset, _mm_xor_si128(_mm_set1_epi16(26), bias));
+        units = _mm_or_si128(units, c);
+        lower = _mm_or_si128(lower, isLower);
+        const __m128i caseBit = _mm_and_si128(isLower, _mm_set1_epi16(u'a' - u'A'));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_sub_epi16(c, caseBit));
+    }
+};
+
 AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out)
 {
     if (size < 8)
         return upperAsciiTail(in, size, out);
-    const __m128i a = _mm_set1_epi16(u'a');
-    const __m128i letters = _mm_set1_epi16(26);
-    const __m128i caseBit = _mm_set1_epi16(u'a' - u'A');
-    __m128i units = _mm_setzero_si128();
-    __m128i lower = _mm_setzero_si128();
-    for (qsizetype i = 0;; i = std::min(i + 8, size - 8)) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        // c - 'a' below 26 unsigned; biased by 0x8000 for the signed compare.
-        const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-        const __m128i offset = _mm_xor_si128(_mm_sub_epi16(c, a), bias);
-        const __m128i isLower = _mm_cmplt_epi16(offset, _mm_xor_si128(letters, bias));
-        units = _mm_or_si128(units, c);
-        lower = _mm_or_si128(lower, isLower);
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(out + i), _mm_sub_epi16(c, _mm_and_si128(isLower, caseBit)));
-        if (i == size - 8)
-            break;
-    }
-    const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+    AsciiUpperSse2 vector;
+    for (qsizetype i = 0; i + 8 < size; i += 8)
+        vector.step(in + i, out + i);
+    vector.step(in + size - 8, out + size - 8);
+    const __m128i high = _mm_and_si128(vector.units, _mm_set1_epi16(static_cast<short>(0xFF80)));
     return { _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF,
-        _mm_movemask_epi8(lower) != 0 };
+        _mm_movemask_epi8(vector.lower) != 0 };
 }
 #else
 AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out)
@@ -92,7 +112,7 @@ AsciiUpper upperAscii(const char16_t* in, qsizetype size, char16_t* out)
 // Most values the filter meets are plain ASCII, where upper-casing is a
 // table-free subtraction; Qt's Unicode tables take everything else. Text with
 // no lower-case letter is returned as it is, shared, not copied.
-Variant toUpper(const Variant& value)
+inline Variant toUpper(const Variant& value)
 {
     const QStringView text = value.stringRef();
     const qsizetype size = text.size();
