@@ -44,7 +44,9 @@ private:
 };
 
 // An enumerator over the rows as they were when the walk began, even if the
-// rows are rebuilt meanwhile: the list copy is a shared snapshot.
+// rows are rebuilt meanwhile: the list copy is a shared snapshot. It is read
+// only through const access, so the snapshot is never detached into a copy
+// of its own, as the model still shares it.
 class RowEnumerator final : public automation::Enumerator {
 public:
     explicit RowEnumerator(RefPtr<ReportModel> model)
@@ -57,20 +59,21 @@ public:
     {
         if (m_next >= m_rows.size())
             return std::nullopt;
-        return std::optional<Variant>(
-            std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+        return std::optional<Variant>(std::in_place, makeRowObject(m_model, nextRecord()));
     }
 
     void advance(std::optional<Variant>& slot) override
     {
         slot.reset();
         if (m_next < m_rows.size())
-            slot.emplace(makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
+            slot.emplace(makeRowObject(m_model, nextRecord()));
     }
 
 private:
+    std::size_t nextRecord() { return static_cast<std::size_t>(m_rows.at(m_next++)); }
+
     RefPtr<ReportModel> m_model;
-    QList<std::int32_t> m_rows;
+    const QList<std::int32_t> m_rows;
     qsizetype m_next = 0;
 };
 
