@@ -54,6 +54,7 @@ public:
 private:
     std::shared_ptr<const like::Program> m_program;
     QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
+    bool m_asciiDecides; // the search for m_contained is the answer for every value
 };
 
 /// Boolean True or False for a match of `value` against `pattern`, and null
