@@ -43,40 +43,6 @@ private:
     std::size_t m_next = 0;
 };
 
-// An enumerator over the rows as they were when the walk began, even if the
-// rows are rebuilt meanwhile: the list copy is a shared snapshot. It is read
-// only through const access, so the snapshot is never detached into a copy
-// of its own, as the model still shares it.
-class RowEnumerator final : public automation::Enumerator {
-public:
-    explicit RowEnumerator(RefPtr<ReportModel> model)
-        : m_model(std::move(model))
-        , m_rows(m_model->rows())
-    {
-    }
-
-    std::optional<Variant> next() override
-    {
-        if (m_next >= m_rows.size())
-            return std::nullopt;
-        return std::optional<Variant>(std::in_place, makeRowObject(m_model, nextRecord()));
-    }
-
-    void advance(std::optional<Variant>& slot) override
-    {
-        slot.reset();
-        if (m_next < m_rows.size())
-            slot.emplace(makeRowObject(m_model, nextRecord()));
-    }
-
-private:
-    std::size_t nextRecord() { return static_cast<std::size_t>(m_rows.at(m_next++)); }
-
-    RefPtr<ReportModel> m_model;
-    const QList<std::int32_t> m_rows;
-    qsizetype m_next = 0;
-};
-
 // A collection's size as the contract's 32-bit integer; the model holds at
 // most INT32_MAX records, so it always fits.
 Variant count(InvokeKind kind, Arguments args, std::size_t size)
@@ -197,7 +163,7 @@ private:
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
-        return automation::makeRef<RowEnumerator>(modelRef());
+        return makeRowEnumerator(modelRef());
     }
 };
 
