@@ -92,6 +92,12 @@ LikePattern::LikePattern(QStringView pattern)
 
 bool LikePattern::matches(QStringView value) const
 {
+    return matchValue(value);
+}
+
+// Inline in Like too, which the filter walk calls for every row.
+[[gnu::always_inline]] inline bool LikePattern::matchValue(QStringView value) const
+{
     // A few characters beyond ASCII share a letter's case key (the dotless i,
     // the long s, the Kelvin sign), so unless the text holds none of those
     // letters, only a value that holds none of those characters may be
@@ -114,7 +120,7 @@ automation::Variant Like(const automation::Variant& value, const LikePattern& pa
 {
     switch (value.kind()) {
     case automation::VariantKind::Null: return automation::Variant::null();
-    case automation::VariantKind::String: return automation::toBoolean(pattern.matches(value.stringRef()));
+    case automation::VariantKind::String: return automation::toBoolean(pattern.matchValue(value.stringRef()));
     default: return automation::toBoolean(pattern.matches(value.toString()));
     }
 }

@@ -67,8 +67,8 @@ AsciiUpper sse2UpperAscii(const char16_t* in, qsizetype size, char16_t* out)
     const char16_t* in, char16_t* out, __m256i& units, __m256i& lower)
 {
     const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
-    const __m256i isLower
-        = _mm256_cmpgt_epi16(_mm256_set1_epi16(kLowerLimit), _mm256_add_epi16(c, _mm256_set1_epi16(kLowerBias)));
+    const __m256i isLower = _mm256_cmpgt_epi16(
+        _mm256_set1_epi16(kLowerLimit), _mm256_add_epi16(c, _mm256_set1_epi16(kLowerBias)));
     units = _mm256_or_si256(units, c);
     lower = _mm256_or_si256(lower, isLower);
     const __m256i caseBit = _mm256_and_si256(isLower, _mm256_set1_epi16(kCaseBit));
