@@ -76,7 +76,9 @@ public:
     }
 
 private:
-    Variant add(InvokeKind kind, Arguments args)
+    // Out of line, as newEnum is, so that the walk's call of Count, every
+    // row, does not pay for the frame that building a column needs.
+    [[gnu::noinline]] Variant add(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args, 4);
         ColumnData column;
@@ -89,7 +91,7 @@ private:
         return makeColumnObject(modelRef(), model().addColumn(std::move(column)));
     }
 
-    Variant newEnum(InvokeKind kind, Arguments args)
+    [[gnu::noinline]] Variant newEnum(InvokeKind kind, Arguments args)
     {
         // Columns are only ever appended, so every index below today's count stays valid.
         automation::expectGet(kind, args);
