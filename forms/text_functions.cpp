@@ -44,41 +44,56 @@ TextBlock& reusedBlock()
     return replaceBlock();
 }
 
+// Long texts get a string of their own. Out of line, as every other way
+// off the walk's path is, so that the walk's call takes a small frame.
+[[gnu::noinline]] Variant toUpperOwn(const Variant& value, QStringView text)
+{
+    QString own(text.size(), Qt::Uninitialized);
+    const AsciiUpper result = upperAscii(text.utf16(), text.size(), reinterpret_cast<char16_t*>(own.data()));
+    if (!result.ascii)
+        return text.toString().toUpper();
+    return result.changed ? Variant(std::move(own)) : value;
+}
+
+[[gnu::noinline]] Variant toUpperBeyondAscii(QStringView text)
+{
+    return text.toString().toUpper();
+}
+
 // Most values the filter meets are plain ASCII, where upper-casing is a
 // table-free subtraction; Qt's Unicode tables take everything else. Text with
 // no lower-case letter is returned as it is, shared, not copied.
-inline Variant toUpper(const Variant& value)
+Variant toUpper(const Variant& value)
 {
     const QStringView text = value.stringRef();
     const qsizetype size = text.size();
-    if (size > kReusedUpTo) {
-        // Long texts get a string of their own.
-        QString own(size, Qt::Uninitialized);
-        const AsciiUpper result = upperAscii(text.utf16(), size, reinterpret_cast<char16_t*>(own.data()));
-        if (!result.ascii)
-            return text.toString().toUpper();
-        return result.changed ? Variant(std::move(own)) : value;
-    }
+    if (size > kReusedUpTo)
+        return toUpperOwn(value, text);
     TextBlock& block = reusedBlock();
     char16_t* out = block.data();
     const AsciiUpper result = upperAscii(text.utf16(), size, out);
     if (!result.ascii)
-        return text.toString().toUpper();
+        return toUpperBeyondAscii(text);
     if (!result.changed)
         return value;
     out[size] = u'\0';
     return automation::SharedText(RefPtr<const TextBlock>::retain(&block), out, size);
 }
 
+[[gnu::noinline]] Variant toUpperConverted(const Variant& value)
+{
+    return toUpper(Variant(value.toString()));
+}
+
 } // namespace
 
 Variant UCase(const Variant& value)
 {
-    if (value.isNull())
-        return Variant::null();
     if (value.isString())
         return toUpper(value);
-    return toUpper(Variant(value.toString()));
+    if (value.isNull())
+        return Variant::null();
+    return toUpperConverted(value);
 }
 
 } // namespace forms

@@ -78,7 +78,8 @@ private:
         return model().itemValue(m_record, m_item);
     }
 
-    Variant mark(InvokeKind kind, Arguments args)
+    // Out of line, so that the walk's call of Value takes a small frame.
+    [[gnu::noinline]] Variant mark(InvokeKind kind, Arguments args)
     {
         if (kind != InvokeKind::Put) {
             automation::expectGet(kind, args);
@@ -139,7 +140,9 @@ private:
         return {};
     }
 
-    Variant addItem(InvokeKind kind, Arguments args)
+    // Out of line, so that the walk's calls of Item and Visible do not pay
+    // for the frame that adding an item needs.
+    [[gnu::noinline]] Variant addItem(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args, 1);
         // An item holding an object could keep the grid alive through itself.
