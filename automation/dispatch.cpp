@@ -26,7 +26,7 @@ DispId Dispatch::idOfName(QStringView) const
 
 bool Dispatch::implements(const InterfaceId& iid) const
 {
-    return (m_ownInterface && *m_ownInterface == iid) || iid == kIidUnknown || iid == kIidDispatch;
+    return *m_ownInterface == iid || iid == kIidUnknown || iid == kIidDispatch;
 }
 
 void Dispatch::throwNoInterface()

@@ -99,7 +99,7 @@ protected:
     /// must outlive it (an id of a contract header does); implements()
     /// answers it too.
     explicit Dispatch(const InterfaceId* ownInterface)
-        : m_ownInterface(ownInterface)
+        : m_ownInterface(ownInterface ? ownInterface : &kIidUnknown)
     {
     }
     ~Dispatch() override = default;
@@ -107,11 +107,13 @@ protected:
 private:
     [[nodiscard]] bool isOwnInterface(const InterfaceId& iid) const
     {
-        return m_ownInterface && (m_ownInterface == &iid || *m_ownInterface == iid);
+        return m_ownInterface == &iid || *m_ownInterface == iid;
     }
     [[noreturn]] static void throwNoInterface();
 
-    const InterfaceId* m_ownInterface = nullptr;
+    // Never null: an object with no interface of its own names IUnknown, which
+    // every object is anyway, so that asking needs no test for null.
+    const InterfaceId* m_ownInterface = &kIidUnknown;
 };
 
 /// Raises 450, "Wrong number of arguments or invalid property assignment".

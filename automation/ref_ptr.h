@@ -60,7 +60,12 @@ public:
     {
     }
 
-    ~RefPtr() { reset(); }
+    // No need to clear a pointer that goes with this object.
+    ~RefPtr()
+    {
+        if (m_ptr)
+            m_ptr->release();
+    }
 
     RefPtr& operator=(RefPtr other) noexcept
     {

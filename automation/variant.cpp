@@ -54,10 +54,10 @@ double Variant::toNumber() const
     switch (kind()) {
     case VariantKind::Empty: return 0;
     case VariantKind::Null: raise(ErrorCode::InvalidUseOfNull);
-    case VariantKind::Int16: return std::get<std::int16_t>(m_value);
-    case VariantKind::Int32: return std::get<std::int32_t>(m_value);
-    case VariantKind::Single: return std::get<float>(m_value);
-    case VariantKind::Boolean: return static_cast<std::int16_t>(std::get<Boolean>(m_value));
+    case VariantKind::Int16: return m_int16;
+    case VariantKind::Int32: return m_int32;
+    case VariantKind::Single: return m_single;
+    case VariantKind::Boolean: return static_cast<std::int16_t>(m_boolean);
     case VariantKind::String: return parseNumber(toString());
     case VariantKind::Object: break;
     }
@@ -71,8 +71,8 @@ std::int32_t Variant::convertToInt32() const
 
 std::int16_t Variant::toInt16() const
 {
-    if (auto* value = std::get_if<std::int16_t>(&m_value))
-        return *value;
+    if (m_tag == Tag::Int16)
+        return m_int16;
     return roundToInt<std::int16_t>(toNumber());
 }
 
@@ -81,15 +81,11 @@ QString Variant::toString() const
     switch (kind()) {
     case VariantKind::Empty: return QString();
     case VariantKind::Null: raise(ErrorCode::InvalidUseOfNull);
-    case VariantKind::Int16: return QString::number(std::get<std::int16_t>(m_value));
-    case VariantKind::Int32: return QString::number(std::get<std::int32_t>(m_value));
-    case VariantKind::Single: return QString::number(std::get<float>(m_value), 'g', 7);
-    case VariantKind::Boolean:
-        return isTrue(std::get<Boolean>(m_value)) ? QStringLiteral("True") : QStringLiteral("False");
-    case VariantKind::String:
-        if (const auto* text = std::get_if<QString>(&m_value))
-            return *text;
-        return std::get<SharedText>(m_value).toString();
+    case VariantKind::Int16: return QString::number(m_int16);
+    case VariantKind::Int32: return QString::number(m_int32);
+    case VariantKind::Single: return QString::number(m_single, 'g', 7);
+    case VariantKind::Boolean: return isTrue(m_boolean) ? QStringLiteral("True") : QStringLiteral("False");
+    case VariantKind::String: return m_tag == Tag::String ? m_string : m_shared.toString();
     case VariantKind::Object: break;
     }
     raise(ErrorCode::TypeMismatch);
@@ -109,8 +105,8 @@ Boolean Variant::convertToBoolean() const
 
 RefPtr<Dispatch> Variant::toObject() const
 {
-    if (auto* object = std::get_if<RefPtr<RefCounted>>(&m_value))
-        return RefPtr<Dispatch>::retain(static_cast<Dispatch*>(object->get()));
+    if (m_tag == Tag::Object)
+        return RefPtr<Dispatch>::retain(static_cast<Dispatch*>(m_object));
     raise(ErrorCode::TypeMismatch);
 }
 
@@ -121,10 +117,52 @@ QString Variant::debugString() const
     case VariantKind::Null: return kindName(kind());
     case VariantKind::String: return QStringLiteral("String(\"%1\")").arg(stringRef());
     case VariantKind::Object:
-        return QStringLiteral("Object(0x%1)")
-            .arg(reinterpret_cast<quintptr>(std::get<RefPtr<RefCounted>>(m_value).get()), 0, 16);
+        return QStringLiteral("Object(0x%1)").arg(reinterpret_cast<quintptr>(m_object), 0, 16);
     default: return QStringLiteral("%1(%2)").arg(kindName(kind()), toString());
     }
+}
+
+bool operator==(const Variant& a, const Variant& b)
+{
+    if (a.isString() && b.isString())
+        return a.stringRef() == b.stringRef();
+    if (a.m_tag != b.m_tag)
+        return false;
+    switch (a.m_tag) {
+    case Variant::Tag::Int16: return a.m_int16 == b.m_int16;
+    case Variant::Tag::Int32: return a.m_int32 == b.m_int32;
+    case Variant::Tag::Single: return a.m_single == b.m_single;
+    case Variant::Tag::Boolean: return a.m_boolean == b.m_boolean;
+    case Variant::Tag::Object: return a.m_object == b.m_object;
+    default: return true; // empty or null
+    }
+}
+
+Variant& Variant::operator=(const Variant& other)
+{
+    if (this != &other)
+        *this = Variant(other);
+    return *this;
+}
+
+void Variant::copyText(const Variant& other)
+{
+    if (other.m_tag == Tag::String)
+        new (&m_string) QString(other.m_string);
+    else
+        new (&m_shared) SharedText(other.m_shared);
+}
+
+void Variant::moveString(Variant&& other) noexcept
+{
+    new (&m_string) QString(std::move(other.m_string));
+    other.m_string.~QString();
+    other.m_tag = Tag::Empty;
+}
+
+void Variant::destroyString() noexcept
+{
+    m_string.~QString();
 }
 
 } // namespace automation

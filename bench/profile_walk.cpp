@@ -7,6 +7,11 @@
 //   perf record -D 2500 build/release/bench/profile_walk 1000000 30
 //   valgrind --tool=callgrind --toggle-collect='form1::Form1::FilterReport*'
 //       build/release/bench/profile_walk 100000 2 [TEXT]     (one command line)
+//
+// Each walk ends with RebuildRows, whose collector threads wait for one
+// another for a time that varies from run to run by a few million
+// instructions; less ReportGrid::rebuildRows's inclusive count, the walk's
+// own count repeats exactly.
 
 #include "bench/scale_data.h"
 #include "form1/form1_probe.h"

@@ -37,6 +37,20 @@ QString containedText(QStringView pattern)
     return text.toString().toLower();
 }
 
+// Whether a value beyond ASCII can hold a match that the ASCII search does
+// not see: only where a unit of `text` shares its case key with a code point
+// beyond ASCII. Three do in Qt's tables, the dotless i, the long s and the
+// Kelvin sign, whose keys are "I", "S" and "K"; a test holds the list to the tables.
+bool keyReachedBeyondAscii(QStringView text)
+{
+    for (const QChar c : text) {
+        const char32_t key = like::caseKey(c.unicode());
+        if (key == U'I' || key == U'S' || key == U'K' || key >= 0x80)
+            return true;
+    }
+    return false;
+}
+
 bool isAsciiTail(const char16_t* units, qsizetype size)
 {
     char16_t all = 0;
@@ -72,18 +86,26 @@ bool isAscii(QStringView value)
 LikePattern::LikePattern(QStringView pattern)
     : m_program(std::make_shared<const like::Program>(like::compile(pattern, QLocale())))
     , m_contained(containedText(pattern))
+    , m_asciiDecides(!m_contained.isEmpty() && !keyReachedBeyondAscii(m_contained))
 {
 }
 
 bool LikePattern::matches(QStringView value) const
 {
+    return matchValue(value);
+}
+
+// Inline in Like too, which the filter walk calls for every row.
+[[gnu::always_inline]] inline bool LikePattern::matchValue(QStringView value) const
+{
     // A few characters beyond ASCII share a letter's case key (the dotless i,
-    // the long s, the Kelvin sign), so only a value that holds none of them
-    // may be judged by the ASCII search alone.
+    // the long s, the Kelvin sign), so unless the text holds none of those
+    // letters, only a value that holds none of those characters may be
+    // judged by the ASCII search alone.
     if (!m_contained.isEmpty()) {
         if (automation::containsFoldedAscii(value, m_contained))
             return true;
-        if (isAscii(value))
+        if (m_asciiDecides || isAscii(value))
             return false;
     }
     return like::match(validProgram(*m_program), value);
@@ -98,7 +120,7 @@ automation::Variant Like(const automation::Variant& value, const LikePattern& pa
 {
     switch (value.kind()) {
     case automation::VariantKind::Null: return automation::Variant::null();
-    case automation::VariantKind::String: return automation::toBoolean(pattern.matches(value.stringRef()));
+    case automation::VariantKind::String: return automation::toBoolean(pattern.matchValue(value.stringRef()));
     default: return automation::toBoolean(pattern.matches(value.toString()));
     }
 }

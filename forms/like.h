@@ -52,8 +52,12 @@ public:
     [[nodiscard]] bool matches(QStringView value, std::size_t& steps) const;
 
 private:
+    friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
+    [[nodiscard]] bool matchValue(QStringView value) const;
+
     std::shared_ptr<const like::Program> m_program;
     QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
+    bool m_asciiDecides; // the search for m_contained is the answer for every value
 };
 
 /// Boolean True or False for a match of `value` against `pattern`, and null

@@ -43,37 +43,6 @@ private:
     std::size_t m_next = 0;
 };
 
-// An enumerator over the rows as they were when the walk began, even if the
-// rows are rebuilt meanwhile: the list copy is a shared snapshot.
-class RowEnumerator final : public automation::Enumerator {
-public:
-    explicit RowEnumerator(RefPtr<ReportModel> model)
-        : m_model(std::move(model))
-        , m_rows(m_model->rows())
-    {
-    }
-
-    std::optional<Variant> next() override
-    {
-        if (m_next >= m_rows.size())
-            return std::nullopt;
-        return std::optional<Variant>(
-            std::in_place, makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
-    }
-
-    void advance(std::optional<Variant>& slot) override
-    {
-        slot.reset();
-        if (m_next < m_rows.size())
-            slot.emplace(makeRowObject(m_model, static_cast<std::size_t>(m_rows[m_next++])));
-    }
-
-private:
-    RefPtr<ReportModel> m_model;
-    QList<std::int32_t> m_rows;
-    qsizetype m_next = 0;
-};
-
 // A collection's size as the contract's 32-bit integer; the model holds at
 // most INT32_MAX records, so it always fits.
 Variant count(InvokeKind kind, Arguments args, std::size_t size)
@@ -107,7 +76,9 @@ public:
     }
 
 private:
-    Variant add(InvokeKind kind, Arguments args)
+    // Out of line, as newEnum is, so that the walk's call of Count, every
+    // row, does not pay for the frame that building a column needs.
+    [[gnu::noinline]] Variant add(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args, 4);
         ColumnData column;
@@ -120,7 +91,7 @@ private:
         return makeColumnObject(modelRef(), model().addColumn(std::move(column)));
     }
 
-    Variant newEnum(InvokeKind kind, Arguments args)
+    [[gnu::noinline]] Variant newEnum(InvokeKind kind, Arguments args)
     {
         // Columns are only ever appended, so every index below today's count stays valid.
         automation::expectGet(kind, args);
@@ -194,7 +165,7 @@ private:
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
-        return automation::makeRef<RowEnumerator>(modelRef());
+        return makeRowEnumerator(modelRef());
     }
 };
 

@@ -1,6 +1,9 @@
-// The grid's single objects: column, record, record item and row.
+// The grid's single objects: column, record, record item and row; and the
+// rows' enumerator, which makes a row object at every step, so it is here,
+// where making one is inline.
 
 #include "automation/automation_error.h"
+#include "automation/enumerator.h"
 #include "automation/recycled.h"
 #include "report/contract.h"
 #include "report/report_grid.h"
@@ -75,7 +78,8 @@ private:
         return model().itemValue(m_record, m_item);
     }
 
-    Variant mark(InvokeKind kind, Arguments args)
+    // Out of line, so that the walk's call of Value takes a small frame.
+    [[gnu::noinline]] Variant mark(InvokeKind kind, Arguments args)
     {
         if (kind != InvokeKind::Put) {
             automation::expectGet(kind, args);
@@ -136,7 +140,9 @@ private:
         return {};
     }
 
-    Variant addItem(InvokeKind kind, Arguments args)
+    // Out of line, so that the walk's calls of Item and Visible do not pay
+    // for the frame that adding an item needs.
+    [[gnu::noinline]] Variant addItem(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args, 1);
         // An item holding an object could keep the grid alive through itself.
@@ -190,6 +196,40 @@ private:
     std::size_t m_record;
 };
 
+// An enumerator over the rows as they were when the walk began, even if the
+// rows are rebuilt meanwhile: the list copy is a shared snapshot. It is read
+// only through const access, so the snapshot is never detached into a copy
+// of its own, as the model still shares it.
+class RowEnumerator final : public automation::Enumerator {
+public:
+    explicit RowEnumerator(RefPtr<ReportModel> model)
+        : m_model(std::move(model))
+        , m_rows(m_model->rows())
+    {
+    }
+
+    std::optional<Variant> next() override
+    {
+        if (m_next >= m_rows.size())
+            return std::nullopt;
+        return std::optional<Variant>(std::in_place, automation::makeRef<RowObject>(m_model, nextRecord()));
+    }
+
+    void advance(std::optional<Variant>& slot) override
+    {
+        slot.reset();
+        if (m_next < m_rows.size())
+            slot.emplace(automation::makeRef<RowObject>(m_model, nextRecord()));
+    }
+
+private:
+    std::size_t nextRecord() { return static_cast<std::size_t>(m_rows.at(m_next++)); }
+
+    RefPtr<ReportModel> m_model;
+    const QList<std::int32_t> m_rows;
+    qsizetype m_next = 0;
+};
+
 } // namespace
 
 RefPtr<automation::Dispatch> makeColumnObject(const RefPtr<ReportModel>& model, std::size_t column)
@@ -208,9 +248,9 @@ RefPtr<automation::Dispatch> makeRecordItemObject(
     return automation::makeRef<RecordItemObject>(model, record, item);
 }
 
-RefPtr<automation::Dispatch> makeRowObject(const RefPtr<ReportModel>& model, std::size_t record)
+RefPtr<automation::Dispatch> makeRowEnumerator(RefPtr<ReportModel> model)
 {
-    return automation::makeRef<RowObject>(model, record);
+    return automation::makeRef<RowEnumerator>(std::move(model));
 }
 
 } // namespace report

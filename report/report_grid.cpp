@@ -56,7 +56,8 @@ Variant ReportGrid::getObject(
     return make(m_model);
 }
 
-Variant ReportGrid::columns(InvokeKind kind, Arguments args)
+// Inline in invoke: the filter walk asks for the columns every row.
+[[gnu::always_inline]] inline Variant ReportGrid::columns(InvokeKind kind, Arguments args)
 {
     automation::expectGet(kind, args);
     return m_columns;

@@ -74,8 +74,8 @@ private:
     const RefPtr<ReportModel>& model, std::size_t record, std::size_t item);
 [[nodiscard]] RefPtr<automation::Dispatch> makeAppearanceObject(RefPtr<ReportModel> model);
 [[nodiscard]] RefPtr<automation::Dispatch> makeRowsObject(RefPtr<ReportModel> model);
-[[nodiscard]] RefPtr<automation::Dispatch> makeRowObject(
-    const RefPtr<ReportModel>& model, std::size_t record);
+/// The rows' enumerator: a row object for each row shown when it was made.
+[[nodiscard]] RefPtr<automation::Dispatch> makeRowEnumerator(RefPtr<ReportModel> model);
 
 /// Reads or writes one setting field, a boolean or a 32-bit integer: a get
 /// returns it, a put converts its one value and hands the new settings to `store`.

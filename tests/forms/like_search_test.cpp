@@ -6,6 +6,7 @@
 // give their answer themselves.
 
 #include "forms/like.h"
+#include "forms/like_program.h"
 
 #include "tests/support/printers.h"
 #include "tests/support/reference_like.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace forms {
 namespace {
@@ -101,6 +103,22 @@ TEST(LikeSearch, ContainedTextAgreesWithTheGeneralMatcher)
                 << text.toStdString() << " beside U+" << std::hex << unsigned(c);
         }
     }
+}
+
+// A text of letters that no code point beyond ASCII folds to ("AN") is
+// judged by the ASCII search alone, for values beyond ASCII too; the
+// search knows the code points that do fold to ASCII, and they must be all.
+TEST(LikeSearch, OnlyTheDotlessITheLongSAndTheKelvinSignFoldToAscii)
+{
+    std::vector<char32_t> folding;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+        if (like::caseKey(c) < 0x80)
+            folding.push_back(c);
+    }
+    EXPECT_EQ(folding, (std::vector<char32_t> { 0x131, 0x17F, 0x212A }));
+    EXPECT_EQ(like::caseKey(0x131), U'I');
+    EXPECT_EQ(like::caseKey(0x17F), U'S');
+    EXPECT_EQ(like::caseKey(0x212A), U'K');
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// UCase's ASCII path works eight units at a time and ends with an
+// UCase's ASCII path works eight or sixteen units at a time and ends with an
 // overlapping group, so every length and every position of a unit near the
 // edges of the ASCII letters must give what QString::toUpper gives.
 
