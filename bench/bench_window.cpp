@@ -3,8 +3,9 @@
 //     has painted, for both methods at 100,000 and 1,000,000 generated
 //     records: 'a' from every record shown, then 'an' over what is left;
 //   - start-up: Form1 with the sample report, made, shown and painted, against
-//     a bare QMainWindow with the same seven controls, in process, one window
-//     made and destroyed per repetition;
+//     a bare QMainWindow with the same seven controls, in process, the two
+//     made, painted and destroyed in turn, so that a swing of the machine's
+//     falls on both;
 //   - opening a 1,000,000-record CSV file through the window's loader until
 //     the new grid has painted, against libcsv's bare parse of the same file;
 //     the window's reader alone on one thread shows the worker's share, and
@@ -40,10 +41,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -66,6 +69,7 @@ struct WindowRun {
 
     std::map<std::array<std::int64_t, 3>, int> keystrokeRows; // by the keystroke benchmark's arguments
     int startupRows[2] = { -1, -1 }; // Form1, the bare window
+    std::vector<double> startupSeconds[2]; // every start-up timed: Form1's, the bare window's
     int csvRows[2] = { -1, -1 }; // Form1, libcsv
     int readerRows = -1;
     int feederRows = -1;
@@ -175,36 +179,52 @@ const QStandardItemModel& sampleStrings(WindowRun& run)
     return *run.sample;
 }
 
-void BM_StartupForm1(benchmark::State& state, WindowRun& run)
+// Each start-up to its first frame, in seconds.
+double startForm1(WindowRun& run)
 {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        run.watch.forget();
-        auto window = std::make_unique<form1::Form1>(reportRegistry());
-        window->show();
-        run.watch.waitFor(gridView(*window)->viewport());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        run.startupRows[0] = shownRows(*window);
-        window.reset();
-        QCoreApplication::processEvents();
-    }
+    QElapsedTimer clock;
+    clock.start();
+    run.watch.forget();
+    auto window = std::make_unique<form1::Form1>(reportRegistry());
+    window->show();
+    run.watch.waitFor(gridView(*window)->viewport());
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    run.startupRows[0] = shownRows(*window);
+    window.reset();
+    QCoreApplication::processEvents();
+    return seconds;
 }
 
-void BM_StartupBare(benchmark::State& state, WindowRun& run)
+double startBare(WindowRun& run, const QStandardItemModel& sample)
+{
+    QElapsedTimer clock;
+    clock.start();
+    run.watch.forget();
+    auto window = std::make_unique<BareWindow>(sample, run.sampleWindowSize);
+    run.watch.waitFor(window->view()->viewport());
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    run.startupRows[1] = window->view()->model()->rowCount();
+    window.reset();
+    QCoreApplication::processEvents();
+    return seconds;
+}
+
+// A start-up takes a couple of milliseconds, and the machine's own swings
+// over a run are as large as the difference measured. So the two windows
+// start in pairs, each first in turn, and a swing falls on both alike; the
+// benchmark's own time is Form1's.
+void BM_Startup(benchmark::State& state, WindowRun& run)
 {
     const QStandardItemModel& sample = sampleStrings(run);
-    const QSize size = run.sampleWindowSize;
+    bool form1First = true;
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        run.watch.forget();
-        auto window = std::make_unique<BareWindow>(sample, size);
-        run.watch.waitFor(window->view()->viewport());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        run.startupRows[1] = window->view()->model()->rowCount();
-        window.reset();
-        QCoreApplication::processEvents();
+        const double first = form1First ? startForm1(run) : startBare(run, sample);
+        const double second = form1First ? startBare(run, sample) : startForm1(run);
+        const double form1 = form1First ? first : second;
+        run.startupSeconds[0].push_back(form1);
+        run.startupSeconds[1].push_back(form1First ? second : first);
+        form1First = !form1First;
+        state.SetIterationTime(form1);
     }
 }
 
@@ -304,13 +324,12 @@ void registerAll(WindowRun& run)
                     ->ReportAggregatesOnly(true)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
-    for (auto* startup :
-        { add("BM_StartupForm1", BM_StartupForm1, run), add("BM_StartupBare", BM_StartupBare, run) })
-        startup->Iterations(10)
-            ->Repetitions(kRepetitions)
-            ->ReportAggregatesOnly(true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    add("BM_Startup", BM_Startup, run)
+        ->Iterations(40)
+        ->Repetitions(kRepetitions)
+        ->ReportAggregatesOnly(true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     for (auto* load : { add("BM_LoadCsvForm1", BM_LoadCsvForm1, run),
              add("BM_LoadCsvReaderAlone", BM_LoadCsvReaderAlone, run),
              add("BM_LoadCsvFeederAlone", BM_LoadCsvFeederAlone, run),
@@ -367,11 +386,21 @@ bool rowsAgree(const WindowRun& run)
     return rowsAgree;
 }
 
+// The median of `samples`, or -1 when there are none.
+double median(std::vector<double> samples)
+{
+    if (samples.empty())
+        return -1;
+    const auto middle = samples.begin() + std::ptrdiff_t(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    return *middle;
+}
+
 void summarise(const MedianReporter& medians, const WindowRun& run)
 {
     const bool agree = rowsAgree(run);
-    const double form1Startup = medians.median("BM_StartupForm1");
-    const double bareStartup = medians.median("BM_StartupBare");
+    const double form1Startup = median(run.startupSeconds[0]) * 1e9;
+    const double bareStartup = median(run.startupSeconds[1]) * 1e9;
     const double startupRatio = form1Startup > 0 && bareStartup > 0 ? form1Startup / bareStartup : -1;
     const double csvLoad = medians.median("BM_LoadCsvForm1") * 1e-9;
     const double csvBare = medians.median("BM_LoadCsvLibcsv") * 1e-9;
