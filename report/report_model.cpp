@@ -36,7 +36,6 @@ std::size_t ReportModel::addRecord()
     // Rows hold record indices, and Count answers, as 32-bit integers.
     if (recordCount() >= m_recordLimit)
         throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
-    m_itemCounts.push_back(0);
     m_visible.push_back(1);
     return recordCount() - 1;
 }
@@ -44,38 +43,39 @@ std::size_t ReportModel::addRecord()
 void ReportModel::reserveRecords(std::size_t count)
 {
     m_reservedRecords = count;
-    m_itemCounts.reserve(count);
     m_visible.reserve(count);
     for (ItemColumn& column : m_items)
-        column.spans.reserve(count);
+        column.starts.reserve(count);
 }
 
 std::size_t ReportModel::itemCount(std::size_t record) const
 {
     assert(record < recordCount() && "record index out of range");
-    return m_itemCounts[record];
+    std::size_t count = 0;
+    while (hasItem(record, static_cast<std::int64_t>(count)))
+        ++count;
+    return count;
 }
 
 std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& value)
 {
     assert(record < recordCount() && "record index out of range");
-    const std::size_t item = m_itemCounts[record];
+    const std::size_t item = itemCount(record);
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
     if (item == m_items.size()) {
         m_items.emplace_back();
-        m_items.back().spans.reserve(m_reservedRecords);
+        m_items.back().starts.reserve(m_reservedRecords);
     }
     ItemColumn& column = m_items[item];
-    if (column.spans.size() <= record)
-        column.spans.resize(record + 1);
-    // The count goes up last, so an item whose storing failed does not exist.
+    if (column.starts.size() <= record)
+        column.starts.resize(record + 1, kNoItem);
+    // The start is set last, so an item whose storing failed does not exist.
     if (value.isString()) {
-        column.spans[record] = column.texts.append(value.stringRef());
+        column.starts[record] = column.texts.append(value.stringRef());
     } else {
         m_otherValues.insert(keyOf(record, item), value);
-        column.spans[record] = TextSpan { 0, kNotText };
+        column.starts[record] = kNotText;
     }
-    ++m_itemCounts[record];
     // A record already looked at as empty here now holds a value.
     if (item < m_kinds.size() && record < m_kinds[item].taken())
         m_kinds[item] = {};
@@ -135,9 +135,9 @@ QString ReportModel::displayText(std::size_t record, std::int64_t item) const
     if (!hasItem(record, item))
         return {};
     const auto index = static_cast<std::size_t>(item);
-    const TextSpan span = spanOf(record, index);
-    if (span.length != kNotText)
-        return m_items[index].texts.string(span);
+    const TextStart start = startOf(record, index);
+    if (start != kNotText)
+        return m_items[index].texts.string(start);
     const automation::Variant value = m_otherValues.value(keyOf(record, index));
     return value.isNull() ? QString() : value.toString();
 }
@@ -189,8 +189,8 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
         m_kinds.resize(index + 1);
     ColumnClassifier& kind = m_kinds[index];
     for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (hasItem(r, item) && spanOf(r, index).length != kNotText)
-            kind.take(m_items[index].texts.view(spanOf(r, index)));
+        if (hasItem(r, item) && startOf(r, index) != kNotText)
+            kind.take(m_items[index].texts.view(startOf(r, index)));
         else
             kind.take(displayText(r, item));
     }
@@ -207,9 +207,9 @@ std::vector<QStringView> ReportModel::sortTexts(
     texts.reserve(static_cast<std::size_t>(rows.size()));
     for (const std::int32_t record : rows) {
         const auto r = static_cast<std::size_t>(record);
-        if (hasItem(r, item) && spanOf(r, static_cast<std::size_t>(item)).length != kNotText) {
+        if (hasItem(r, item) && startOf(r, static_cast<std::size_t>(item)) != kNotText) {
             texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(
-                spanOf(r, static_cast<std::size_t>(item))));
+                startOf(r, static_cast<std::size_t>(item))));
         } else {
             owned.push_back(displayText(r, item));
             texts.push_back(owned.back());
@@ -220,12 +220,15 @@ std::vector<QStringView> ReportModel::sortTexts(
 
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
 {
-    for (std::size_t i = 0; i < m_itemCounts[record]; ++i) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
         // Strings are read in place; only the rare item of another kind is
         // converted. Null and empty items hold no text.
-        const TextSpan span = spanOf(record, i);
-        if (span.length != kNotText) {
-            if (filter.matches(m_items[i].texts.view(span)))
+        const std::vector<TextStart>& starts = m_items[i].starts;
+        if (record >= starts.size() || starts[record] == kNoItem)
+            return false;
+        const TextStart start = starts[record];
+        if (start != kNotText) {
+            if (filter.matches(m_items[i].texts.view(start)))
                 return true;
             continue;
         }

@@ -5,23 +5,30 @@
 
 namespace report {
 
-TextSpan TextColumn::append(QStringView text)
+TextStart TextColumn::append(QStringView text)
 {
-    const qsizetype units = text.size() + 1; // with its terminator
-    if (text.size() > qsizetype { UINT32_MAX } - 1)
+    if (text.size() > qsizetype { UINT32_MAX } - 4)
         throw std::length_error("a grid item's text is too long");
+    const qsizetype header = text.size() < kLongLength ? 1 : 3;
+    const qsizetype units = header + text.size() + 1; // with its terminator
     // A text longer than a chunk gets a chunk of its own, so offsets in a
     // chunk always fit their bits.
     if (m_chunks.empty() || m_used + units > m_capacity)
         startChunk(std::max(units, kChunkUnits));
     char16_t* at = m_chunks.back()->data() + m_used;
-    std::copy(text.utf16(), text.utf16() + text.size(), at);
-    at[text.size()] = u'\0';
-    const TextSpan span { static_cast<std::uint32_t>((m_chunks.size() - 1) << kChunkBits)
-            | static_cast<std::uint32_t>(m_used),
-        static_cast<std::uint32_t>(text.size()) };
+    if (header == 1) {
+        at[0] = static_cast<char16_t>(text.size());
+    } else {
+        at[0] = kLongLength;
+        const auto length = static_cast<std::uint32_t>(text.size());
+        std::memcpy(at + 1, &length, sizeof length);
+    }
+    std::copy(text.utf16(), text.utf16() + text.size(), at + header);
+    at[header + text.size()] = u'\0';
+    const TextStart start
+        = static_cast<TextStart>((m_chunks.size() - 1) << kChunkBits) | static_cast<TextStart>(m_used);
     m_used += units;
-    return span;
+    return start;
 }
 
 std::size_t TextColumn::allocatedBytes() const
@@ -34,7 +41,8 @@ std::size_t TextColumn::allocatedBytes() const
 
 void TextColumn::startChunk(qsizetype units)
 {
-    if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)))
+    // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
+    if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
         throw std::length_error("a grid column holds too much text");
     m_chunks.push_back(automation::TextBlock::make(units));
     m_used = 0;

@@ -105,6 +105,40 @@ TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
     EXPECT_EQ(sole, QStringLiteral("A Record 0 of many, padded out grows in place"));
 }
 
+// Items may come to records in any order, and records may hold different
+// numbers of them: each record keeps its own, and FilterText sees only those.
+TEST_F(StorageTest, RecordsFilledOutOfOrderKeepTheirOwnItems)
+{
+    ReportModel& model = *m_grid->model();
+    for (int r = 0; r < 4; ++r)
+        model.addRecord();
+    model.addItem(2, Variant(u"two-0"));
+    model.addItem(0, Variant(u"zero-0"));
+    model.addItem(2, Variant(std::int32_t { 21 }));
+    model.addItem(0, Variant(u"zero-1"));
+    model.addItem(2, Variant(u"two-2"));
+    model.addItem(3, Variant(u"three-0"));
+    const std::vector<std::vector<QString>> expected
+        = { { u"zero-0"_qs, u"zero-1"_qs }, {}, { u"two-0"_qs, u"21"_qs, u"two-2"_qs }, { u"three-0"_qs } };
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(model.itemCount(r), expected[r].size());
+        for (std::size_t i = 0; i < expected[r].size(); ++i)
+            EXPECT_EQ(model.displayText(r, std::int64_t(i)), expected[r][i]);
+        EXPECT_FALSE(model.hasItem(r, std::int64_t(expected[r].size())));
+    }
+    EXPECT_EQ(model.itemValue(2, 1), Variant(std::int32_t { 21 }));
+    const struct {
+        const char16_t* filter;
+        QList<std::int32_t> rows;
+    } filters[] = { { u"-0", { 0, 2, 3 } }, { u"-2", { 2 } }, { u"21", { 2 } }, { u"-1", { 0 } } };
+    for (const auto& f : filters) {
+        model.setFilterText(QString::fromUtf16(f.filter));
+        model.rebuildRows();
+        EXPECT_EQ(model.rows(), f.rows) << QString::fromUtf16(f.filter).toStdString();
+    }
+}
+
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {
