@@ -10,11 +10,14 @@
 // go unit by unit. Only ASCII folds here: a caller that must fold the few
 // other characters that fold into ASCII looks for them itself.
 
+#include <QLatin1StringView>
 #include <QStringView>
 
 namespace automation {
 
 /// `needle` is lower-case ASCII and not empty.
 [[nodiscard]] bool containsFoldedAscii(QStringView text, QStringView needle);
+/// The same for Latin-1 text, a byte a unit, with twice the starts a compare.
+[[nodiscard]] bool containsFoldedAscii(QLatin1StringView text, QLatin1StringView needle);
 
 } // namespace automation

@@ -1,5 +1,7 @@
 #include "report/report_model.h"
 
+#include "automation/latin1_units.h"
+
 #include "report/row_collector.h"
 #include "report/row_order.h"
 #include "report/text_filter.h"
@@ -11,6 +13,23 @@
 #include <string>
 
 namespace report {
+namespace {
+
+// A text as UTF-16: UTF-16 as it is, Latin-1 widened into `wide`, which
+// the view then lies in.
+QStringView utf16Of(QStringView text, std::vector<char16_t>&)
+{
+    return text;
+}
+
+QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
+{
+    wide.resize(static_cast<std::size_t>(text.size()));
+    automation::widenLatin1(text.data(), text.size(), wide.data());
+    return { wide.data(), text.size() };
+}
+
+} // namespace
 
 ReportModel::~ReportModel()
 {
@@ -176,8 +195,9 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
     if (m_sortColumn < 0)
         return;
     std::deque<QString> owned;
+    std::vector<char16_t> wide;
     const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned), kind, m_sortOrder);
+    report::sortRows(rows, sortTexts(rows, owned, wide), kind, m_sortOrder);
 }
 
 ColumnKind ReportModel::kindOf(std::int32_t item) const
@@ -188,9 +208,11 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
     if (m_kinds.size() <= index)
         m_kinds.resize(index + 1);
     ColumnClassifier& kind = m_kinds[index];
+    std::vector<char16_t> wide;
     for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
         if (hasItem(r, item) && startOf(r, index) != kNotText)
-            kind.take(m_items[index].texts.view(startOf(r, index)));
+            kind.take(m_items[index].texts.visit(
+                startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
         else
             kind.take(displayText(r, item));
     }
@@ -198,22 +220,47 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned) const
+    const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const
 {
-    // Texts are read in place; only items of other kinds are converted, into
-    // `owned`, whose elements never move.
-    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`,
+    // sized first so that it never moves; only items of other kinds are
+    // converted, into `owned`, whose elements never move.
+    const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
+    // Only a column that exists has texts for textOf() to find.
+    const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
+    const auto textOf = [&](std::int32_t record) {
+        const auto r = static_cast<std::size_t>(record);
+        return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
+                                                                                           : kNotText;
+    };
+    std::size_t latin1Units = 0;
+    for (const std::int32_t record : rows) {
+        if (const TextStart start = textOf(record); start != kNotText) {
+            latin1Units += column->visit(start, [](auto text) {
+                return std::is_same_v<decltype(text), QLatin1StringView> ? std::size_t(text.size()) : 0;
+            });
+        }
+    }
+    wide.resize(latin1Units);
+    char16_t* next = wide.data();
     std::vector<QStringView> texts;
     texts.reserve(static_cast<std::size_t>(rows.size()));
     for (const std::int32_t record : rows) {
-        const auto r = static_cast<std::size_t>(record);
-        if (hasItem(r, item) && startOf(r, static_cast<std::size_t>(item)) != kNotText) {
-            texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(
-                startOf(r, static_cast<std::size_t>(item))));
-        } else {
-            owned.push_back(displayText(r, item));
+        const TextStart start = textOf(record);
+        if (start == kNotText) {
+            owned.push_back(displayText(static_cast<std::size_t>(record), static_cast<std::int64_t>(item)));
             texts.push_back(owned.back());
+            continue;
         }
+        texts.push_back(column->visit(start, [&](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>) {
+                automation::widenLatin1(text.data(), text.size(), next);
+                next += text.size();
+                return QStringView(next - text.size(), text.size());
+            } else {
+                return text;
+            }
+        }));
     }
     return texts;
 }
@@ -228,7 +275,7 @@ bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
             return false;
         const TextStart start = starts[record];
         if (start != kNotText) {
-            if (filter.matches(m_items[i].texts.view(start)))
+            if (m_items[i].texts.visit(start, [&](auto text) { return filter.matches(text); }))
                 return true;
             continue;
         }

@@ -14,11 +14,12 @@
 // at rebuildRows().
 //
 // Storage is compact: the texts of one item index are one append-only
-// UTF-16 column (text_column.h) with a 32-bit span per record, visibility
-// is a byte per record, and marks and items that are not strings are kept
-// apart, only where they exist. At a million sample-shaped records the grid
-// holds about 103 bytes a record resident (bench_scale measures it), against
-// 59 bytes of UTF-16 payload and 220 for a QString in every cell.
+// column (text_column.h), a byte a unit where the text is Latin-1, with a
+// 32-bit start per record; visibility is a byte per record, and marks and
+// items that are not strings are kept apart, only where they exist. At a
+// million sample-shaped records the grid holds about 55 bytes a record
+// resident (bench_scale measures it), against 59 bytes of UTF-16 payload
+// and 220 for a QString in every cell.
 
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
@@ -187,7 +188,7 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
     [[nodiscard]] std::vector<QStringView> sortTexts(
-        const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
+        const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const;
 
     template <typename Event> void notify(Event event);
     void sortRows(QList<std::int32_t>& rows) const;

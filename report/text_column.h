@@ -4,23 +4,30 @@
 //
 //   TextColumn column;
 //   TextStart at = column.append(u"Hollick, Brandt");
-//   column.view(at);     // a QStringView into the storage
-//   column.string(at);   // a QString over the same memory, no copy
-//   column.text(at);     // the same as a SharedText, counted without atomics
+//   column.visit(at, [](auto text) { ... });   // a QLatin1StringView or QStringView into the storage
+//   column.string(at);   // a QString of the text
+//   column.text(at);     // the text as a SharedText, counted without atomics
 //
-// Texts go into chunks of fixed size that are never moved or reallocated, so
-// a text handed out can share its chunk: it holds a reference to the chunk
-// and keeps it alive after the column is gone. A chunk is
-// only ever appended to beyond the texts already in it, so what a string
-// sees never changes; writing to such a string detaches it like any shared
-// QString. Each text is preceded by its length, so that a record needs only
-// the 32-bit start of its text, and followed by a '\0', as QString's own data is.
+// A text that is all Latin-1, as most are, is kept a byte a unit, at half
+// the size and with half the bytes for a scan to read; any other goes in
+// UTF-16. Each form has chunks of its own, so a column may mix them and no
+// chunk is left part empty when the form changes from one text to the next.
+// Chunks are of fixed size and never moved or reallocated, so a text handed
+// out can share its chunk: it holds a reference to the chunk and keeps it
+// alive after the column is gone. A chunk is only ever appended to beyond the
+// texts already in it, so what a string sees never changes; writing to such
+// a string detaches it like any shared QString. Each text is preceded by its
+// length, so that a record needs only the 32-bit start of its text; a UTF-16
+// text is followed by a '\0', as QString's own data is, so that a QString may
+// share it.
 
 #include "automation/shared_text.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,65 +45,80 @@ public:
     static constexpr TextStart kFirstUnusedStart = TextStart { 0xFFFF } << kChunkBits;
 
     /// Appends `text` and returns where it went. Raises std::length_error
-    /// when the column would exceed 2^16 - 1 chunks (about 4 billion UTF-16 units).
+    /// when the column would exceed 2^16 - 1 chunks (some 4 billion bytes).
     TextStart append(QStringView text);
 
-    [[nodiscard]] QStringView view(TextStart start) const
+    /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
+    /// into the storage, and returns what it returns.
+    template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
     {
-        const char16_t* at = unitsAt(start);
+        const Chunk& chunk = chunkOf(start);
+        const std::uint32_t offset = start & kOffsetMask;
+        if (chunk.latin1) {
+            const auto* at = reinterpret_cast<const unsigned char*>(chunk.bytes) + offset;
+            const qsizetype length = lengthAt(at);
+            return visit(QLatin1StringView(reinterpret_cast<const char*>(textOf(at)), length));
+        }
+        const char16_t* at = reinterpret_cast<const char16_t*>(chunk.bytes) + offset;
         const qsizetype length = lengthAt(at);
-        return { textOf(at), length };
+        return visit(QStringView(textOf(at), length));
     }
-    /// The text as a QString sharing the chunk; valid for as long as it is held.
-    [[nodiscard]] QString string(TextStart start) const
-    {
-        const QStringView text = view(start);
-        return chunkOf(start).share(text.utf16(), text.size());
-    }
-    /// The text sharing the chunk, as string() does, but through the chunk's
-    /// own count, which costs no atomic operation; valid for as long as it is held.
-    [[nodiscard]] automation::SharedText text(TextStart start) const
-    {
-        const QStringView text = view(start);
-        return { automation::RefPtr<const automation::TextBlock>::retain(&chunkOf(start)), text.utf16(),
-            text.size() };
-    }
+    /// The text as a QString: sharing the chunk's UTF-16, valid for as long
+    /// as it is held, or widened from Latin-1.
+    [[nodiscard]] QString string(TextStart start) const;
+    /// The text sharing the chunk through the chunk's own count, which costs
+    /// no atomic operation; valid for as long as it is held. Latin-1 text is
+    /// widened only when the SharedText is asked for UTF-16.
+    [[nodiscard]] automation::SharedText text(TextStart start) const;
 
     /// Bytes allocated for the texts, for memory accounting.
     [[nodiscard]] std::size_t allocatedBytes() const;
 
 private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;
+    // Units in a chunk of either form: bytes for Latin-1, UTF-16 units else.
     static constexpr qsizetype kChunkUnits = qsizetype { 1 } << kChunkBits;
-    // A length below this takes one unit before its text; from it up, this
-    // unit and then two more hold the length.
-    static constexpr char16_t kLongLength = 0xFFFF;
 
-    [[nodiscard]] const automation::TextBlock& chunkOf(TextStart start) const
+    struct Chunk {
+        const void* bytes; // the block's memory, read without going through the block
+        bool latin1;
+        automation::RefPtr<automation::TextBlock> block;
+    };
+    // The chunk each form appends to now, and how far it is filled.
+    struct OpenChunk {
+        std::size_t index = SIZE_MAX;
+        qsizetype used = 0;
+        qsizetype capacity = 0;
+    };
+
+    // A length below the unit's largest value takes one unit before its text;
+    // from there up, that value and then four bytes hold the length.
+    template <typename Unit> static constexpr Unit kLongLength = Unit(~Unit(0));
+    template <typename Unit> static constexpr qsizetype kLongHeader = 1 + 4 / qsizetype(sizeof(Unit));
+    template <typename Unit> [[nodiscard]] static qsizetype lengthAt(const Unit* at)
     {
-        return *m_chunks[start >> kChunkBits];
-    }
-    [[nodiscard]] const char16_t* unitsAt(TextStart start) const
-    {
-        return chunkOf(start).data() + (start & kOffsetMask);
-    }
-    [[nodiscard]] static qsizetype lengthAt(const char16_t* at)
-    {
-        if (at[0] != kLongLength)
+        if (at[0] != kLongLength<Unit>)
             return at[0];
         std::uint32_t length = 0;
         std::memcpy(&length, at + 1, sizeof length);
         return length;
     }
-    [[nodiscard]] static const char16_t* textOf(const char16_t* at)
+    template <typename Unit> [[nodiscard]] static const Unit* textOf(const Unit* at)
     {
-        return at + (at[0] != kLongLength ? 1 : 3);
+        return at + (at[0] != kLongLength<Unit> ? 1 : kLongHeader<Unit>);
     }
-    void startChunk(qsizetype units);
+    template <typename Unit> [[nodiscard]] static qsizetype headerOf(qsizetype length)
+    {
+        return length < kLongLength<Unit> ? 1 : kLongHeader<Unit>;
+    }
+    template <typename Unit> static Unit* writeHeader(Unit* at, qsizetype length);
 
-    std::vector<automation::RefPtr<automation::TextBlock>> m_chunks;
-    qsizetype m_used = 0; // units used in the last chunk
-    qsizetype m_capacity = 0; // units in the last chunk
+    [[nodiscard]] const Chunk& chunkOf(TextStart start) const { return m_chunks[start >> kChunkBits]; }
+    /// Room for `units` more units of the form, at the returned start.
+    TextStart reserve(bool latin1, qsizetype units);
+
+    std::vector<Chunk> m_chunks;
+    std::array<OpenChunk, 2> m_open; // UTF-16, Latin-1
 };
 
 } // namespace report

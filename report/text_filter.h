@@ -10,8 +10,11 @@
 // wildcard. A filter text of plain ASCII, the usual case, takes a vector scan
 // that folds ASCII as it goes (folded_scan.h), many times faster than the
 // general search; the two characters outside ASCII that fold into it, the
-// Kelvin sign and the long s, are looked for apart.
+// Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
+// Latin-1 text takes the ASCII scan alone.
 
+#include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +28,8 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_text.isEmpty(); }
     /// Whether `text` contains the filter text, ignoring case.
     [[nodiscard]] bool matches(QStringView text) const;
+    /// The same for Latin-1 text, which the ASCII scan reads a byte a unit.
+    [[nodiscard]] bool matches(QLatin1StringView text) const;
 
 private:
     [[nodiscard]] bool matchesAscii(QStringView text) const;
@@ -33,6 +38,7 @@ private:
 
     QString m_text;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
+    QByteArray m_foldedLatin1; // m_folded a byte a unit
     bool m_foldsFromBeyondAscii = false; // m_folded holds a k or an s
 };
 

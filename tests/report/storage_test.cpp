@@ -139,6 +139,40 @@ TEST_F(StorageTest, RecordsFilledOutOfOrderKeepTheirOwnItems)
     }
 }
 
+// A column keeps Latin-1 text a byte a unit and any other in UTF-16, in
+// chunks of each form, mixed in any order: every text comes back whole, in
+// its form, also at the lengths where its length takes more room.
+TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
+{
+    const auto repeated
+        = [](const char16_t* unit, qsizetype count) { return QString::fromUtf16(unit).repeated(count); };
+    const struct {
+        QString text;
+        bool latin1;
+    } cases[] = { { u"Hollick, Brandt"_qs, true }, { u""_qs, true }, { u"Łukasz, Żółć"_qs, false },
+        { u"Ærø, ÿ"_qs, true }, { repeated(u"é", 254), true }, { repeated(u"é", 255), true },
+        { repeated(u"ł", 65'534), false }, { repeated(u"ł", 65'535), false },
+        { repeated(u"a", 70'000), true }, { u"😀"_qs, false }, { u"after the long ones"_qs, true } };
+    TextColumn column;
+    std::vector<std::pair<TextStart, std::size_t>> starts;
+    // Enough rounds to fill several chunks of each form.
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t c = 0; c < std::size(cases); ++c)
+            starts.emplace_back(column.append(cases[c].text), c);
+    }
+    for (const auto& [start, c] : starts) {
+        SCOPED_TRACE(cases[c].text.left(20).toStdString());
+        const bool latin1 = column.visit(start, [&](auto text) {
+            EXPECT_EQ(text.toString(), cases[c].text);
+            return std::is_same_v<decltype(text), QLatin1StringView>;
+        });
+        EXPECT_EQ(latin1, cases[c].latin1);
+        EXPECT_EQ(column.string(start), cases[c].text);
+        EXPECT_EQ(column.text(start).view(), QStringView(cases[c].text));
+        ASSERT_LT(start, TextColumn::kFirstUnusedStart);
+    }
+}
+
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {
