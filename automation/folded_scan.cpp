@@ -70,6 +70,17 @@ bool containsFoldedAscii(QStringView text, QStringView needle)
 #endif
 }
 
+FoldedScan foldedScanReadingAhead()
+{
+#if defined(__SSE2__)
+    if (hasAvx2())
+        return &avx2ContainsFoldedReadingAhead;
+    return &vectorContainsFoldedReadingAhead<Sse2Bytes>;
+#else
+    return &scalarContainsFolded<char>;
+#endif
+}
+
 bool containsFoldedAscii(QLatin1StringView text, QLatin1StringView needle)
 {
     const char* bytes = text.data();

@@ -45,4 +45,9 @@ bool avx2ContainsFolded(const char* text, qsizetype size, const char* needle, qs
     return vectorContainsFolded<Avx2Bytes>(text, size, needle, length);
 }
 
+bool avx2ContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length)
+{
+    return vectorContainsFoldedReadingAhead<Avx2Bytes>(text, size, needle, length);
+}
+
 } // namespace automation

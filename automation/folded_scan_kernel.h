@@ -19,6 +19,7 @@ namespace automation {
 /// Latin-1 text; only for a CPU with AVX2.
 bool avx2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length);
 bool avx2ContainsFolded(const char* text, qsizetype size, const char* needle, qsizetype length);
+bool avx2ContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length);
 
 namespace {
 
@@ -80,6 +81,29 @@ bool vectorContainsFolded(const Unit* text, qsizetype size, const Unit* needle, 
         if (p == last)
             return false;
     }
+}
+
+/// The loop for Latin-1 text after which kLatin1ReadAhead bytes may be
+/// read: a vector of starts at a time from the first, each start compared
+/// with every unit of the needle by vectors, and no unit-by-unit tail. The
+/// bits of starts past the text's last are dropped, so what lies beyond
+/// it never decides.
+template <typename Vector>
+bool vectorContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length)
+{
+    static_assert(Vector::kUnits <= 32, "the read-ahead covers one vector");
+    const qsizetype starts = size - length + 1;
+    for (qsizetype p = 0; p < starts; p += Vector::kUnits) {
+        std::uint32_t bits = ~std::uint32_t { 0 };
+        for (qsizetype k = 0; k < length && bits != 0; ++k)
+            bits &= Vector::equal(
+                Vector::load(text + p + k), Vector::splat(caseBit(needle[k])), Vector::splat(needle[k]));
+        if (starts - p < Vector::kUnits)
+            bits &= (std::uint32_t { 1 } << (starts - p)) - 1;
+        if (bits != 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

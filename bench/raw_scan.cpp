@@ -2,6 +2,7 @@
 
 #include "automation/latin1_units.h"
 #include "bench/raw_scan_kernel.h"
+#include "report/collector_pool.h"
 #include "report/row_collector.h"
 
 #include <emmintrin.h>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cassert>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace bench {
@@ -93,7 +93,8 @@ void RawColumn::finish()
 }
 
 // The records are split as the grid's collector splits them: one contiguous
-// block per thread, the caller's thread taking the first, joined in order.
+// block per thread, run on the collector's pool with the caller's thread
+// taking part, joined in order.
 QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView needle, unsigned threads)
 {
     const std::size_t records = columns.front().records();
@@ -124,12 +125,11 @@ QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView need
                 views.data(), views.size(), begin, blockStart(block + 1), folded, out);
         }
     };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t block = 1; block < blocks; ++block)
-            workers.emplace_back(scan, block);
+    // On the grid's own kept threads, so that neither pays for starting any.
+    if (blocks == 1)
         scan(0);
-    }
+    else
+        report::CollectorPool::shared()->run(blocks, scan);
     std::size_t total = 0;
     for (const std::size_t n : kept)
         total += n;

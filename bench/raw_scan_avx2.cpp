@@ -10,18 +10,13 @@ namespace {
 
 struct Avx2Bytes {
     using Unit = char;
-    static constexpr std::size_t kUnitsPerMask = 64;
-    // One bit per byte of the 64 at `at` that equals `value` once `fold` is or-ed in.
+    static constexpr std::size_t kUnitsPerMask = 32;
+    // One bit per byte of the 32 at `at` that equals `value` once `fold` is or-ed in.
     static std::uint64_t equalMask(const char* at, char fold, char value)
     {
-        const __m256i f = _mm256_set1_epi8(fold);
-        const __m256i v = _mm256_set1_epi8(value);
-        const auto equal = [&](const char* from) {
-            const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-            return static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(units, f), v)));
-        };
-        return equal(at) | std::uint64_t { equal(at + 32) } << 32;
+        const __m256i units = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_or_si256(units, _mm256_set1_epi8(fold)), _mm256_set1_epi8(value))));
     }
 };
 

@@ -86,7 +86,7 @@ bool recordContains(const typename Vector::Unit* text, std::size_t starts, const
     const auto* units = needleUnits<typename Vector::Unit>(needle);
     for (std::size_t p = 0; p < starts; p += kStep) {
         std::uint64_t mask = ~std::uint64_t { 0 };
-        for (qsizetype k = 0; k < needle.size; ++k)
+        for (qsizetype k = 0; k < needle.size && mask != 0; ++k)
             mask &= Vector::equalMask(text + p + std::size_t(k), caseBit(units[k]), units[k]);
         if (starts - p < kStep)
             mask &= (std::uint64_t { 1 } << (starts - p)) - 1;

@@ -275,7 +275,14 @@ bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
             return false;
         const TextStart start = starts[record];
         if (start != kNotText) {
-            if (m_items[i].texts.visit(start, [&](auto text) { return filter.matches(text); }))
+            // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
+            const auto match = [&](auto text) {
+                if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                    return filter.matchesReadingAhead(text);
+                else
+                    return filter.matches(text);
+            };
+            if (m_items[i].texts.visit(start, match))
                 return true;
             continue;
         }

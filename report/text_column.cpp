@@ -1,5 +1,6 @@
 #include "report/text_column.h"
 
+#include "automation/folded_scan.h"
 #include "automation/latin1_units.h"
 
 #include <algorithm>
@@ -48,8 +49,11 @@ TextStart TextColumn::reserve(bool latin1, qsizetype units)
         if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
             throw std::length_error("a grid column holds too much text");
         const qsizetype capacity = std::max(units, kChunkUnits);
-        automation::RefPtr<automation::TextBlock> block
-            = latin1 ? automation::TextBlock::makeBytes(capacity) : automation::TextBlock::make(capacity);
+        automation::RefPtr<automation::TextBlock> block = latin1
+            ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
+            : automation::TextBlock::make(capacity);
+        if (latin1)
+            std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
         const void* bytes = block->data();
         m_chunks.push_back({ bytes, latin1, std::move(block) });
         open = { m_chunks.size() - 1, 0, capacity };

@@ -19,7 +19,9 @@
 // a string detaches it like any shared QString. Each text is preceded by its
 // length, so that a record needs only the 32-bit start of its text; a UTF-16
 // text is followed by a '\0', as QString's own data is, so that a QString may
-// share it.
+// share it. Each Latin-1 chunk is followed by automation::kLatin1ReadAhead
+// bytes, and its memory is zeroed ahead of its texts, so that a scan may read
+// past a text's end.
 
 #include "automation/shared_text.h"
 

@@ -13,6 +13,8 @@
 // Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
 // Latin-1 text takes the ASCII scan alone.
 
+#include "automation/folded_scan.h"
+
 #include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
@@ -30,6 +32,16 @@ public:
     [[nodiscard]] bool matches(QStringView text) const;
     /// The same for Latin-1 text, which the ASCII scan reads a byte a unit.
     [[nodiscard]] bool matches(QLatin1StringView text) const;
+    /// The same for Latin-1 text followed by automation::kLatin1ReadAhead
+    /// readable bytes, as a text column's are: the ASCII scan then takes
+    /// vectors even for short texts.
+    [[nodiscard]] bool matchesReadingAhead(QLatin1StringView text) const
+    {
+        if (!m_folded.isEmpty())
+            return m_scanReadingAhead(
+                text.data(), text.size(), m_foldedLatin1.constData(), m_foldedLatin1.size());
+        return matches(text);
+    }
 
 private:
     [[nodiscard]] bool matchesAscii(QStringView text) const;
@@ -39,6 +51,7 @@ private:
     QString m_text;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
     QByteArray m_foldedLatin1; // m_folded a byte a unit
+    automation::FoldedScan m_scanReadingAhead = automation::foldedScanReadingAhead();
     bool m_foldsFromBeyondAscii = false; // m_folded holds a k or an s
 };
 

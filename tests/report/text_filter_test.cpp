@@ -89,10 +89,18 @@ TEST(TextFilterScan, AgreesWithQtAtEveryLengthAndPlace)
                     const bool expected = view.contains(filter, Qt::CaseInsensitive);
                     ASSERT_EQ(subject.matches(view), expected)
                         << "needle " << filter.toStdString() << ", length " << length << ", at " << at;
+                    // After the text, the bytes a read-ahead scan may read, holding the
+                    // needle over and over: they must never decide.
                     std::vector<char> bytes(static_cast<std::size_t>(length));
                     std::transform(
                         text.begin(), text.end(), bytes.begin(), [](char16_t c) { return char(c); });
-                    ASSERT_EQ(subject.matches(QLatin1StringView(bytes.data(), length)), expected)
+                    for (qsizetype k = 0; k < automation::kLatin1ReadAhead; ++k)
+                        bytes.push_back(char(filter[k % filter.size()].unicode()));
+                    const QLatin1StringView latin1(bytes.data(), length);
+                    ASSERT_EQ(subject.matchesReadingAhead(latin1), expected)
+                        << "read ahead: needle " << filter.toStdString() << ", length " << length << ", at "
+                        << at;
+                    ASSERT_EQ(subject.matches(latin1), expected)
                         << "as Latin-1: needle " << filter.toStdString() << ", length " << length << ", at "
                         << at;
                 }
