@@ -27,20 +27,32 @@ bool isLatin1(QStringView text)
     return rest < 0x100;
 }
 
-void narrowLatin1(QStringView text, char* out)
+bool narrowLatin1(QStringView text, char* out)
 {
     const char16_t* units = text.utf16();
     const qsizetype size = text.size();
-    qsizetype i = 0;
 #if defined(__SSE2__)
-    for (; i + 16 <= size; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    // Eight units a step; a text of eight or more ends with its last eight,
+    // overlapping the ones before: writing them twice writes the same.
+    if (size >= 8) {
+        __m128i all = _mm_setzero_si128();
+        for (qsizetype i = 0;; i = std::min(i + 8, size - 8)) {
+            const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+            all = _mm_or_si128(all, eight);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight, eight));
+            if (i == size - 8)
+                break;
+        }
+        // A unit at or above 0x100 has a bit in its high byte.
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(all, 8), _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
-    for (; i < size; ++i)
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        all |= units[i];
         out[i] = static_cast<char>(units[i]);
+    }
+    return all < 0x100;
 }
 
 void widenLatin1(const char* in, qsizetype size, char16_t* out)

@@ -24,12 +24,20 @@ TextStart TextColumn::append(QStringView text)
 {
     if (text.size() > qsizetype { UINT32_MAX } - 8)
         throw std::length_error("a grid item's text is too long");
-    if (automation::isLatin1(text)) {
-        using Unit = unsigned char;
-        const TextStart start = reserve(true, headerOf<Unit>(text.size()) + text.size());
+    // Most texts are Latin-1: narrowed into the room they would take, and the
+    // room given back when one turns out not to be. A text that needs a chunk
+    // of its own is looked at first, so that no such chunk is made in vain.
+    using Unit = unsigned char;
+    if (const qsizetype units = headerOf<Unit>(text.size()) + text.size();
+        units <= kChunkUnits || automation::isLatin1(text)) {
+        const TextStart start = reserve(true, units);
         Unit* at = static_cast<Unit*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
-        automation::narrowLatin1(text, reinterpret_cast<char*>(writeHeader(at, text.size())));
-        return start;
+        Unit* bytes = writeHeader(at, text.size());
+        if (automation::narrowLatin1(text, reinterpret_cast<char*>(bytes)))
+            return start;
+        // Zeroed again, as memory ahead of the texts is.
+        std::memset(at, 0, std::size_t(units));
+        m_open[1].used -= units;
     }
     const TextStart start = reserve(false, headerOf<char16_t>(text.size()) + text.size() + 1);
     char16_t* at = static_cast<char16_t*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
@@ -39,29 +47,22 @@ TextStart TextColumn::append(QStringView text)
     return start;
 }
 
-TextStart TextColumn::reserve(bool latin1, qsizetype units)
+void TextColumn::openChunk(bool latin1, qsizetype units)
 {
-    OpenChunk& open = m_open[latin1 ? 1 : 0];
+    // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
+    if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
+        throw std::length_error("a grid column holds too much text");
     // A text longer than a chunk gets a chunk of its own, so offsets in a
     // chunk always fit their bits.
-    if (open.index == SIZE_MAX || open.used + units > open.capacity) {
-        // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
-        if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
-            throw std::length_error("a grid column holds too much text");
-        const qsizetype capacity = std::max(units, kChunkUnits);
-        automation::RefPtr<automation::TextBlock> block = latin1
-            ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
-            : automation::TextBlock::make(capacity);
-        if (latin1)
-            std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
-        const void* bytes = block->data();
-        m_chunks.push_back({ bytes, latin1, std::move(block) });
-        open = { m_chunks.size() - 1, 0, capacity };
-    }
-    const TextStart start
-        = static_cast<TextStart>(open.index << kChunkBits) | static_cast<TextStart>(open.used);
-    open.used += units;
-    return start;
+    const qsizetype capacity = std::max(units, kChunkUnits);
+    automation::RefPtr<automation::TextBlock> block = latin1
+        ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
+        : automation::TextBlock::make(capacity);
+    if (latin1)
+        std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
+    const void* bytes = block->data();
+    m_chunks.push_back({ bytes, latin1, std::move(block) });
+    m_open[latin1 ? 1 : 0] = { m_chunks.size() - 1, 0, capacity };
 }
 
 QString TextColumn::string(TextStart start) const

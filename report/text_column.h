@@ -117,7 +117,18 @@ private:
 
     [[nodiscard]] const Chunk& chunkOf(TextStart start) const { return m_chunks[start >> kChunkBits]; }
     /// Room for `units` more units of the form, at the returned start.
-    TextStart reserve(bool latin1, qsizetype units);
+    TextStart reserve(bool latin1, qsizetype units)
+    {
+        OpenChunk& open = m_open[latin1 ? 1 : 0];
+        if (open.index == SIZE_MAX || open.used + units > open.capacity)
+            openChunk(latin1, units);
+        const TextStart start
+            = static_cast<TextStart>(open.index << kChunkBits) | static_cast<TextStart>(open.used);
+        open.used += units;
+        return start;
+    }
+    /// Makes a new chunk of the form the one it appends to, with room for `units` at least.
+    void openChunk(bool latin1, qsizetype units);
 
     std::vector<Chunk> m_chunks;
     std::array<OpenChunk, 2> m_open; // UTF-16, Latin-1

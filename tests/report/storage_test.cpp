@@ -173,6 +173,20 @@ TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
     }
 }
 
+// A text found not to be Latin-1 gives back the Latin-1 room it was tried
+// in: many of them add UTF-16 chunks, and no Latin-1 chunk.
+TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
+{
+    TextColumn column;
+    (void)column.append(u"Latin-1 first");
+    const std::size_t withLatin1Chunk = column.allocatedBytes();
+    for (int i = 0; i < 10'000; ++i)
+        (void)column.append(QStringLiteral("Łódź %1").arg(i, 5, 10, QLatin1Char('0')));
+    constexpr std::size_t kUtf16ChunkBytes = std::size_t { 1 } << TextColumn::kChunkBits << 1;
+    EXPECT_GT(column.allocatedBytes(), withLatin1Chunk);
+    EXPECT_EQ((column.allocatedBytes() - withLatin1Chunk) % kUtf16ChunkBytes, 0u);
+}
+
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {
