@@ -79,7 +79,10 @@ std::size_t ReportModel::itemCount(std::size_t record) const
 std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& value)
 {
     assert(record < recordCount() && "record index out of range");
-    const std::size_t item = itemCount(record);
+    // A loader adds a record's items one after another, so the count is
+    // usually the one this record was left with last.
+    const std::size_t item = record == m_lastFilled ? m_lastFilledCount : itemCount(record);
+    assert(item == itemCount(record) && "the last record filled has gained items elsewhere");
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
     if (item == m_items.size()) {
         m_items.emplace_back();
@@ -95,6 +98,8 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
         m_otherValues.insert(keyOf(record, item), value);
         column.starts[record] = kNotText;
     }
+    m_lastFilled = record;
+    m_lastFilledCount = item + 1;
     // A record already looked at as empty here now holds a value.
     if (item < m_kinds.size() && record < m_kinds[item].taken())
         m_kinds[item] = {};

@@ -200,6 +200,8 @@ private:
     QHash<ItemKey, std::int16_t> m_marks;
     QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
     std::size_t m_reservedRecords = 0;
+    std::size_t m_lastFilled = SIZE_MAX; // the record addItem() last added to, and its item count then
+    std::size_t m_lastFilledCount = 0;
     std::size_t m_recordLimit = kMaxRecords;
     // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
     std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();
