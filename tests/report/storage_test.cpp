@@ -187,6 +187,60 @@ TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
     EXPECT_EQ((column.allocatedBytes() - withLatin1Chunk) % kUtf16ChunkBytes, 0u);
 }
 
+// FilterText over many records of every kind the storage holds apart: first
+// items in Latin-1 that lie end to end and across chunks, some too long for a
+// one-byte length, some beyond Latin-1, not text or missing, and a match
+// sometimes only in a later item; hidden records never show. The rows must be
+// those Qt's own case-blind search gives.
+TEST_F(StorageTest, FilterTextAgreesWithQtOverEveryKindOfRecord)
+{
+    ReportModel& model = *m_grid->model();
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const QString letters = u"abnNAxyzé-"_qs;
+    const auto text = [&](int length) {
+        QString out;
+        for (int i = 0; i < length; ++i)
+            out += letters[qsizetype(next(std::uint32_t(letters.size())))];
+        return out;
+    };
+    constexpr int kRecords = 40'000; // more than one collector block
+    for (int r = 0; r < kRecords; ++r) {
+        const auto record = model.addRecord();
+        const std::uint32_t kind = next(20);
+        if (kind == 0)
+            continue; // no items at all
+        if (kind == 1)
+            model.addItem(record, Variant(std::int32_t(r)));
+        else if (kind == 2)
+            model.addItem(record, Variant(text(int(next(8))) + u"ł"_qs));
+        else
+            model.addItem(record, Variant(text(kind == 3 ? 250 + int(next(20)) : int(next(12)))));
+        if (next(3) != 0)
+            model.addItem(record, Variant(text(int(next(6)))));
+        if (next(10) == 0)
+            model.setRecordVisible(record, false);
+    }
+    for (const char16_t* filter : { u"an", u"A", u"nx", u"bab", u"xyzzy", u"é", u"ł" }) {
+        const QString needle = QString::fromUtf16(filter);
+        QList<std::int32_t> expected;
+        for (std::size_t r = 0; r < model.recordCount(); ++r) {
+            bool found = false;
+            for (std::size_t i = 0; i < model.itemCount(r); ++i)
+                found = found || model.displayText(r, std::int64_t(i)).contains(needle, Qt::CaseInsensitive);
+            if (found && model.isRecordVisible(r))
+                expected.append(std::int32_t(r));
+        }
+        model.setFilterText(needle);
+        model.rebuildRows();
+        EXPECT_EQ(model.rows(), expected) << needle.toStdString();
+        EXPECT_FALSE(expected.isEmpty() && needle != u"xyzzy"_qs) << needle.toStdString();
+    }
+}
+
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {
