@@ -75,17 +75,6 @@ QString TextColumn::string(TextStart start) const
     });
 }
 
-automation::SharedText TextColumn::text(TextStart start) const
-{
-    auto block = automation::RefPtr<const automation::TextBlock>::retain(chunkOf(start).block.get());
-    return visit(start, [&](auto text) {
-        if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-            return automation::SharedText::latin1(std::move(block), text.data(), text.size());
-        else
-            return automation::SharedText(std::move(block), text.utf16(), text.size());
-    });
-}
-
 std::size_t TextColumn::allocatedBytes() const
 {
     std::size_t bytes = 0;

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace report {
@@ -70,8 +71,19 @@ public:
     [[nodiscard]] QString string(TextStart start) const;
     /// The text sharing the chunk through the chunk's own count, which costs
     /// no atomic operation; valid for as long as it is held. Latin-1 text is
-    /// widened only when the SharedText is asked for UTF-16.
-    [[nodiscard]] automation::SharedText text(TextStart start) const;
+    /// widened only when the SharedText is asked for UTF-16. Inline, as a
+    /// filter walk asks for one per row.
+    [[nodiscard]] automation::SharedText text(TextStart start) const
+    {
+        const Chunk& chunk = chunkOf(start);
+        auto block = automation::RefPtr<const automation::TextBlock>::retain(chunk.block.get());
+        return visit(start, [&](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                return automation::SharedText::latin1(std::move(block), text.data(), text.size());
+            else
+                return automation::SharedText(std::move(block), text.utf16(), text.size());
+        });
+    }
 
     /// Bytes allocated for the texts, for memory accounting.
     [[nodiscard]] std::size_t allocatedBytes() const;
