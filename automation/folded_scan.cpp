@@ -21,16 +21,31 @@ struct Sse2 {
     }
 };
 
-bool sse2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length)
+struct Sse2Bytes {
+    static constexpr qsizetype kUnits = 16;
+    static __m128i splat(char c) { return _mm_set1_epi8(c); }
+    static __m128i load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+    static std::uint32_t equal(__m128i units, __m128i fold, __m128i value)
+    {
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(units, fold), value)));
+    }
+};
+
+template <typename Vector, typename Unit>
+bool sse2ContainsFolded(const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
 {
-    if (size < vectorMinimum<Sse2>(length))
+    if (size < vectorMinimum<Vector>(length))
         return scalarContainsFolded(text, size, needle, length);
-    return vectorContainsFolded<Sse2>(text, size, needle, length);
+    return vectorContainsFolded<Vector>(text, size, needle, length);
 }
 
-// The AVX2 loop's width, for the length it needs.
+// The AVX2 loops' widths, for the length they need.
 struct Avx2Width {
     static constexpr qsizetype kUnits = 16;
+};
+struct Avx2BytesWidth {
+    static constexpr qsizetype kUnits = 32;
 };
 
 bool hasAvx2()
@@ -49,9 +64,33 @@ bool containsFoldedAscii(QStringView text, QStringView needle)
 #if defined(__SSE2__)
     if (size >= vectorMinimum<Avx2Width>(needle.size()) && hasAvx2())
         return avx2ContainsFolded(units, size, needle.utf16(), needle.size());
-    return sse2ContainsFolded(units, size, needle.utf16(), needle.size());
+    return sse2ContainsFolded<Sse2>(units, size, needle.utf16(), needle.size());
 #else
     return scalarContainsFolded(units, size, needle.utf16(), needle.size());
+#endif
+}
+
+FoldedScan foldedScanReadingAhead()
+{
+#if defined(__SSE2__)
+    if (hasAvx2())
+        return &avx2ContainsFoldedReadingAhead;
+    return &vectorContainsFoldedReadingAhead<Sse2Bytes>;
+#else
+    return &scalarContainsFolded<char>;
+#endif
+}
+
+bool containsFoldedAscii(QLatin1StringView text, QLatin1StringView needle)
+{
+    const char* bytes = text.data();
+    const qsizetype size = text.size();
+#if defined(__SSE2__)
+    if (size >= vectorMinimum<Avx2BytesWidth>(needle.size()) && hasAvx2())
+        return avx2ContainsFolded(bytes, size, needle.data(), needle.size());
+    return sse2ContainsFolded<Sse2Bytes>(bytes, size, needle.data(), needle.size());
+#else
+    return scalarContainsFolded(bytes, size, needle.data(), needle.size());
 #endif
 }
 

@@ -10,11 +10,25 @@
 // go unit by unit. Only ASCII folds here: a caller that must fold the few
 // other characters that fold into ASCII looks for them itself.
 
+#include <QLatin1StringView>
 #include <QStringView>
 
 namespace automation {
 
 /// `needle` is lower-case ASCII and not empty.
 [[nodiscard]] bool containsFoldedAscii(QStringView text, QStringView needle);
+/// The same for Latin-1 text, a byte a unit, with twice the starts a compare.
+[[nodiscard]] bool containsFoldedAscii(QLatin1StringView text, QLatin1StringView needle);
+
+/// Bytes after a Latin-1 text that foldedScanReadingAhead()'s scan may read.
+inline constexpr qsizetype kLatin1ReadAhead = 32;
+/// containsFoldedAscii for `size` Latin-1 bytes at `text`, and a needle of
+/// `length` bytes, as above.
+using FoldedScan = bool (*)(const char* text, qsizetype size, const char* needle, qsizetype length);
+/// The fastest scan for Latin-1 text that is followed by kLatin1ReadAhead
+/// bytes of readable memory, such as the grid's: it needs no unit-by-unit
+/// tail, so short texts take vectors too. What those bytes hold never changes
+/// the result.
+[[nodiscard]] FoldedScan foldedScanReadingAhead();
 
 } // namespace automation

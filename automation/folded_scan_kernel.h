@@ -4,7 +4,8 @@
 // folded_scan_avx2.cpp (built for AVX2). Its code is internal to each file
 // that includes it, so that the two builds never meet at link time.
 //
-// The first two units of the needle are compared a vector of starts at a
+// The loop serves UTF-16 (char16_t) and Latin-1 (char) text alike, with a
+// Vector of the unit's width. The first two units of the needle are compared a vector of starts at a
 // time; a start where both match is then checked unit by unit. A text is
 // never read past its end: the last vector overlaps the one before it.
 
@@ -14,28 +15,32 @@
 
 namespace automation {
 
-/// The AVX2 build of containsFoldedAscii's loop; only for a CPU with AVX2.
+/// The AVX2 builds of containsFoldedAscii's loop, for UTF-16 and for
+/// Latin-1 text; only for a CPU with AVX2.
 bool avx2ContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length);
+bool avx2ContainsFolded(const char* text, qsizetype size, const char* needle, qsizetype length);
+bool avx2ContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length);
 
 namespace {
 
 // The bit that folds an ASCII capital into `c`, when `c` is a small letter.
-constexpr char16_t caseBit(char16_t c)
+template <typename Unit> constexpr Unit caseBit(Unit c)
 {
-    return (c >= u'a' && c <= u'z') ? 0x20 : 0;
+    return (c >= 'a' && c <= 'z') ? Unit(0x20) : Unit(0);
 }
 
-bool unitsMatch(const char16_t* at, const char16_t* needle, qsizetype from, qsizetype length)
+template <typename Unit> bool unitsMatch(const Unit* at, const Unit* needle, qsizetype from, qsizetype length)
 {
     for (qsizetype k = from; k < length; ++k) {
-        if (char16_t(at[k] | caseBit(needle[k])) != needle[k])
+        if (Unit(at[k] | caseBit(needle[k])) != needle[k])
             return false;
     }
     return true;
 }
 
+template <typename Unit>
 [[maybe_unused]] bool scalarContainsFolded(
-    const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length)
+    const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
 {
     for (qsizetype s = 0; s + length <= size; ++s) {
         if (unitsMatch(text + s, needle, 0, length))
@@ -51,9 +56,12 @@ template <typename Vector> constexpr qsizetype vectorMinimum(qsizetype length)
     return Vector::kUnits + (length > 1 ? 1 : 0);
 }
 
-template <typename Vector>
-bool vectorContainsFolded(const char16_t* text, qsizetype size, const char16_t* needle, qsizetype length)
+template <typename Vector, typename Unit>
+bool vectorContainsFolded(const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
 {
+    // A byte mask gives one bit per byte of each unit.
+    constexpr int kBits = int(sizeof(Unit));
+    constexpr std::uint32_t kUnitBits = (1u << kBits) - 1;
     const auto first = Vector::splat(needle[0]);
     const auto firstCase = Vector::splat(caseBit(needle[0]));
     const auto second = Vector::splat(length > 1 ? needle[1] : 0);
@@ -63,17 +71,39 @@ bool vectorContainsFolded(const char16_t* text, qsizetype size, const char16_t* 
         std::uint32_t bits = Vector::equal(Vector::load(text + p), firstCase, first);
         if (length > 1)
             bits &= Vector::equal(Vector::load(text + p + 1), secondCase, second);
-        // Two bits per unit, as a byte mask of 16-bit compares gives.
         while (bits != 0) {
             const int bit = __builtin_ctz(bits);
-            const qsizetype start = p + bit / 2;
+            const qsizetype start = p + bit / kBits;
             if (start + length <= size && unitsMatch(text + start, needle, 2, length))
                 return true;
-            bits &= ~(3u << bit);
+            bits &= ~(kUnitBits << bit);
         }
         if (p == last)
             return false;
     }
+}
+
+/// The loop for Latin-1 text after which kLatin1ReadAhead bytes may be
+/// read: a vector of starts at a time from the first, each start compared
+/// with every unit of the needle by vectors, and no unit-by-unit tail. The
+/// bits of starts past the text's last are dropped, so what lies beyond
+/// it never decides.
+template <typename Vector>
+bool vectorContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length)
+{
+    static_assert(Vector::kUnits <= 32, "the read-ahead covers one vector");
+    const qsizetype starts = size - length + 1;
+    for (qsizetype p = 0; p < starts; p += Vector::kUnits) {
+        std::uint32_t bits = ~std::uint32_t { 0 };
+        for (qsizetype k = 0; k < length && bits != 0; ++k)
+            bits &= Vector::equal(
+                Vector::load(text + p + k), Vector::splat(caseBit(needle[k])), Vector::splat(needle[k]));
+        if (starts - p < Vector::kUnits)
+            bits &= (std::uint32_t { 1 } << (starts - p)) - 1;
+        if (bits != 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace

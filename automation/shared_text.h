@@ -17,9 +17,20 @@
 // text already handed out: it either writes only where no text was handed out
 // yet, or first checks that isShared() is false.
 // Blocks are not dispatch objects and are not counted as live objects.
+//
+// A text may also be held as Latin-1, a byte a unit, in a block used as
+// bytes (the grid stores most text so, at half the size):
+//
+//   Variant value = SharedText::latin1(block, bytes, 7);
+//   value.stringRef();   // widened to UTF-16 the first time it is asked for
+//
+// Until then the bytes are read in place; the widened copy is kept by the
+// text, and a short one reuses memory that no text holds any more, so that a
+// filter walk reading one value per row allocates nothing for it.
 
 #include "automation/ref_ptr.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -37,9 +48,15 @@ public:
     TextBlock(const TextBlock&) = delete;
     TextBlock& operator=(const TextBlock&) = delete;
 
+    /// A new block with room for `bytes` bytes, for Latin-1 text (bytes()).
+    [[nodiscard]] static RefPtr<TextBlock> makeBytes(qsizetype bytes) { return make((bytes + 1) / 2); }
+
     [[nodiscard]] char16_t* data() { return m_data.data(); }
     [[nodiscard]] const char16_t* data() const { return m_data.data(); }
     [[nodiscard]] qsizetype capacity() const { return m_data.constAllocatedCapacity(); }
+    /// The same memory as bytes, for a block that holds Latin-1 text.
+    [[nodiscard]] char* bytes() { return reinterpret_cast<char*>(m_data.data()); }
+    [[nodiscard]] const char* bytes() const { return reinterpret_cast<const char*>(m_data.data()); }
 
     /// Whether anyone but the one caller holding it sees this block: another
     /// reference, or a QString that toString() handed out.
@@ -84,18 +101,55 @@ public:
         assert(m_block && at >= m_block->data() && at + size < m_block->data() + m_block->capacity()
             && at[size] == u'\0' && "the text must lie in its block, with its terminator");
     }
+    /// `size` Latin-1 bytes at `at`, which lies in `block`; no terminator is needed.
+    [[nodiscard]] static SharedText latin1(RefPtr<const TextBlock> block, const char* at, qsizetype size)
+    {
+        assert(block && at >= block->bytes() && at + size <= block->bytes() + 2 * block->capacity()
+            && "the text must lie in its block");
+        return SharedText(std::move(block), at, size);
+    }
 
     /// The text, valid for as long as this SharedText, or a copy of it, lives.
-    [[nodiscard]] QStringView view() const { return { m_at, m_size }; }
+    /// Latin-1 text is widened here, once.
+    [[nodiscard]] QStringView view() const
+    {
+        if (m_size < 0) [[unlikely]]
+            widen();
+        return { static_cast<const char16_t*>(m_at), m_size };
+    }
     /// The text as a QString sharing the block's memory.
-    [[nodiscard]] QString toString() const { return m_block->share(m_at, m_size); }
+    [[nodiscard]] QString toString() const
+    {
+        const QStringView text = view();
+        return m_block->share(text.utf16(), text.size());
+    }
+
+    /// Whether the text is still held as Latin-1, so that latin1() may read it.
+    [[nodiscard]] bool isLatin1() const { return m_size < 0; }
+    /// The Latin-1 bytes of a text that isLatin1(), read in place.
+    [[nodiscard]] QLatin1StringView latin1() const
+    {
+        assert(isLatin1() && "the text is not held as Latin-1");
+        return { static_cast<const char*>(m_at), ~m_size };
+    }
 
     friend bool operator==(const SharedText& a, const SharedText& b) { return a.view() == b.view(); }
 
 private:
-    RefPtr<const TextBlock> m_block;
-    const char16_t* m_at;
-    qsizetype m_size;
+    SharedText(RefPtr<const TextBlock> block, const char* at, qsizetype size)
+        : m_block(std::move(block))
+        , m_at(at)
+        , m_size(~size)
+    {
+    }
+    /// Replaces the Latin-1 form by a UTF-16 copy, in a block of its own.
+    void widen() const;
+
+    // Mutable so that widening, which changes only how the same text is
+    // held, can happen in view().
+    mutable RefPtr<const TextBlock> m_block;
+    mutable const void* m_at; // char16_t units, or Latin-1 bytes while m_size < 0
+    mutable qsizetype m_size; // ~size for Latin-1 bytes, which widen() turns into units
 };
 
 } // namespace automation

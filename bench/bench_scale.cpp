@@ -39,7 +39,10 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <string>
 
 namespace bench {
@@ -315,11 +318,12 @@ void sortByCollatorKeys(benchmark::State& state, ScaleRun& run, Shape)
     finish(state, order, grids);
 }
 
-void tenMillion(benchmark::State& state, ScaleRun&, Shape)
+// Measured by main before any grid exists (see there); this only reports it.
+void tenMillion(benchmark::State& state, const std::optional<TenMillionFigures>& measured)
 {
-    TenMillionFigures figures;
+    const TenMillionFigures figures = measured.value_or(TenMillionFigures {});
     for (auto _ : state)
-        figures = measureTenMillion();
+        benchmark::DoNotOptimize(figures.loadSeconds);
     reportTenMillion(state, figures);
 }
 
@@ -331,10 +335,10 @@ benchmark::internal::Benchmark* add(const std::string& name, Benchmark function,
         name.c_str(), [function, &run, shape](benchmark::State& state) { function(state, run, shape); });
 }
 
-void registerAll(ScaleRun& run)
+void registerAll(ScaleRun& run, const std::optional<TenMillionFigures>& tenMillionMeasured)
 {
-    // First, so that its process starts from the heap as loading a million left it.
-    add("TenMillion", &tenMillion, run, Shape::Sample)
+    benchmark::RegisterBenchmark(
+        "TenMillion", [&](benchmark::State& state) { tenMillion(state, tenMillionMeasured); })
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
@@ -388,6 +392,19 @@ void registerAll(ScaleRun& run)
         ->ReportAggregatesOnly(true);
 }
 
+// Whether the command line's benchmark filter, if any, takes TenMillion.
+bool wantsTenMillion(int argc, char** argv)
+{
+    constexpr const char* kFilter = "--benchmark_filter=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFilter, std::strlen(kFilter)) == 0) {
+            const char* pattern = argv[i] + std::strlen(kFilter);
+            return *pattern == '\0' || std::regex_search("TenMillion", std::regex(pattern));
+        }
+    }
+    return true;
+}
+
 } // namespace
 } // namespace bench
 
@@ -395,10 +412,16 @@ int main(int argc, char** argv)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     std::setlocale(LC_ALL, "C"); // fnmatch's peer runs in the C locale
+    // Ten million records first, in a child forked before this process has a
+    // grid: a child forked later inherits the rebuild's thread pool without
+    // its threads, and would filter on one thread alone.
+    std::optional<bench::TenMillionFigures> tenMillionMeasured;
+    if (bench::wantsTenMillion(argc, argv))
+        tenMillionMeasured = bench::measureTenMillion();
     bench::ScaleRun run;
-    // The largest grid first, so that its memory figure starts from a clean heap.
+    // The largest grid next, so that its memory figure starts from a clean heap.
     const bench::MemoryFigures memory = bench::measureMemory(run.dataSet(), bench::kMillion);
-    bench::registerAll(run);
+    bench::registerAll(run, tenMillionMeasured);
     return bench::runWithSummary(argc, argv, [&](const bench::MedianReporter& medians) {
         const bench::TenMillionFigures tenMillion = bench::tenMillionFigures(medians);
         for (const std::int64_t size : bench::kSummarySizes)

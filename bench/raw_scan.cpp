@@ -1,6 +1,8 @@
 #include "bench/raw_scan.h"
 
+#include "automation/latin1_units.h"
 #include "bench/raw_scan_kernel.h"
+#include "report/collector_pool.h"
 #include "report/row_collector.h"
 
 #include <emmintrin.h>
@@ -8,17 +10,33 @@
 #include <algorithm>
 #include <cassert>
 #include <numeric>
-#include <thread>
 #include <vector>
 
 namespace bench {
 namespace {
 
-// Past the last text: a mask of 32 units from its last unit, for each unit of
-// the longest needle.
-constexpr std::size_t kPadding = 32 + kMaxRawNeedle;
+// Past the last text: the widest mask, 64 units from its last unit, for
+// each unit of the longest needle.
+constexpr std::size_t kPadding = 64 + kMaxRawNeedle;
+
+struct Sse2Bytes {
+    using Unit = char;
+    static constexpr std::size_t kUnitsPerMask = 32;
+    // One bit per byte of the 32 at `at` that equals `value` once `fold` is or-ed in.
+    static std::uint64_t equalMask(const char* at, char fold, char value)
+    {
+        const __m128i f = _mm_set1_epi8(fold);
+        const __m128i v = _mm_set1_epi8(value);
+        const auto equal = [&](const char* from) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(units, f), v)));
+        };
+        return equal(at) | std::uint64_t { equal(at + 16) } << 16;
+    }
+};
 
 struct Sse2 {
+    using Unit = char16_t;
     static constexpr std::size_t kUnitsPerMask = 16;
     // One bit per unit of the 16 at `at` that equals `value` once `fold` is or-ed in.
     static std::uint64_t equalMask(const char16_t* at, char16_t fold, char16_t value)
@@ -45,31 +63,51 @@ void RawColumn::append(QStringView value)
 {
     if (offsets.empty())
         offsets.push_back(0);
-    text.insert(text.end(), value.utf16(), value.utf16() + value.size());
-    offsets.push_back(static_cast<std::uint32_t>(text.size()));
+    if (wideOffsets.empty())
+        wideOffsets.push_back(0);
+    if (automation::isLatin1(value)) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + std::size_t(value.size()));
+        automation::narrowLatin1(value, bytes.data() + at);
+    } else {
+        wideRecords.push_back(static_cast<std::uint32_t>(offsets.size() - 1));
+        wideText.insert(wideText.end(), value.utf16(), value.utf16() + value.size());
+        wideOffsets.push_back(static_cast<std::uint32_t>(wideText.size()));
+    }
+    offsets.push_back(static_cast<std::uint32_t>(bytes.size()));
+    units += std::size_t(value.size());
 }
 
 void RawColumn::finish()
 {
     if (offsets.empty())
         offsets.push_back(0);
-    text.resize(text.size() + kPadding, u'\0');
-    text.shrink_to_fit();
-    offsets.shrink_to_fit();
+    if (wideOffsets.empty())
+        wideOffsets.push_back(0);
+    bytes.resize(bytes.size() + kPadding, '\0');
+    wideText.resize(wideText.size() + kPadding, u'\0');
+    for (auto* part : { &offsets, &wideRecords, &wideOffsets })
+        part->shrink_to_fit();
+    bytes.shrink_to_fit();
+    wideText.shrink_to_fit();
 }
 
 // The records are split as the grid's collector splits them: one contiguous
-// block per thread, the caller's thread taking the first, joined in order.
+// block per thread, run on the collector's pool with the caller's thread
+// taking part, joined in order.
 QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView needle, unsigned threads)
 {
     const std::size_t records = columns.front().records();
     const std::size_t blocks
         = std::clamp<std::size_t>(records / report::kRecordsPerCollectorThread, 1, std::max(threads, 1u));
     std::vector<RawColumnView> views;
-    for (const RawColumn& column : columns)
-        views.push_back({ column.text.data(), column.offsets.data() });
+    for (const RawColumn& column : columns) {
+        views.push_back({ column.bytes.data(), column.offsets.data(), column.wideRecords.data(),
+            column.wideRecords.size(), column.wideText.data(), column.wideOffsets.data() });
+    }
     assert(needle.size() <= kMaxRawNeedle && "the raw scan takes needles of up to 16 units");
-    const RawNeedle folded { needle.utf16(), needle.size() };
+    const QByteArray needleBytes = needle.toLatin1();
+    const RawNeedle folded { needle.utf16(), needleBytes.constData(), needle.size() };
     std::vector<std::int32_t> scratch(records);
     std::vector<std::size_t> kept(blocks);
     const auto blockStart = [&](std::size_t block) { return records * block / blocks; };
@@ -83,16 +121,15 @@ QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView need
             kept[block]
                 = avx2ScanBlock(views.data(), views.size(), begin, blockStart(block + 1), folded, out);
         } else {
-            kept[block]
-                = scanBlock<Sse2>(views.data(), views.size(), begin, blockStart(block + 1), folded, out);
+            kept[block] = scanBlock<Sse2Bytes, Sse2>(
+                views.data(), views.size(), begin, blockStart(block + 1), folded, out);
         }
     };
-    {
-        std::vector<std::jthread> workers;
-        for (std::size_t block = 1; block < blocks; ++block)
-            workers.emplace_back(scan, block);
+    // On the grid's own kept threads, so that neither pays for starting any.
+    if (blocks == 1)
         scan(0);
-    }
+    else
+        report::CollectorPool::shared()->run(blocks, scan);
     std::size_t total = 0;
     for (const std::size_t n : kept)
         total += n;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The raw limit of the contains-filter: contiguous UTF-16 columns scanned with
-// vector compares, ASCII case folded as it goes.
+// The raw limit of the contains-filter: contiguous columns, in the grid's own
+// Latin-1 or UTF-16 form, scanned with vector compares, ASCII case folded as it goes.
 //
 //   bench::RawColumn column;
 //   for (const QString& text : texts) column.append(text);
@@ -23,20 +23,22 @@
 
 namespace bench {
 
-/// One column as one contiguous UTF-16 copy with offsets, padded after its
-/// last text so that a vector load may run past any text.
+/// One column as the grid keeps its text: the Latin-1 texts as one
+/// contiguous copy a byte a unit with offsets, and the few others apart in
+/// UTF-16; each padded after its last text so that a vector load may run
+/// past any text.
 struct RawColumn {
-    std::vector<char16_t> text;
-    std::vector<std::uint32_t> offsets; // record r is [offsets[r], offsets[r + 1])
+    std::vector<char> bytes;
+    std::vector<std::uint32_t> offsets; // record r is [offsets[r], offsets[r + 1]), empty when not Latin-1
+    std::vector<std::uint32_t> wideRecords; // the records that are not, in order
+    std::vector<char16_t> wideText;
+    std::vector<std::uint32_t> wideOffsets; // by wide record, as offsets
+    std::size_t units = 0; // UTF-16 units of all texts
 
     /// Appends one record's text; finish() once after the last.
     void append(QStringView value);
     void finish();
     [[nodiscard]] std::size_t records() const { return offsets.empty() ? 0 : offsets.size() - 1; }
-    [[nodiscard]] QStringView at(std::size_t record) const
-    {
-        return { text.data() + offsets[record], qsizetype(offsets[record + 1] - offsets[record]) };
-    }
 };
 
 /// The records in which any of `columns` contains `needle` (lower-case

@@ -112,7 +112,7 @@ MemoryFigures measureMemory(ScaleDataSet& dataSet, std::int64_t records)
     }
     std::size_t units = 0;
     for (const RawColumn& column : data.columns)
-        units += column.text.size();
+        units += column.units;
     figures.payload = perRecord(static_cast<double>(units * sizeof(char16_t)));
     return figures;
 }

@@ -1,5 +1,7 @@
 #include "report/report_model.h"
 
+#include "automation/latin1_units.h"
+
 #include "report/row_collector.h"
 #include "report/row_order.h"
 #include "report/text_filter.h"
@@ -11,6 +13,23 @@
 #include <string>
 
 namespace report {
+namespace {
+
+// A text as UTF-16: UTF-16 as it is, Latin-1 widened into `wide`, which
+// the view then lies in.
+QStringView utf16Of(QStringView text, std::vector<char16_t>&)
+{
+    return text;
+}
+
+QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
+{
+    wide.resize(static_cast<std::size_t>(text.size()));
+    automation::widenLatin1(text.data(), text.size(), wide.data());
+    return { wide.data(), text.size() };
+}
+
+} // namespace
 
 ReportModel::~ReportModel()
 {
@@ -36,7 +55,6 @@ std::size_t ReportModel::addRecord()
     // Rows hold record indices, and Count answers, as 32-bit integers.
     if (recordCount() >= m_recordLimit)
         throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
-    m_itemCounts.push_back(0);
     m_visible.push_back(1);
     return recordCount() - 1;
 }
@@ -44,38 +62,44 @@ std::size_t ReportModel::addRecord()
 void ReportModel::reserveRecords(std::size_t count)
 {
     m_reservedRecords = count;
-    m_itemCounts.reserve(count);
     m_visible.reserve(count);
     for (ItemColumn& column : m_items)
-        column.spans.reserve(count);
+        column.starts.reserve(count);
 }
 
 std::size_t ReportModel::itemCount(std::size_t record) const
 {
     assert(record < recordCount() && "record index out of range");
-    return m_itemCounts[record];
+    std::size_t count = 0;
+    while (hasItem(record, static_cast<std::int64_t>(count)))
+        ++count;
+    return count;
 }
 
 std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& value)
 {
     assert(record < recordCount() && "record index out of range");
-    const std::size_t item = m_itemCounts[record];
+    // A loader adds a record's items one after another, so the count is
+    // usually the one this record was left with last.
+    const std::size_t item = record == m_lastFilled ? m_lastFilledCount : itemCount(record);
+    assert(item == itemCount(record) && "the last record filled has gained items elsewhere");
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
     if (item == m_items.size()) {
         m_items.emplace_back();
-        m_items.back().spans.reserve(m_reservedRecords);
+        m_items.back().starts.reserve(m_reservedRecords);
     }
     ItemColumn& column = m_items[item];
-    if (column.spans.size() <= record)
-        column.spans.resize(record + 1);
-    // The count goes up last, so an item whose storing failed does not exist.
+    if (column.starts.size() <= record)
+        column.starts.resize(record + 1, kNoItem);
+    // The start is set last, so an item whose storing failed does not exist.
     if (value.isString()) {
-        column.spans[record] = column.texts.append(value.stringRef());
+        column.starts[record] = column.texts.append(value.stringRef());
     } else {
         m_otherValues.insert(keyOf(record, item), value);
-        column.spans[record] = TextSpan { 0, kNotText };
+        column.starts[record] = kNotText;
     }
-    ++m_itemCounts[record];
+    m_lastFilled = record;
+    m_lastFilledCount = item + 1;
     // A record already looked at as empty here now holds a value.
     if (item < m_kinds.size() && record < m_kinds[item].taken())
         m_kinds[item] = {};
@@ -135,9 +159,9 @@ QString ReportModel::displayText(std::size_t record, std::int64_t item) const
     if (!hasItem(record, item))
         return {};
     const auto index = static_cast<std::size_t>(item);
-    const TextSpan span = spanOf(record, index);
-    if (span.length != kNotText)
-        return m_items[index].texts.string(span);
+    const TextStart start = startOf(record, index);
+    if (start != kNotText)
+        return m_items[index].texts.string(start);
     const automation::Variant value = m_otherValues.value(keyOf(record, index));
     return value.isNull() ? QString() : value.toString();
 }
@@ -176,8 +200,9 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
     if (m_sortColumn < 0)
         return;
     std::deque<QString> owned;
+    std::vector<char16_t> wide;
     const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned), kind, m_sortOrder);
+    report::sortRows(rows, sortTexts(rows, owned, wide), kind, m_sortOrder);
 }
 
 ColumnKind ReportModel::kindOf(std::int32_t item) const
@@ -188,9 +213,11 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
     if (m_kinds.size() <= index)
         m_kinds.resize(index + 1);
     ColumnClassifier& kind = m_kinds[index];
+    std::vector<char16_t> wide;
     for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (hasItem(r, item) && spanOf(r, index).length != kNotText)
-            kind.take(m_items[index].texts.view(spanOf(r, index)));
+        if (hasItem(r, item) && startOf(r, index) != kNotText)
+            kind.take(m_items[index].texts.visit(
+                startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
         else
             kind.take(displayText(r, item));
     }
@@ -198,34 +225,69 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned) const
+    const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const
 {
-    // Texts are read in place; only items of other kinds are converted, into
-    // `owned`, whose elements never move.
-    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`,
+    // sized first so that it never moves; only items of other kinds are
+    // converted, into `owned`, whose elements never move.
+    const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
+    // Only a column that exists has texts for textOf() to find.
+    const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
+    const auto textOf = [&](std::int32_t record) {
+        const auto r = static_cast<std::size_t>(record);
+        return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
+                                                                                           : kNotText;
+    };
+    std::size_t latin1Units = 0;
+    for (const std::int32_t record : rows) {
+        if (const TextStart start = textOf(record); start != kNotText) {
+            latin1Units += column->visit(start, [](auto text) {
+                return std::is_same_v<decltype(text), QLatin1StringView> ? std::size_t(text.size()) : 0;
+            });
+        }
+    }
+    wide.resize(latin1Units);
+    char16_t* next = wide.data();
     std::vector<QStringView> texts;
     texts.reserve(static_cast<std::size_t>(rows.size()));
     for (const std::int32_t record : rows) {
-        const auto r = static_cast<std::size_t>(record);
-        if (hasItem(r, item) && spanOf(r, static_cast<std::size_t>(item)).length != kNotText) {
-            texts.push_back(m_items[static_cast<std::size_t>(item)].texts.view(
-                spanOf(r, static_cast<std::size_t>(item))));
-        } else {
-            owned.push_back(displayText(r, item));
+        const TextStart start = textOf(record);
+        if (start == kNotText) {
+            owned.push_back(displayText(static_cast<std::size_t>(record), static_cast<std::int64_t>(item)));
             texts.push_back(owned.back());
+            continue;
         }
+        texts.push_back(column->visit(start, [&](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>) {
+                automation::widenLatin1(text.data(), text.size(), next);
+                next += text.size();
+                return QStringView(next - text.size(), text.size());
+            } else {
+                return text;
+            }
+        }));
     }
     return texts;
 }
 
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
 {
-    for (std::size_t i = 0; i < m_itemCounts[record]; ++i) {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
         // Strings are read in place; only the rare item of another kind is
         // converted. Null and empty items hold no text.
-        const TextSpan span = spanOf(record, i);
-        if (span.length != kNotText) {
-            if (filter.matches(m_items[i].texts.view(span)))
+        const std::vector<TextStart>& starts = m_items[i].starts;
+        if (record >= starts.size() || starts[record] == kNoItem)
+            return false;
+        const TextStart start = starts[record];
+        if (start != kNotText) {
+            // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
+            const auto match = [&](auto text) {
+                if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                    return filter.matchesReadingAhead(text);
+                else
+                    return filter.matches(text);
+            };
+            if (m_items[i].texts.visit(start, match))
                 return true;
             continue;
         }

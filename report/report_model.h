@@ -14,11 +14,12 @@
 // at rebuildRows().
 //
 // Storage is compact: the texts of one item index are one append-only
-// UTF-16 column (text_column.h) with a 32-bit span per record, visibility
-// is a byte per record, and marks and items that are not strings are kept
-// apart, only where they exist. At a million sample-shaped records the grid
-// holds about 103 bytes a record resident (bench_scale measures it), against
-// 59 bytes of UTF-16 payload and 220 for a QString in every cell.
+// column (text_column.h), a byte a unit where the text is Latin-1, with a
+// 32-bit start per record; visibility is a byte per record, and marks and
+// items that are not strings are kept apart, only where they exist. At a
+// million sample-shaped records the grid holds about 55 bytes a record
+// resident (bench_scale measures it), against 59 bytes of UTF-16 payload
+// and 220 for a QString in every cell.
 
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
@@ -87,7 +88,10 @@ public:
     /// Whether `record` has an item `item`; false for any index out of range.
     [[nodiscard]] bool hasItem(std::size_t record, std::int64_t item) const
     {
-        return record < recordCount() && item >= 0 && static_cast<std::uint64_t>(item) < m_itemCounts[record];
+        if (record >= recordCount() || item < 0 || static_cast<std::uint64_t>(item) >= m_items.size())
+            return false;
+        const std::vector<TextStart>& starts = m_items[static_cast<std::size_t>(item)].starts;
+        return record < starts.size() && starts[record] != kNoItem;
     }
     /// Appends an item holding `value` to `record` and returns its index.
     /// Raises std::length_error should one item index's texts outgrow the
@@ -98,10 +102,10 @@ public:
     [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
     {
         assert(hasItem(record, static_cast<std::int64_t>(item)) && "no such item");
-        const TextSpan span = spanOf(record, item);
-        if (span.length == kNotText)
+        const TextStart start = startOf(record, item);
+        if (start == kNotText)
             return otherValue(record, item);
-        return m_items[item].texts.text(span);
+        return m_items[item].texts.text(start);
     }
     /// The mark last put on the item.
     [[nodiscard]] std::int16_t itemMark(std::size_t record, std::size_t item) const;
@@ -156,13 +160,18 @@ public:
     void removeListener(ReportModelListener* listener);
 
 private:
-    // Item `i` of every record lives in m_items[i]: a span per record into
-    // one text column. Items that are not strings live in m_otherValues and
-    // have the span length kNotText. Marks are stored only where set.
-    static constexpr std::uint32_t kNotText = UINT32_MAX;
+    // Item `i` of every record lives in m_items[i]: the start of its text in
+    // one text column, by record. Items that are not strings live in
+    // m_otherValues and have the start kNotText; a record without the item
+    // has kNoItem, or lies beyond the end of the starts. Items are added in
+    // order, so a record's item count is the number of columns that have
+    // its item, and costs nothing to store. Marks are stored only where set.
+    static constexpr TextStart kNotText = UINT32_MAX;
+    static constexpr TextStart kNoItem = UINT32_MAX - 1;
+    static_assert(kNoItem >= TextColumn::kFirstUnusedStart);
     struct ItemColumn {
         TextColumn texts;
-        std::vector<TextSpan> spans; // by record; records without the item may lie beyond its end
+        std::vector<TextStart> starts; // by record
     };
     using ItemKey = quint64; // record << 32 | item
 
@@ -172,26 +181,27 @@ private:
     {
         return quint64 { record } << 32 | item;
     }
-    [[nodiscard]] TextSpan spanOf(std::size_t record, std::size_t item) const
+    [[nodiscard]] TextStart startOf(std::size_t record, std::size_t item) const
     {
-        return m_items[item].spans[record];
+        return m_items[item].starts[record];
     }
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
     [[nodiscard]] std::vector<QStringView> sortTexts(
-        const QList<std::int32_t>& rows, std::deque<QString>& owned) const;
+        const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const;
 
     template <typename Event> void notify(Event event);
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;
     std::vector<ItemColumn> m_items;
-    std::vector<std::uint32_t> m_itemCounts; // by record
     std::vector<std::uint8_t> m_visible; // by record: 1 or 0
     QHash<ItemKey, automation::Variant> m_otherValues;
     QHash<ItemKey, std::int16_t> m_marks;
     QHash<ItemKey, std::int16_t> m_shownMarks; // m_marks as at the last rebuild, shared until marks change
     std::size_t m_reservedRecords = 0;
+    std::size_t m_lastFilled = SIZE_MAX; // the record addItem() last added to, and its item count then
+    std::size_t m_lastFilledCount = 0;
     std::size_t m_recordLimit = kMaxRecords;
     // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
     std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();

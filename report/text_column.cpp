@@ -1,44 +1,86 @@
 #include "report/text_column.h"
 
+#include "automation/folded_scan.h"
+#include "automation/latin1_units.h"
+
 #include <algorithm>
 #include <stdexcept>
 
 namespace report {
 
-TextSpan TextColumn::append(QStringView text)
+template <typename Unit> Unit* TextColumn::writeHeader(Unit* at, qsizetype length)
 {
-    const qsizetype units = text.size() + 1; // with its terminator
-    if (text.size() > qsizetype { UINT32_MAX } - 1)
+    if (headerOf<Unit>(length) == 1) {
+        at[0] = static_cast<Unit>(length);
+        return at + 1;
+    }
+    at[0] = kLongLength<Unit>;
+    const auto value = static_cast<std::uint32_t>(length);
+    std::memcpy(at + 1, &value, sizeof value);
+    return at + kLongHeader<Unit>;
+}
+
+TextStart TextColumn::append(QStringView text)
+{
+    if (text.size() > qsizetype { UINT32_MAX } - 8)
         throw std::length_error("a grid item's text is too long");
+    // Most texts are Latin-1: narrowed into the room they would take, and the
+    // room given back when one turns out not to be. A text that needs a chunk
+    // of its own is looked at first, so that no such chunk is made in vain.
+    using Unit = unsigned char;
+    if (const qsizetype units = headerOf<Unit>(text.size()) + text.size();
+        units <= kChunkUnits || automation::isLatin1(text)) {
+        const TextStart start = reserve(true, units);
+        Unit* at = static_cast<Unit*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
+        Unit* bytes = writeHeader(at, text.size());
+        if (automation::narrowLatin1(text, reinterpret_cast<char*>(bytes)))
+            return start;
+        // Zeroed again, as memory ahead of the texts is.
+        std::memset(at, 0, std::size_t(units));
+        m_open[1].used -= units;
+    }
+    const TextStart start = reserve(false, headerOf<char16_t>(text.size()) + text.size() + 1);
+    char16_t* at = static_cast<char16_t*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
+    at = writeHeader(at, text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), at);
+    at[text.size()] = u'\0'; // with its terminator
+    return start;
+}
+
+void TextColumn::openChunk(bool latin1, qsizetype units)
+{
+    // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
+    if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
+        throw std::length_error("a grid column holds too much text");
     // A text longer than a chunk gets a chunk of its own, so offsets in a
     // chunk always fit their bits.
-    if (m_chunks.empty() || m_used + units > m_capacity)
-        startChunk(std::max(units, kChunkUnits));
-    char16_t* at = m_chunks.back()->data() + m_used;
-    std::copy(text.utf16(), text.utf16() + text.size(), at);
-    at[text.size()] = u'\0';
-    const TextSpan span { static_cast<std::uint32_t>((m_chunks.size() - 1) << kChunkBits)
-            | static_cast<std::uint32_t>(m_used),
-        static_cast<std::uint32_t>(text.size()) };
-    m_used += units;
-    return span;
+    const qsizetype capacity = std::max(units, kChunkUnits);
+    automation::RefPtr<automation::TextBlock> block = latin1
+        ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
+        : automation::TextBlock::make(capacity);
+    if (latin1)
+        std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
+    const void* bytes = block->data();
+    m_chunks.push_back({ bytes, latin1, std::move(block) });
+    m_open[latin1 ? 1 : 0] = { m_chunks.size() - 1, 0, capacity };
+}
+
+QString TextColumn::string(TextStart start) const
+{
+    return visit(start, [&](auto text) {
+        if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+            return QString(text);
+        else
+            return chunkOf(start).block->share(text.utf16(), text.size());
+    });
 }
 
 std::size_t TextColumn::allocatedBytes() const
 {
     std::size_t bytes = 0;
-    for (const automation::RefPtr<automation::TextBlock>& chunk : m_chunks)
-        bytes += static_cast<std::size_t>(chunk->capacity()) * sizeof(char16_t);
+    for (const Chunk& chunk : m_chunks)
+        bytes += static_cast<std::size_t>(chunk.block->capacity()) * sizeof(char16_t);
     return bytes;
-}
-
-void TextColumn::startChunk(qsizetype units)
-{
-    if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)))
-        throw std::length_error("a grid column holds too much text");
-    m_chunks.push_back(automation::TextBlock::make(units));
-    m_used = 0;
-    m_capacity = units;
 }
 
 } // namespace report

@@ -30,7 +30,17 @@ TextFilter::TextFilter(QStringView text)
     if (isAscii(text)) {
         m_folded = m_text.toLower();
         m_foldsFromBeyondAscii = m_folded.contains(u'k') || m_folded.contains(u's');
+        m_foldedLatin1 = m_folded.toLatin1();
     }
+}
+
+bool TextFilter::matches(QLatin1StringView text) const
+{
+    if (m_text.isEmpty())
+        return true;
+    if (!m_folded.isEmpty())
+        return automation::containsFoldedAscii(text, QLatin1StringView(m_foldedLatin1));
+    return text.contains(m_text, Qt::CaseInsensitive);
 }
 
 bool TextFilter::matches(QStringView text) const

@@ -10,8 +10,13 @@
 // wildcard. A filter text of plain ASCII, the usual case, takes a vector scan
 // that folds ASCII as it goes (folded_scan.h), many times faster than the
 // general search; the two characters outside ASCII that fold into it, the
-// Kelvin sign and the long s, are looked for apart.
+// Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
+// Latin-1 text takes the ASCII scan alone.
 
+#include "automation/folded_scan.h"
+
+#include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +30,18 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_text.isEmpty(); }
     /// Whether `text` contains the filter text, ignoring case.
     [[nodiscard]] bool matches(QStringView text) const;
+    /// The same for Latin-1 text, which the ASCII scan reads a byte a unit.
+    [[nodiscard]] bool matches(QLatin1StringView text) const;
+    /// The same for Latin-1 text followed by automation::kLatin1ReadAhead
+    /// readable bytes, as a text column's are: the ASCII scan then takes
+    /// vectors even for short texts.
+    [[nodiscard]] bool matchesReadingAhead(QLatin1StringView text) const
+    {
+        if (!m_folded.isEmpty())
+            return m_scanReadingAhead(
+                text.data(), text.size(), m_foldedLatin1.constData(), m_foldedLatin1.size());
+        return matches(text);
+    }
 
 private:
     [[nodiscard]] bool matchesAscii(QStringView text) const;
@@ -33,6 +50,8 @@ private:
 
     QString m_text;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
+    QByteArray m_foldedLatin1; // m_folded a byte a unit
+    automation::FoldedScan m_scanReadingAhead = automation::foldedScanReadingAhead();
     bool m_foldsFromBeyondAscii = false; // m_folded holds a k or an s
 };
 

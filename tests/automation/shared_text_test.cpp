@@ -88,6 +88,53 @@ TEST(SharedText, AStringHandedOutSharesTheBlockAndOutlivesIt)
     EXPECT_EQ(out, u"Dazoza, Ana and more"_s);
 }
 
+// A block holding `text`'s Latin-1 bytes and nothing after them.
+SharedText latin1Text(const QString& text, RefPtr<TextBlock>* keep = nullptr)
+{
+    const QByteArray bytes = text.toLatin1();
+    RefPtr<TextBlock> block = TextBlock::makeBytes(bytes.size());
+    std::copy_n(bytes.constData(), bytes.size(), block->bytes());
+    if (keep)
+        *keep = block;
+    return SharedText::latin1(block, block->bytes(), bytes.size());
+}
+
+// Latin-1 text is the same String as any other, read in place until someone
+// asks for UTF-16, and then widened once.
+TEST(SharedText, Latin1IsAStringLikeAnyOther)
+{
+    const QString texts[] = { u"Hollick, Brandt"_s, u""_s, u"Ærø, Jürgen ÿ"_s, u" 42 "_s,
+        u"a text that is longer than sixteen bytes, é"_s, QString(2000, u'é') };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        const SharedText shared = latin1Text(text);
+        ASSERT_TRUE(shared.isLatin1());
+        EXPECT_EQ(shared.latin1(), QLatin1StringView(text.toLatin1()));
+        const Variant value = shared;
+        EXPECT_EQ(value, Variant(text));
+        EXPECT_EQ(value.stringRef(), QStringView(text));
+        EXPECT_EQ(value.stringRef().utf16()[text.size()], u'\0') << "a widened text ends as QString's do";
+        EXPECT_EQ(value.toString(), text);
+    }
+    EXPECT_EQ(Variant(latin1Text(u" 42 "_s)).toInt32(), 42);
+}
+
+// Widened copies reuse memory only once nobody holds the last one: a view
+// held stays as it was while other texts are widened.
+TEST(SharedText, AWidenedTextHeldStaysAsItWas)
+{
+    RefPtr<TextBlock> block;
+    const Variant first = latin1Text(u"Pendry, Tobin"_s, &block);
+    const QStringView firstView = first.stringRef();
+    EXPECT_EQ(block->referenceCount(), 1) << "the widened copy no longer needs the bytes";
+    const QString handedOut = Variant(latin1Text(u"Marwick, Ulysses"_s)).toString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Variant(latin1Text(u"Dazoza, Ana"_s)).stringRef(), u"Dazoza, Ana"_s);
+    EXPECT_EQ(firstView, u"Pendry, Tobin"_s);
+    EXPECT_EQ(handedOut, u"Marwick, Ulysses"_s);
+    EXPECT_EQ(first.stringRef().utf16(), firstView.utf16()) << "widened once, not again";
+}
+
 class TakenObjectTest : public testsupport::CountingTest { };
 
 // An object that is only what its own interface says.

@@ -105,6 +105,142 @@ TEST_F(StorageTest, HeldValuesOutliveTheGridAndNeverChange)
     EXPECT_EQ(sole, QStringLiteral("A Record 0 of many, padded out grows in place"));
 }
 
+// Items may come to records in any order, and records may hold different
+// numbers of them: each record keeps its own, and FilterText sees only those.
+TEST_F(StorageTest, RecordsFilledOutOfOrderKeepTheirOwnItems)
+{
+    ReportModel& model = *m_grid->model();
+    for (int r = 0; r < 4; ++r)
+        model.addRecord();
+    model.addItem(2, Variant(u"two-0"));
+    model.addItem(0, Variant(u"zero-0"));
+    model.addItem(2, Variant(std::int32_t { 21 }));
+    model.addItem(0, Variant(u"zero-1"));
+    model.addItem(2, Variant(u"two-2"));
+    model.addItem(3, Variant(u"three-0"));
+    const std::vector<std::vector<QString>> expected
+        = { { u"zero-0"_qs, u"zero-1"_qs }, {}, { u"two-0"_qs, u"21"_qs, u"two-2"_qs }, { u"three-0"_qs } };
+    for (std::size_t r = 0; r < expected.size(); ++r) {
+        SCOPED_TRACE(r);
+        ASSERT_EQ(model.itemCount(r), expected[r].size());
+        for (std::size_t i = 0; i < expected[r].size(); ++i)
+            EXPECT_EQ(model.displayText(r, std::int64_t(i)), expected[r][i]);
+        EXPECT_FALSE(model.hasItem(r, std::int64_t(expected[r].size())));
+    }
+    EXPECT_EQ(model.itemValue(2, 1), Variant(std::int32_t { 21 }));
+    const struct {
+        const char16_t* filter;
+        QList<std::int32_t> rows;
+    } filters[] = { { u"-0", { 0, 2, 3 } }, { u"-2", { 2 } }, { u"21", { 2 } }, { u"-1", { 0 } } };
+    for (const auto& f : filters) {
+        model.setFilterText(QString::fromUtf16(f.filter));
+        model.rebuildRows();
+        EXPECT_EQ(model.rows(), f.rows) << QString::fromUtf16(f.filter).toStdString();
+    }
+}
+
+// A column keeps Latin-1 text a byte a unit and any other in UTF-16, in
+// chunks of each form, mixed in any order: every text comes back whole, in
+// its form, also at the lengths where its length takes more room.
+TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
+{
+    const auto repeated
+        = [](const char16_t* unit, qsizetype count) { return QString::fromUtf16(unit).repeated(count); };
+    const struct {
+        QString text;
+        bool latin1;
+    } cases[] = { { u"Hollick, Brandt"_qs, true }, { u""_qs, true }, { u"Łukasz, Żółć"_qs, false },
+        { u"Ærø, ÿ"_qs, true }, { repeated(u"é", 254), true }, { repeated(u"é", 255), true },
+        { repeated(u"ł", 65'534), false }, { repeated(u"ł", 65'535), false },
+        { repeated(u"a", 70'000), true }, { u"😀"_qs, false }, { u"after the long ones"_qs, true } };
+    TextColumn column;
+    std::vector<std::pair<TextStart, std::size_t>> starts;
+    // Enough rounds to fill several chunks of each form.
+    for (int round = 0; round < 40; ++round) {
+        for (std::size_t c = 0; c < std::size(cases); ++c)
+            starts.emplace_back(column.append(cases[c].text), c);
+    }
+    for (const auto& [start, c] : starts) {
+        SCOPED_TRACE(cases[c].text.left(20).toStdString());
+        const bool latin1 = column.visit(start, [&](auto text) {
+            EXPECT_EQ(text.toString(), cases[c].text);
+            return std::is_same_v<decltype(text), QLatin1StringView>;
+        });
+        EXPECT_EQ(latin1, cases[c].latin1);
+        EXPECT_EQ(column.string(start), cases[c].text);
+        EXPECT_EQ(column.text(start).view(), QStringView(cases[c].text));
+        ASSERT_LT(start, TextColumn::kFirstUnusedStart);
+    }
+}
+
+// A text found not to be Latin-1 gives back the Latin-1 room it was tried
+// in: many of them add UTF-16 chunks, and no Latin-1 chunk.
+TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
+{
+    TextColumn column;
+    (void)column.append(u"Latin-1 first");
+    const std::size_t withLatin1Chunk = column.allocatedBytes();
+    for (int i = 0; i < 10'000; ++i)
+        (void)column.append(QStringLiteral("Łódź %1").arg(i, 5, 10, QLatin1Char('0')));
+    constexpr std::size_t kUtf16ChunkBytes = std::size_t { 1 } << TextColumn::kChunkBits << 1;
+    EXPECT_GT(column.allocatedBytes(), withLatin1Chunk);
+    EXPECT_EQ((column.allocatedBytes() - withLatin1Chunk) % kUtf16ChunkBytes, 0u);
+}
+
+// FilterText over many records of every kind the storage holds apart: first
+// items in Latin-1 that lie end to end and across chunks, some too long for a
+// one-byte length, some beyond Latin-1, not text or missing, and a match
+// sometimes only in a later item; hidden records never show. The rows must be
+// those Qt's own case-blind search gives.
+TEST_F(StorageTest, FilterTextAgreesWithQtOverEveryKindOfRecord)
+{
+    ReportModel& model = *m_grid->model();
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const QString letters = u"abnNAxyzé-"_qs;
+    const auto text = [&](int length) {
+        QString out;
+        for (int i = 0; i < length; ++i)
+            out += letters[qsizetype(next(std::uint32_t(letters.size())))];
+        return out;
+    };
+    constexpr int kRecords = 40'000; // more than one collector block
+    for (int r = 0; r < kRecords; ++r) {
+        const auto record = model.addRecord();
+        const std::uint32_t kind = next(20);
+        if (kind == 0)
+            continue; // no items at all
+        if (kind == 1)
+            model.addItem(record, Variant(std::int32_t(r)));
+        else if (kind == 2)
+            model.addItem(record, Variant(text(int(next(8))) + u"ł"_qs));
+        else
+            model.addItem(record, Variant(text(kind == 3 ? 250 + int(next(20)) : int(next(12)))));
+        if (next(3) != 0)
+            model.addItem(record, Variant(text(int(next(6)))));
+        if (next(10) == 0)
+            model.setRecordVisible(record, false);
+    }
+    for (const char16_t* filter : { u"an", u"A", u"nx", u"bab", u"xyzzy", u"é", u"ł" }) {
+        const QString needle = QString::fromUtf16(filter);
+        QList<std::int32_t> expected;
+        for (std::size_t r = 0; r < model.recordCount(); ++r) {
+            bool found = false;
+            for (std::size_t i = 0; i < model.itemCount(r); ++i)
+                found = found || model.displayText(r, std::int64_t(i)).contains(needle, Qt::CaseInsensitive);
+            if (found && model.isRecordVisible(r))
+                expected.append(std::int32_t(r));
+        }
+        model.setFilterText(needle);
+        model.rebuildRows();
+        EXPECT_EQ(model.rows(), expected) << needle.toStdString();
+        EXPECT_FALSE(expected.isEmpty() && needle != u"xyzzy"_qs) << needle.toStdString();
+    }
+}
+
 TEST_F(StorageTest, CountsFollowEveryChange)
 {
     const auto counts = [&] {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace report {
@@ -36,6 +37,11 @@ const MatchCase kCases[] = {
         true },
     { "MatchInTheLastUnitOfALongText", u"z", u"Hollick, Brandt-Hollick, Brandt-Z", true },
     { "MatchAcrossTheLastVectors", u"brandtz", u"Hollick, Brandt-Hollick, BrandtZ", true },
+    { "Latin1LettersAreNotAsciiCapitals", u"\u00E9", u"\u00C9cole", true },
+    { "Latin1LetterIsNotItsAsciiBase", u"e", u"\u00C9", false },
+    { "MicroSignIsNotAscii", u"m", u"\u00B5", false },
+    { "NonAsciiFilterInALongLatin1Text", u"j\u00FCr", u"a long text of forty bytes or so for J\u00DCrgen",
+        true },
 };
 
 void PrintTo(const MatchCase& c, std::ostream* os)
@@ -52,6 +58,11 @@ TEST_P(TextFilterRule, MatchesQt)
     const QString text = QString::fromUtf16(c.text);
     EXPECT_EQ(TextFilter(filter).matches(text), c.expected);
     EXPECT_EQ(QStringView(text).contains(filter, Qt::CaseInsensitive), c.expected);
+    // Text the grid keeps as Latin-1 is matched in that form, by the same rule.
+    if (QtPrivate::isLatin1(text)) {
+        const QByteArray latin1 = text.toLatin1();
+        EXPECT_EQ(TextFilter(filter).matches(QLatin1StringView(latin1)), c.expected) << "as Latin-1";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, TextFilterRule, ::testing::ValuesIn(kCases),
@@ -66,15 +77,33 @@ TEST(TextFilterScan, AgreesWithQtAtEveryLengthAndPlace)
     for (const char16_t* needle : { u"a", u"an", u"van", u"given5x" }) {
         const QString filter = QString::fromUtf16(needle);
         const TextFilter subject(filter);
+        // ASCII or Latin-1 letters around the match; neither folds into the needle.
         for (qsizetype length = 0; length <= 70; ++length) {
             for (qsizetype at = -1; at < length; ++at) {
-                std::vector<char16_t> text(std::size_t(length), u'x');
-                for (qsizetype k = 0; at >= 0 && k < filter.size() && at + k < length; ++k)
-                    text[std::size_t(at + k)]
-                        = (at + k) % 2 ? filter[k].toUpper().unicode() : filter[k].unicode();
-                const QStringView view(text.data(), length);
-                ASSERT_EQ(subject.matches(view), view.contains(filter, Qt::CaseInsensitive))
-                    << "needle " << filter.toStdString() << ", length " << length << ", at " << at;
+                for (const char16_t filler : { u'x', u'\u00E1' }) {
+                    std::vector<char16_t> text(std::size_t(length), filler);
+                    for (qsizetype k = 0; at >= 0 && k < filter.size() && at + k < length; ++k)
+                        text[std::size_t(at + k)]
+                            = (at + k) % 2 ? filter[k].toUpper().unicode() : filter[k].unicode();
+                    const QStringView view(text.data(), length);
+                    const bool expected = view.contains(filter, Qt::CaseInsensitive);
+                    ASSERT_EQ(subject.matches(view), expected)
+                        << "needle " << filter.toStdString() << ", length " << length << ", at " << at;
+                    // After the text, the bytes a read-ahead scan may read, holding the
+                    // needle over and over: they must never decide.
+                    std::vector<char> bytes(static_cast<std::size_t>(length));
+                    std::transform(
+                        text.begin(), text.end(), bytes.begin(), [](char16_t c) { return char(c); });
+                    for (qsizetype k = 0; k < automation::kLatin1ReadAhead; ++k)
+                        bytes.push_back(char(filter[k % filter.size()].unicode()));
+                    const QLatin1StringView latin1(bytes.data(), length);
+                    ASSERT_EQ(subject.matchesReadingAhead(latin1), expected)
+                        << "read ahead: needle " << filter.toStdString() << ", length " << length << ", at "
+                        << at;
+                    ASSERT_EQ(subject.matches(latin1), expected)
+                        << "as Latin-1: needle " << filter.toStdString() << ", length " << length << ", at "
+                        << at;
+                }
             }
         }
     }
