@@ -177,6 +177,13 @@ public:
         return m_shared.view();
     }
 
+    /// The shared text held, or null when the variant holds a string
+    /// otherwise or none: for a caller that reads Latin-1 text in place.
+    [[nodiscard]] const SharedText* sharedTextOrNull() const
+    {
+        return m_tag == Tag::SharedText ? &m_shared : nullptr;
+    }
+
     /// A readable form for messages and test output: `Int32(250)`.
     [[nodiscard]] QString debugString() const;
 

@@ -60,11 +60,36 @@ TextBlock& reusedBlock()
     return text.toString().toUpper();
 }
 
+[[gnu::noinline]] Variant toUpperLatin1Own(QLatin1StringView text)
+{
+    QString own(text.size(), Qt::Uninitialized);
+    const AsciiUpper result = upperLatin1(text.data(), text.size(), reinterpret_cast<char16_t*>(own.data()));
+    return result.ascii ? Variant(std::move(own)) : Variant(QString(text).toUpper());
+}
+
+// The grid keeps most text a byte a unit. Upper-casing widens it in the same
+// pass, so the result is UTF-16 whether or not a letter changed, and a
+// caller reading it next widens nothing.
+Variant toUpperLatin1(QLatin1StringView text)
+{
+    const qsizetype size = text.size();
+    if (size > kReusedUpTo)
+        return toUpperLatin1Own(text);
+    TextBlock& block = reusedBlock();
+    char16_t* out = block.data();
+    if (!upperLatin1(text.data(), size, out).ascii)
+        return toUpperBeyondAscii(QString(text));
+    out[size] = u'\0';
+    return automation::SharedText(RefPtr<const TextBlock>::retain(&block), out, size);
+}
+
 // Most values the filter meets are plain ASCII, where upper-casing is a
 // table-free subtraction; Qt's Unicode tables take everything else. Text with
 // no lower-case letter is returned as it is, shared, not copied.
 Variant toUpper(const Variant& value)
 {
+    if (const automation::SharedText* shared = value.sharedTextOrNull(); shared && shared->isLatin1())
+        return toUpperLatin1(shared->latin1());
     const QStringView text = value.stringRef();
     const qsizetype size = text.size();
     if (size > kReusedUpTo)

@@ -36,6 +36,32 @@ TEST(UCaseLengths, EveryUnitAtEveryPlaceOfEveryLength)
     }
 }
 
+TEST(UCaseLengths, LatinOneTextKeptAByteAUnitGivesTheSameAtEveryPlaceOfEveryLength)
+{
+    // The grid's own form of most text: the bytes are upper-cased and widened
+    // in one pass, eight at a time, so the edges of the letters, the first
+    // byte beyond ASCII and the letters that change length or leave Latin-1
+    // (the sharp s, the y with diaeresis, the micro sign) go through both paths.
+    const char probes[]
+        = { '`', 'a', 'z', '{', '@', 'A', 'Z', '[', '\x7f', '\x80', '\xb5', '\xdf', '\xe9', '\xff' };
+    for (qsizetype size = 1; size <= 1100; size += size < 40 ? 1 : 353) {
+        for (qsizetype at = 0; at < size; at += size < 40 ? 1 : 97) {
+            for (const char probe : probes) {
+                QByteArray bytes(size, 'm');
+                bytes[at] = probe;
+                auto block = automation::TextBlock::makeBytes(size);
+                std::copy_n(bytes.constData(), size, block->bytes());
+                const Variant value = automation::SharedText::latin1(block, block->bytes(), size);
+                const QString expected = QString::fromLatin1(bytes).toUpper();
+                const Variant upper = UCase(value);
+                ASSERT_EQ(upper.stringRef(), expected)
+                    << "length " << size << ", byte " << int(uchar(probe)) << " at " << at;
+                ASSERT_EQ(upper.stringRef().utf16()[expected.size()], u'\0');
+            }
+        }
+    }
+}
+
 TEST(UCaseLengths, SharedInputWithNoLowerCaseIsReturnedShared)
 {
     const QString text = QStringLiteral("HOLLICK, BRANDT 1968");
