@@ -5,6 +5,7 @@
 #include "report/row_collector.h"
 #include "report/row_order.h"
 #include "report/text_filter.h"
+#include "report/widened_texts.h"
 
 #include <algorithm>
 #include <cassert>
@@ -200,7 +201,7 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
     if (m_sortColumn < 0)
         return;
     std::deque<QString> owned;
-    std::vector<char16_t> wide;
+    WidenedTexts wide;
     const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
     report::sortRows(rows, sortTexts(rows, owned, wide), kind, m_sortOrder);
 }
@@ -225,11 +226,10 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const
+    const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {
-    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`,
-    // sized first so that it never moves; only items of other kinds are
-    // converted, into `owned`, whose elements never move.
+    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
+    // only items of other kinds are converted, into `owned`, whose elements never move.
     const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
     // Only a column that exists has texts for textOf() to find.
     const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
@@ -238,16 +238,6 @@ std::vector<QStringView> ReportModel::sortTexts(
         return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
                                                                                            : kNotText;
     };
-    std::size_t latin1Units = 0;
-    for (const std::int32_t record : rows) {
-        if (const TextStart start = textOf(record); start != kNotText) {
-            latin1Units += column->visit(start, [](auto text) {
-                return std::is_same_v<decltype(text), QLatin1StringView> ? std::size_t(text.size()) : 0;
-            });
-        }
-    }
-    wide.resize(latin1Units);
-    char16_t* next = wide.data();
     std::vector<QStringView> texts;
     texts.reserve(static_cast<std::size_t>(rows.size()));
     for (const std::int32_t record : rows) {
@@ -258,13 +248,10 @@ std::vector<QStringView> ReportModel::sortTexts(
             continue;
         }
         texts.push_back(column->visit(start, [&](auto text) {
-            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>) {
-                automation::widenLatin1(text.data(), text.size(), next);
-                next += text.size();
-                return QStringView(next - text.size(), text.size());
-            } else {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                return wide.widen(text);
+            else
                 return text;
-            }
         }));
     }
     return texts;

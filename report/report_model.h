@@ -41,6 +41,7 @@
 namespace report {
 
 class TextFilter;
+class WidenedTexts;
 
 /// The value an item's mark has until something else is put: no mark.
 inline constexpr std::int16_t kNoMark = -1;
@@ -188,7 +189,7 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
     [[nodiscard]] std::vector<QStringView> sortTexts(
-        const QList<std::int32_t>& rows, std::deque<QString>& owned, std::vector<char16_t>& wide) const;
+        const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const;
 
     template <typename Event> void notify(Event event);
     void sortRows(QList<std::int32_t>& rows) const;
