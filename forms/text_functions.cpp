@@ -1,5 +1,6 @@
 #include "forms/text_functions.h"
 
+#include "automation/reused_block.h"
 #include "automation/shared_text.h"
 #include "forms/text_functions_ascii.h"
 
@@ -12,37 +13,11 @@ using automation::RefPtr;
 using automation::TextBlock;
 using automation::Variant;
 
-constexpr qsizetype kReusedUpTo = 1024;
+using automation::kReusedBlockUnits;
+using automation::reusedBlock;
 
-// A filter walk upper-cases one value per row and drops it before the next,
-// so one block serves them all: when nobody holds the last result any more,
-// its memory is written again. A result still held shares the block, so the
-// block is then replaced and that result stays as it is. The result holds the
-// block through its plain count, so a walk pays no atomic operation for it.
-// The walk reaches the block through a plain pointer, a single load; the
-// owner that frees it when the thread ends is touched only to replace it.
-thread_local TextBlock* t_block = nullptr;
-
-struct BlockOwner {
-    RefPtr<TextBlock> block;
-    ~BlockOwner() { t_block = nullptr; }
-};
-
-[[gnu::noinline]] TextBlock& replaceBlock()
-{
-    thread_local BlockOwner owner;
-    owner.block = TextBlock::make(kReusedUpTo + 1);
-    t_block = owner.block.get();
-    return *t_block;
-}
-
-TextBlock& reusedBlock()
-{
-    TextBlock* block = t_block;
-    if (block && !block->isShared())
-        return *block;
-    return replaceBlock();
-}
+// The upper-cased values of a filter walk, one a row.
+struct Upper;
 
 // Long texts get a string of their own. Out of line, as every other way
 // off the walk's path is, so that the walk's call takes a small frame.
@@ -73,9 +48,9 @@ TextBlock& reusedBlock()
 Variant toUpperLatin1(QLatin1StringView text)
 {
     const qsizetype size = text.size();
-    if (size > kReusedUpTo)
+    if (size > kReusedBlockUnits)
         return toUpperLatin1Own(text);
-    TextBlock& block = reusedBlock();
+    TextBlock& block = reusedBlock<Upper>();
     char16_t* out = block.data();
     if (!upperLatin1(text.data(), size, out).ascii)
         return toUpperBeyondAscii(QString(text));
@@ -92,9 +67,9 @@ Variant toUpper(const Variant& value)
         return toUpperLatin1(shared->latin1());
     const QStringView text = value.stringRef();
     const qsizetype size = text.size();
-    if (size > kReusedUpTo)
+    if (size > kReusedBlockUnits)
         return toUpperOwn(value, text);
-    TextBlock& block = reusedBlock();
+    TextBlock& block = reusedBlock<Upper>();
     char16_t* out = block.data();
     const AsciiUpper result = upperAscii(text.utf16(), size, out);
     if (!result.ascii)
