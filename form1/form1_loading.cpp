@@ -85,14 +85,21 @@ void Form1::listLoadedColumns()
 {
     forms::Control& comboCols = m_form->control(u"ComboCols");
     comboCols.clear();
+    m_captions.clear();
     const RefPtr<Dispatch> columns
         = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& element : automation::each(*columns)) {
         const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
-        comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());
+        m_captions << automation::get(*column, contract::column::kCaption).toString();
+        comboCols.addItem(m_captions.back());
     }
     comboCols.setListIndex(0);
     m_form->control(u"Text1").setText({});
+    // A new grid: no FilterText, nothing hidden, nothing read of it yet.
+    m_gridFilter.clear();
+    m_narrowings.clear();
+    m_comparison->loaded();
+    m_comparison->filtered(Method::None, filterContext({}, 0));
 }
 
 } // namespace form1

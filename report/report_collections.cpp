@@ -112,6 +112,7 @@ public:
         case contract::records::kCount: return count(kind, args, model().recordCount());
         case contract::records::kAdd: return add(kind, args);
         case contract::records::kHiddenCount: return count(kind, args, model().hiddenRecordCount());
+        case contract::records::kRecord: return record(kind, args);
         case automation::kDispIdNewEnum: return newEnum(kind, args);
         default: return Dispatch::invoke(id, kind, args);
         }
@@ -129,6 +130,15 @@ private:
     {
         automation::expectGet(kind, args);
         return makeRecordObject(modelRef(), model().addRecord());
+    }
+
+    Variant record(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t index = args[0].toInt32();
+        if (index < 0 || static_cast<std::size_t>(index) >= model().recordCount())
+            throw automation::AutomationError(automation::ErrorCode::SubscriptOutOfRange);
+        return makeRecordObject(modelRef(), static_cast<std::size_t>(index));
     }
 
     Variant newEnum(InvokeKind kind, Arguments args)

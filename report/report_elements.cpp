@@ -108,6 +108,7 @@ public:
         case contract::record::kItem: return item(kind, args);
         case contract::record::kVisible: return visible(kind, args);
         case kAddItem: return addItem(kind, args);
+        case contract::record::kHoldsText: return holdsText(kind, args);
         default: return Dispatch::invoke(id, kind, args);
         }
     }
@@ -138,6 +139,12 @@ private:
         automation::expectPut(kind, args);
         model().setRecordVisible(m_record, automation::isTrue(args[0].toBoolean()));
         return {};
+    }
+
+    [[gnu::noinline]] Variant holdsText(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 2);
+        return automation::toBoolean(model().holdsText(m_record, args[0].toString(), args[1].toInt32()));
     }
 
     // Out of line, so that the walk's calls of Item and Visible do not pay
