@@ -60,7 +60,8 @@ QString narrowedBy(const FilterContext& context)
 
 RefPtr<Dispatch> recordOf(Dispatch& grid, std::int32_t record)
 {
-    const RefPtr<Dispatch> records = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<Dispatch> records
+        = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
     return automation::getObject(*records, contract::records::kRecord, contract::kIidRecord, { record });
 }
 
@@ -208,7 +209,8 @@ void Comparison::compare(Dispatch& grid, const FilterContext& context)
         m_run->cancel();
     const std::uint64_t generation = ++m_generation;
     m_compared = context;
-    m_panel->showRules(filterTextRule(context.text), customCodeRule(context.text, context.captionOf(context.column)));
+    m_panel->showRules(
+        filterTextRule(context.text), customCodeRule(context.text, context.captionOf(context.column)));
     const QString pattern = customPattern(context.text);
     if (!isValidPattern(pattern)) {
         showInvalidPattern(grid, context);
@@ -246,7 +248,8 @@ void Comparison::compare(Dispatch& grid, const FilterContext& context)
         m_run->start(*QThreadPool::globalInstance());
 }
 
-void Comparison::deliver(std::uint64_t generation, ComparisonResult result, std::chrono::nanoseconds filterTextTime)
+void Comparison::deliver(
+    std::uint64_t generation, ComparisonResult result, std::chrono::nanoseconds filterTextTime)
 {
     if (generation != m_generation)
         return;
@@ -293,7 +296,8 @@ void Comparison::showInvalidPattern(Dispatch& grid, const FilterContext& context
         count += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(unit.unicode())));
     const QString error = automation::AutomationError(automation::ErrorCode::InvalidPatternString).message();
     m_panel->showMethods({
-        { tr("Grid FilterText"), formatRecords(static_cast<qint64>(count)), formatDuration(filterTextTime), {} },
+        { tr("Grid FilterText"), formatRecords(static_cast<qint64>(count)), formatDuration(filterTextTime),
+            {} },
         { tr("Custom Code, fresh"), error, {}, {} },
         { tr("Custom Code as it stands"), error, {}, {} },
     });
@@ -314,8 +318,8 @@ void Comparison::chooseRecord(std::int32_t record)
             return;
         }
         const RefPtr<Dispatch> chosen = recordOf(*grid, record);
-        m_panel->showChoice(
-            tr("Record %1 is not in the grid: %2.").arg(formatCount(record + 1), whatHides(*chosen, m_compared)));
+        m_panel->showChoice(tr("Record %1 is not in the grid: %2.")
+                                .arg(formatCount(record + 1), whatHides(*chosen, m_compared)));
     } catch (const automation::AutomationError& error) {
         m_panel->showChoice(error.message());
     }
@@ -331,8 +335,9 @@ void Comparison::showCurrentRecord()
     }
     const RefPtr<Dispatch> record = recordOf(*grid, current);
     const QString why = whyShown(*record, m_marker->method(), m_marker->context());
-    m_panel->showCurrent(tr("Current record %1: %2")
-                             .arg(formatCount(current + 1), why.isEmpty() ? tr("shown, with no filter in force") : why));
+    m_panel->showCurrent(
+        tr("Current record %1: %2")
+            .arg(formatCount(current + 1), why.isEmpty() ? tr("shown, with no filter in force") : why));
 }
 
 void Comparison::attachMarker()

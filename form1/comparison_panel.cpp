@@ -33,7 +33,8 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_rules);
     auto* methods = new QGridLayout;
-    const QStringList names { tr("Grid FilterText"), tr("Custom Code, fresh"), tr("Custom Code as it stands") };
+    const QStringList names { tr("Grid FilterText"), tr("Custom Code, fresh"),
+        tr("Custom Code as it stands") };
     for (int i = 0; i < names.size(); ++i) {
         QLabel* label = makeLabel(names[i], this);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,7 +46,8 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
     layout->addWidget(m_count);
     m_list->setObjectName(QStringLiteral("Disagreements"));
     m_list->setAccessibleName(tr("Records the methods disagree on"));
-    m_list->setAccessibleDescription(tr("Choose one to make it current in the grid, or to hear what hides it"));
+    m_list->setAccessibleDescription(
+        tr("Choose one to make it current in the grid, or to hear what hides it"));
     m_list->setUniformItemSizes(true);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_choice);
@@ -85,7 +87,8 @@ void ComparisonPanel::showDisagreements(const std::vector<DisagreementLine>& lin
     if (total == 0)
         m_count->setText(tr("Both methods show the same records."));
     else if (total > lines.size())
-        m_count->setText(tr("%1 records on which the methods disagree; the first %2:").arg(total).arg(lines.size()));
+        m_count->setText(
+            tr("%1 records on which the methods disagree; the first %2:").arg(total).arg(lines.size()));
     else
         m_count->setText(tr("%n record(s) on which the methods disagree:", nullptr, static_cast<int>(total)));
     m_choice->clear();

@@ -63,10 +63,10 @@ QStringList freshReasons(Dispatch& record, const Verdict& verdict, const FilterC
         reasons << wildcardReasons(context.text);
     if (literal != inColumn) {
         const QStringList cases = caseDifferences(value.toString(), context.text);
-        reasons << (cases.isEmpty()
-                ? QStringList { QStringLiteral("Custom Code's upper-casing and FilterText's case folding read "
-                                               "this value differently") }
-                : cases);
+        reasons << (cases.isEmpty() ? QStringList { QStringLiteral(
+                        "Custom Code's upper-casing and FilterText's case folding read "
+                        "this value differently") }
+                                    : cases);
     }
     return reasons;
 }

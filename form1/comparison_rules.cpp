@@ -61,7 +61,8 @@ QString wildcardReason(char16_t wildcard)
 {
     switch (wildcard) {
     case u'?': return QStringLiteral("`?` is any one character to Custom Code and a plain `?` to FilterText");
-    case u'*': return QStringLiteral("`*` is any run of characters to Custom Code and a plain `*` to FilterText");
+    case u'*':
+        return QStringLiteral("`*` is any run of characters to Custom Code and a plain `*` to FilterText");
     case u'#': return QStringLiteral("`#` is any one digit to Custom Code and a plain `#` to FilterText");
     default:
         return QStringLiteral(
@@ -137,7 +138,8 @@ QString filterTextRule(const QString& text)
 {
     if (text.isEmpty())
         return QStringLiteral("Grid FilterText: no text, so every visible record");
-    return QStringLiteral("Grid FilterText: records holding \"%1\" in any column, as typed, ignoring case").arg(text);
+    return QStringLiteral("Grid FilterText: records holding \"%1\" in any column, as typed, ignoring case")
+        .arg(text);
 }
 
 QString customCodeRule(const QString& text, const QString& caption)

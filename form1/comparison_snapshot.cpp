@@ -15,9 +15,11 @@ namespace contract = report::contract;
 ColumnReader::ColumnReader(Dispatch& grid, std::int16_t column)
 {
     m_snapshot->column = column;
-    const RefPtr<Dispatch> columns = automation::getObject(grid, contract::grid::kColumns, contract::kIidColumns);
+    const RefPtr<Dispatch> columns
+        = automation::getObject(grid, contract::grid::kColumns, contract::kIidColumns);
     m_snapshot->outOfRange = !(column < automation::get(*columns, contract::columns::kCount).toInt32());
-    const RefPtr<Dispatch> records = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<Dispatch> records
+        = automation::getObject(grid, contract::grid::kRecords, contract::kIidRecords);
     m_total = static_cast<std::size_t>(
         std::max(automation::get(*records, contract::records::kCount).toInt32(), std::int32_t { 0 }));
     m_snapshot->ends.reserve(m_total);

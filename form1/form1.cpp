@@ -158,8 +158,9 @@ FilterContext Form1::currentFilterContext() const
 
 void Form1::noteNarrowing(const QString& text, std::int16_t column)
 {
+    // An empty text hides nothing, so it narrowed nothing.
     const Narrowing narrowing { text, column };
-    if (m_narrowings.empty() || m_narrowings.back() != narrowing)
+    if (!text.isEmpty() && (m_narrowings.empty() || m_narrowings.back() != narrowing))
         m_narrowings.push_back(narrowing);
 }
 

@@ -83,7 +83,8 @@ QString whyShown(Dispatch& record, Method method, const FilterContext& context)
                 record, contract::record::kHoldsText, { Variant(context.text), Variant(item) });
             if (automation::isTrue(holds.toBoolean()))
                 return QStringLiteral("FilterText: '%1' in %2 (%3)")
-                    .arg(context.text, context.captionOf(item), quoted(valuesOf(record, context).value(item)));
+                    .arg(
+                        context.text, context.captionOf(item), quoted(valuesOf(record, context).value(item)));
         }
         return {};
     }

@@ -39,7 +39,8 @@ struct CellMarks {
 
 /// The spans `marker` asks the cell of item `item` showing `shown` to mark;
 /// nothing where it marks none. A marker that fails marks nothing.
-[[nodiscard]] std::optional<CellMarks> cellMarks(automation::Dispatch& marker, QStringView shown, std::int32_t item);
+[[nodiscard]] std::optional<CellMarks> cellMarks(
+    automation::Dispatch& marker, QStringView shown, std::int32_t item);
 
 /// The background of a marked span: a tint of the theme's highlight for
 /// FilterText and of its visited-link colour for Custom Code, over `base`,
