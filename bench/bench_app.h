@@ -8,7 +8,8 @@
 //   struct Fixture { std::unique_ptr<form1::Form1> window; };
 //   void registerAll(Fixture& fixture) { bench::add("Ours", ours, fixture)->Iterations(1); }
 //   void summarise(const bench::MedianReporter& medians, Fixture&) { ... goals.print(); }
-//   int main(int argc, char** argv) { return bench::runOffscreen<Fixture>(argc, argv, registerAll, summarise); }
+//   int main(int argc, char** argv) { return bench::runOffscreen<Fixture>(argc, argv, registerAll,
+//   summarise); }
 
 #include "bench/median_reporter.h"
 
@@ -25,7 +26,8 @@ void quietOffscreenPlatform();
 
 /// Registers `function` under `name`, to be run with `fixture`.
 template <typename Fixture>
-benchmark::internal::Benchmark* add(const char* name, void (*function)(benchmark::State&, Fixture&), Fixture& fixture)
+benchmark::internal::Benchmark* add(
+    const char* name, void (*function)(benchmark::State&, Fixture&), Fixture& fixture)
 {
     return benchmark::RegisterBenchmark(
         name, [function, &fixture](benchmark::State& state) { function(state, fixture); });
@@ -35,8 +37,8 @@ benchmark::internal::Benchmark* add(const char* name, void (*function)(benchmark
 /// benchmarks, runs those chosen on the command line, and hands the medians
 /// and the fixture to `summarise`. Returns main's exit code.
 template <typename Fixture>
-int runOffscreen(int argc, char** argv, void (*registerAll)(Fixture&),
-    void (*summarise)(const MedianReporter&, Fixture&))
+int runOffscreen(
+    int argc, char** argv, void (*registerAll)(Fixture&), void (*summarise)(const MedianReporter&, Fixture&))
 {
     quietOffscreenPlatform();
     QApplication app(argc, argv);
@@ -46,7 +48,8 @@ int runOffscreen(int argc, char** argv, void (*registerAll)(Fixture&),
 }
 
 /// The same for a program whose benchmarks keep nothing between runs.
-inline int runOffscreen(int argc, char** argv, void (*registerAll)(), void (*summarise)(const MedianReporter&))
+inline int runOffscreen(
+    int argc, char** argv, void (*registerAll)(), void (*summarise)(const MedianReporter&))
 {
     quietOffscreenPlatform();
     QApplication app(argc, argv);

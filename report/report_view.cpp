@@ -199,7 +199,7 @@ void ReportView::applySettings()
     verticalHeader()->setVisible(grid.rowNumbersVisible);
     // Shift and Ctrl choose rows as on every desktop; the setting makes a
     // plain click add a row or take it away.
-    setSelectionMode(grid.multipleSelection ? MultiSelection : ExtendedSelection);
+    setSelectionMode(grid.clickTogglesSelection ? MultiSelection : ExtendedSelection);
     applyAppearance(m_model->appearance());
 }
 
