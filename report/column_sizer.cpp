@@ -86,7 +86,8 @@ double ColumnSizer::pixelsPerWeight() const
 {
     // The sample's weight of 250 is about eight characters wide, so that a
     // file's columns weighted by their contents get room for it.
-    const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view.horizontalHeader());
+    const int margin
+        = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view.horizontalHeader());
     return (8 * characterWidth() + 2 * margin) / 250.0;
 }
 
@@ -148,7 +149,8 @@ void ColumnSizer::fitColumn(int column)
     // Fitted to the rows in sight and the caption, but never wider than the
     // view, so that one long value does not push the rest out of reach.
     const QAbstractItemView& view = m_view;
-    const int content = std::max(view.sizeHintForColumn(column), m_view.horizontalHeader()->sectionSizeHint(column));
+    const int content
+        = std::max(view.sizeHintForColumn(column), m_view.horizontalHeader()->sectionSizeHint(column));
     const int size = std::min(content, std::max(m_view.viewport()->width(), 1));
     const int oldSize = m_view.horizontalHeader()->sectionSize(column);
     resizeByUser(column, oldSize, std::max(size, m_minimums[static_cast<std::size_t>(column)]));
