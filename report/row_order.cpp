@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 namespace report {
@@ -103,6 +104,20 @@ void sortByCollator(
     sortEntries(entries, order, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); });
 }
 
+// The tables made so far, by locale name. A table, once made, never changes
+// or goes, so a pointer to it stays good without the lock; only finding and
+// making one takes the lock, whichever thread asks.
+struct MadeTables {
+    std::mutex mutex;
+    std::map<QString, std::unique_ptr<AsciiCollation>> tables;
+};
+
+MadeTables& madeTables()
+{
+    static MadeTables made;
+    return made;
+}
+
 } // namespace
 
 QCollator textCollator()
@@ -118,9 +133,10 @@ QCollator textCollator()
 
 const AsciiCollation* AsciiCollation::forDefaultLocale()
 {
-    static std::map<QString, std::unique_ptr<AsciiCollation>> made;
+    MadeTables& made = madeTables();
     const QString locale = QLocale().name();
-    if (const auto found = made.find(locale); found != made.end())
+    const std::lock_guard lock(made.mutex);
+    if (const auto found = made.tables.find(locale); found != made.tables.end())
         return found->second.get();
 
     const QCollator collator = textCollator();
@@ -145,7 +161,7 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
     }
     if (!table->digitsAreContiguous() || !table->agreesWithCollator())
         table.reset();
-    return made.emplace(locale, std::move(table)).first->second.get();
+    return made.tables.emplace(locale, std::move(table)).first->second.get();
 }
 
 bool AsciiCollation::agreesWithCollator() const

@@ -19,7 +19,8 @@
 // only where the table has been checked against that collator on every
 // two-character string of ASCII, which catches contractions (such as "ch" in
 // Czech) and punctuation that the locale skips; elsewhere the collator's sort
-// keys decide. Both paths run on the GUI thread only.
+// keys decide. The tables are made once per locale and kept for the process;
+// any thread may ask for one.
 
 #include "report/column_kind.h"
 
@@ -41,7 +42,8 @@ namespace report {
 class AsciiCollation {
 public:
     /// The table for the default locale, or null when the locale orders ASCII
-    /// other than character by character. Made once per locale.
+    /// other than character by character. Made once per locale, by
+    /// whichever thread asks first; safe to call from any thread.
     [[nodiscard]] static const AsciiCollation* forDefaultLocale();
 
     /// Whether every unit of `text` is ASCII, so that compare() may judge it.

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <latch>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace report {
 namespace {
@@ -190,6 +192,30 @@ TEST(AsciiCollation, ALocaleWithContractionsSortsByItsCollator)
     QLocale::setDefault(saved);
     EXPECT_EQ(rows, (QList<std::int32_t> { 2, 1, 0 }));
     EXPECT_NE(AsciiCollation::forDefaultLocale(), nullptr);
+}
+
+TEST(AsciiCollation, ThreadsAskingAtOnceShareOneTable)
+{
+    // A locale no test has asked for yet, so that the threads race to make
+    // its table; TSan sees any access to the kept tables without the lock.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+    constexpr std::size_t kThreads = 6;
+    std::latch start(kThreads);
+    std::vector<const AsciiCollation*> found(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            found[t] = AsciiCollation::forDefaultLocale();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QLocale::setDefault(saved);
+    ASSERT_NE(found[0], nullptr);
+    for (const AsciiCollation* table : found)
+        EXPECT_EQ(table, found[0]);
 }
 
 } // namespace
