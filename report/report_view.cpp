@@ -1,6 +1,7 @@
 #include "report/report_view.h"
 
 #include "report/cell_delegate.h"
+#include "report/cell_text.h"
 #include "report/column_layout.h"
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
@@ -260,7 +261,7 @@ int ReportView::minimumWidthOf(int column) const
     const QHeaderView& header = *horizontalHeader();
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     const int eight = 8 * characterWidth() + 2 * margin;
-    const QString& caption = m_model->column(static_cast<std::size_t>(column)).caption;
+    const QString caption = shownText(m_model->column(static_cast<std::size_t>(column)).caption);
     const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
     return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
 }
