@@ -3,6 +3,7 @@
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
 #include "data/csv_writer.h"
+#include "data/system_error.h"
 #include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
 #include "forms/status_strip.h"
@@ -15,6 +16,8 @@
 #include <QSaveFile>
 #include <QShortcut>
 
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 namespace form1 {
@@ -41,6 +44,16 @@ QString askForFileName(QWidget* parent, const QString& folder)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+// The system's reason where it gave one: Qt words some failures as
+// "Unknown error", and a write cut short by a full disk as no error at all.
+QString reasonOf(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return data::systemErrorReason(error);
+    const QString said = file.errorString();
+    return said.isEmpty() || said == u"Unknown error" ? QStringLiteral("the system gave no reason") : said;
 }
 
 std::unique_ptr<QSaveFile> makeSaveFile(const QString& path)
@@ -106,9 +119,9 @@ bool SaveCommands::save(const QString& path)
             const std::unique_ptr<QSaveFile> file = m_makeFile(path);
             const QString name = QFileInfo(path).fileName();
             const qint64 records = writeShown(*file, path);
-            if (records < 0 || !file->commit()) {
-                const QString why = m_writeError.isEmpty() ? file->errorString() : m_writeError;
-                m_form.reportError(QStringLiteral("Cannot save %1: %2; no file was changed").arg(name, why));
+            if (records < 0 || !commit(*file)) {
+                m_form.reportError(
+                    QStringLiteral("Cannot save %1: %2; no file was changed").arg(name, m_writeError));
                 return;
             }
             saved = true;
@@ -124,11 +137,32 @@ bool SaveCommands::save(const QString& path)
     return saved;
 }
 
+bool SaveCommands::commit(QSaveFile& file)
+{
+    // QSaveFile ignores what fsync says, but a file system that takes the
+    // writes into its cache may find only then that the disk is full; the
+    // old file must not be replaced by a part of the new one.
+    errno = 0;
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        m_writeError = reasonOf(file, errno);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    m_writeError = reasonOf(file, errno);
+    return false;
+}
+
 qint64 SaveCommands::writeShown(QSaveFile& file, const QString& path)
 {
     m_writeError.clear();
-    if (!file.open(QIODevice::WriteOnly))
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_writeError = reasonOf(file, errno);
         return -1;
+    }
     Dispatch& grid = *m_form.control(u"wndReportControlFiles").object();
     data::CsvWriter writer(file, data::separatorForName(path));
     const QStringList captions = captionsOf(grid);

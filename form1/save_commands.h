@@ -54,13 +54,16 @@ private:
     /// Writes the records; returns how many, or raises what the grid raises.
     /// A write that fails leaves `file` uncommitted.
     qint64 writeShown(QSaveFile& file, const QString& path);
+    /// Puts the written file in the old one's place once it is on the disk;
+    /// false, with m_writeError saying why, when it is not.
+    bool commit(QSaveFile& file);
 
     forms::Form& m_form;
     StatusLine& m_status;
     Chooser m_chooser;
     FileMaker m_makeFile;
     QShortcut* m_shortcut;
-    QString m_writeError; // why the last write failed, as the device said
+    QString m_writeError; // why the last save failed, in the system's words where it gave them
 };
 
 } // namespace form1

@@ -1,5 +1,6 @@
 #include "report/column_sizer.h"
 
+#include "report/cell_text.h"
 #include "report/column_layout.h"
 
 #include <QEvent>
@@ -77,7 +78,7 @@ int ColumnSizer::minimumWidthOf(int column) const
     const QHeaderView& header = *m_view.horizontalHeader();
     const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     const int eight = 8 * characterWidth() + 2 * margin;
-    const QString& caption = m_model.column(static_cast<std::size_t>(column)).caption;
+    const QString caption = shownText(m_model.column(static_cast<std::size_t>(column)).caption);
     const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
     return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
 }
