@@ -323,12 +323,20 @@ void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& t
     putBack(rows, sorted, last);
 }
 
-void sortRows(
-    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order)
+void sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order)
 {
-    switch (kind) {
-    case ColumnKind::Number: sortByKey(rows, texts, numberKey, order); break;
-    case ColumnKind::Date: sortByKey(rows, texts, dateKey, order); break;
+    switch (type.kind) {
+    case ColumnKind::Number:
+        sortByKey(
+            rows, texts, [mark = type.decimalMark](QStringView text) { return numberKey(text, mark); },
+            order);
+        break;
+    case ColumnKind::Date:
+        sortByKey(
+            rows, texts, [by = type.dateOrder](QStringView text) { return dateKey(text, by); }, order);
+        break;
+    case ColumnKind::Time: sortByKey(rows, texts, timeKey, order); break;
     case ColumnKind::Text: sortRowsByText(rows, texts, order); break;
     }
 }

@@ -6,7 +6,7 @@
 // Empty values go last in either direction, and ties stay in record order.
 //
 //   std::vector<QStringView> texts = ...;          // texts[i] is the text of rows[i]
-//   sortRows(rows, texts, ColumnKind::Number, Qt::AscendingOrder);
+//   sortRows(rows, texts, classifier.type(), Qt::AscendingOrder);
 //   sortRowsByText(rows, texts, Qt::AscendingOrder);
 //
 // The C and POSIX locales have no collation of their own beyond code points,
@@ -71,12 +71,12 @@ private:
 };
 
 /// Sorts `rows`, whose texts are `texts` (one per row, in the same order), by
-/// their values read as `kind` says, in `order`; rows with equal values keep
+/// their values read as `type` says, in `order`; rows with equal values keep
 /// record order (ascending record index) in either order, and rows with an
 /// empty text come last, in record order. A text that does not read as
-/// `kind` counts as empty.
-void sortRows(
-    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order);
+/// `type`, a missing value among them, counts as empty.
+void sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order);
 
 /// sortRows() for a text column.
 void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order);
