@@ -198,7 +198,8 @@ std::optional<std::int64_t> dateKey(QStringView text, DateOrder order)
     if (!date || !exists(*date, order))
         return std::nullopt;
     const bool monthFirst = date->yearFirst || order == DateOrder::MonthFirst;
-    const QDate day(date->year, monthFirst ? date->first : date->second, monthFirst ? date->second : date->first);
+    const QDate day(
+        date->year, monthFirst ? date->first : date->second, monthFirst ? date->second : date->first);
     return (day.toJulianDay() - kJulianDayOf1970) * kMsPerDay + date->msAfterMidnightUtc;
 }
 

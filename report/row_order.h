@@ -18,9 +18,12 @@
 // character's collation rank made from the locale's own collator. It is used
 // only where the table has been checked against that collator on every
 // two-character string of ASCII, which catches contractions (such as "ch" in
-// Czech) and punctuation that the locale skips; elsewhere the collator's sort
-// keys decide. The tables are made once per locale and kept for the process;
-// any thread may ask for one.
+// Czech) and punctuation that the locale skips. Elsewhere ICU's sort keys
+// for the same locale and settings decide, made on the kept threads
+// (collation_keys.h). Both paths first compare a prefix kept with each row,
+// and where both rows' prefixes are whole, equal prefixes are equal texts,
+// so that many equal names cost no more than distinct ones. The tables are
+// made once per locale and kept for the process; any thread may ask for one.
 
 #include "report/column_kind.h"
 
@@ -58,7 +61,9 @@ public:
         std::array<std::uint64_t, 4> words {}; // eight bytes each, the first in the high byte
         auto operator<=>(const Prefix&) const = default;
     };
-    [[nodiscard]] Prefix prefix(QStringView text) const;
+    /// `whole`, where given, says whether the prefix holds all of it, so
+    /// that equal whole prefixes are equal texts.
+    [[nodiscard]] Prefix prefix(QStringView text, bool* whole = nullptr) const;
 
 private:
     AsciiCollation() = default;

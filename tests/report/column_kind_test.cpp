@@ -27,28 +27,30 @@ struct FormCase {
 };
 
 const FormCase kForms[] = {
-    { "MissingValuesLeaveNumbers", { u"6.1", u"NA", u"6.200001", u"6", u"", u"6.5", u"N/A", u"null" }, "numbers",
-        { 3, 0, 2, 5, 1, 4, 6, 7 }, 4 },
-    { "EveryMissingSpelling",
-        { u"3", u"NaN", u"n/a", u"NULL", u"None", u"-", u"?", u".", u" NA ", u"-1" }, "numbers",
-        { 9, 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 8 },
+    { "MissingValuesLeaveNumbers", { u"6.1", u"NA", u"6.200001", u"6", u"", u"6.5", u"N/A", u"null" },
+        "numbers", { 3, 0, 2, 5, 1, 4, 6, 7 }, 4 },
+    { "EveryMissingSpelling", { u"3", u"NaN", u"n/a", u"NULL", u"None", u"-", u"?", u".", u" NA ", u"-1" },
+        "numbers", { 9, 0, 1, 2, 3, 4, 5, 6, 7, 8 }, 8 },
     { "ThousandsWithAPoint", { u"-784.20", u"-19,836.26", u"1,303.70", u"653.38", u"19,762.90" }, "numbers",
         { 1, 0, 3, 2, 4 }, 0 },
-    { "DecimalComma", { u"1234,50", u"-2,5", u"10,25", u"999" }, "numbers, decimal comma", { 1, 2, 3, 0 }, 0 },
+    { "DecimalComma", { u"1234,50", u"-2,5", u"10,25", u"999" }, "numbers, decimal comma", { 1, 2, 3, 0 },
+        0 },
     { "ThousandsWithAComma", { u"1.234.567,8", u"12,5", u"1.000", u"-3.000,25" }, "numbers, decimal comma",
         { 3, 1, 2, 0 }, 0 },
     { "CurrencyBefore", { u"$1,234", u"$99.50", u"-$5", u"$(20.00)", u"$0.75" }, "numbers", { 3, 2, 4, 1, 0 },
         0 },
-    { "CurrencyAfter", { u"1.234,50 €", u"99,00 €", u"-5,10 €", u"NA" }, "numbers, decimal comma", { 2, 1, 0, 3 },
-        1 },
-    { "CurrencyCode", { u"EUR 12.00", u"EUR 3.50", u"EUR 100.00", u"EUR -0.25" }, "numbers", { 3, 1, 0, 2 }, 0 },
+    { "CurrencyAfter", { u"1.234,50 €", u"99,00 €", u"-5,10 €", u"NA" }, "numbers, decimal comma",
+        { 2, 1, 0, 3 }, 1 },
+    { "CurrencyCode", { u"EUR 12.00", u"EUR 3.50", u"EUR 100.00", u"EUR -0.25" }, "numbers", { 3, 1, 0, 2 },
+        0 },
     { "Percentages", { u"12%", u"-3.5%", u"100 %", u"9%" }, "numbers", { 1, 3, 0, 2 }, 0 },
     { "AccountingNegatives", { u"(1,234.00)", u"500.00", u"(2.50)", u"1,000.00" }, "numbers", { 0, 2, 1, 3 },
         0 },
     { "Scientific", { u"1e-5", u"2.5E+3", u"3", u"1.5e2", u"-4E-1" }, "numbers", { 4, 0, 2, 3, 1 }, 0 },
     { "DisagreeingMarksMakeText", { u"1,5", u"2.5", u"10" }, "text", { 0, 1, 2 }, 0 },
     { "DifferentCurrenciesMakeText", { u"$5", u"€6", u"$10" }, "text", { 0, 2, 1 }, 0 },
-    { "DottedDates", { u"18.10.1990", u"02.01.2001", u"31.12.1989", u"1.11.1990" }, "dates", { 2, 0, 3, 1 }, 0 },
+    { "DottedDates", { u"18.10.1990", u"02.01.2001", u"31.12.1989", u"1.11.1990" }, "dates", { 2, 0, 3, 1 },
+        0 },
     { "MonthFirstProvenByAValue", { u"12/11/2023", u"11/12/2023", u"12/25/2023" }, "dates, month first",
         { 1, 0, 2 }, 0 },
     { "DayFirstProvenByAValue", { u"11/12/2023", u"12/11/2023", u"25/12/2023", u"NA" }, "dates, day first",
@@ -56,8 +58,8 @@ const FormCase kForms[] = {
     { "DashesPutTheDayFirst", { u"10-11-2023", u"12-25-2023", u"01-12-2023" }, "text", { 2, 0, 1 }, 0 },
     { "YearFirstSlashes", { u"2023/11/05", u"2022/12/31", u"2023/1/15" }, "dates", { 1, 2, 0 }, 0 },
     { "IsoDateTimes",
-        { u"2023-05-01T12:30:00Z", u"2023-05-01 10:00", u"2023-05-01T12:00:00+01:00", u"2023-05-01T09:59:59.750",
-            u"2023-04-30" },
+        { u"2023-05-01T12:30:00Z", u"2023-05-01 10:00", u"2023-05-01T12:00:00+01:00",
+            u"2023-05-01T09:59:59.750", u"2023-04-30" },
         "dates", { 4, 3, 1, 2, 0 }, 0 },
     { "TimesOfDay", { u"9:05", u"10:00:30", u"23:59", u"0:00", u"09:30" }, "times", { 3, 0, 4, 1, 2 }, 0 },
     { "NoFebruary29thMakesText", { u"29.02.2023", u"01.03.2023", u"28.02.2023" }, "text", { 1, 2, 0 }, 0 },
@@ -137,7 +139,8 @@ TEST(ColumnKind, NumbersThatReadEitherWayFollowTheLocale)
         ColumnClassifier classifier;
         classifier.take(u"1,234");
         classifier.take(u"5");
-        EXPECT_EQ(numberKey(u"1,234", classifier.type().decimalMark), expected) << locale.name().toStdString();
+        EXPECT_EQ(numberKey(u"1,234", classifier.type().decimalMark), expected)
+            << locale.name().toStdString();
     }
     QLocale::setDefault(saved);
 }
