@@ -126,8 +126,13 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
-            QGuiApplication::clipboard()->setText(
-                tabSeparatedRows(*m_tableModel, rows, m_sizer->shownColumns()));
+            const std::vector<int> columns = m_sizer->shownColumns();
+            QStringList captions;
+            for (const int column : columns)
+                captions << m_model->column(static_cast<std::size_t>(column)).caption;
+            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
+                         captions },
+                this, m_copyProgressAfter);
             event->accept();
             return;
         }

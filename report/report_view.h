@@ -28,6 +28,7 @@
 
 #include <QTableView>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ public:
 
     /// The item model the view shows; owned by the view.
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
+    /// How long a Ctrl+C runs before its progress shows; tests make it 0.
+    void setCopyProgressAfter(std::chrono::milliseconds after) { m_copyProgressAfter = after; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -71,6 +74,7 @@ private:
     void updateNoRowsNote();
 
     automation::RefPtr<ReportModel> m_model;
+    std::chrono::milliseconds m_copyProgressAfter { 300 };
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
     /// The cells' and grid lines' colours; owned by the view.

@@ -9,16 +9,19 @@
 #include "data/csv_reader.h"
 #include "tests/data/collecting_sink.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -144,6 +147,38 @@ TEST(SaveTest, AFailedSaveLeavesTheFileAsItWasAndSaysSo)
         [](const QString& target) { return std::make_unique<QSaveFile>(target); });
     EXPECT_FALSE(fixture.window().saveCommands().save(fixture.path(u"missing/an.csv"_qs)));
     EXPECT_TRUE(fixture.error().startsWith(u"Cannot save an.csv: "_qs)) << fixture.error().toStdString();
+}
+
+// A long save shows its progress, and Esc on it stops the save with the old
+// file as it was. The progress is told to show at once; events are handled
+// only while it shows, so the Esc posted here reaches it, and only it.
+TEST(SaveTest, EscOnASavesProgressCancelsIt)
+{
+    LoadFixture fixture;
+    fixture.window().generateRecords(100000);
+    fixture.window().waitForLoad();
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"keep.csv"_qs, old);
+    SaveCommands& saves = fixture.window().saveCommands();
+    saves.setProgressAfter(std::chrono::milliseconds(0));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(progress, nullptr) << "no progress shows while the save runs";
+        shown = progress->labelText();
+        QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(saves.save(path));
+    EXPECT_EQ(shown, u"Saving keep.csv…"_qs);
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList { u"keep.csv"_qs });
+    EXPECT_EQ(fixture.status(), u"Saving keep.csv was cancelled; no file was changed"_qs);
+    EXPECT_TRUE(fixture.error().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Without a cancel the same save writes every record.
+    EXPECT_TRUE(saves.save(path));
+    EXPECT_EQ(readBack(path).rows.size(), 100000u);
 }
 
 // A disk that fills part-way through a save, as the kernel has it: the
