@@ -80,7 +80,8 @@ template <typename Key> TwoWayFactor twoWayFactor(const Key* needle, qsizetype l
 /// The first start s in [0, size - length] at which keyAt(s + k) equals
 /// needle[k] for every k, or -1. `factor` is twoWayFactor(needle, length).
 template <typename Key, typename KeyAt>
-qsizetype twoWayFind(const Key* needle, qsizetype length, const TwoWayFactor& factor, qsizetype size, KeyAt&& keyAt)
+qsizetype twoWayFind(
+    const Key* needle, qsizetype length, const TwoWayFactor& factor, qsizetype size, KeyAt&& keyAt)
 {
     const qsizetype split = factor.split;
     // Of a periodic needle, the part already matched a period back is known

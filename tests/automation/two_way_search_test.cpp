@@ -28,10 +28,11 @@ Search twoWay(const std::string& needle, const std::string& text)
     const auto length = qsizetype(needle.size());
     const TwoWayFactor factor = twoWayFactor(needle.data(), length);
     qsizetype reads = 0;
-    const qsizetype found = twoWayFind(needle.data(), length, factor, qsizetype(text.size()), [&](qsizetype i) {
-        ++reads;
-        return text.at(std::size_t(i));
-    });
+    const qsizetype found
+        = twoWayFind(needle.data(), length, factor, qsizetype(text.size()), [&](qsizetype i) {
+              ++reads;
+              return text.at(std::size_t(i));
+          });
     return { found, reads };
 }
 
