@@ -29,17 +29,17 @@ inline constexpr DispId kLoaded = 17; // method, called once after loading
 inline constexpr DispId kRows = 18; // get
 inline constexpr DispId kFilterText = 33; // put string
 // Boolean settings, put.
-inline constexpr DispId kSetting11 = 11;
-inline constexpr DispId kSetting27 = 27;
-inline constexpr DispId kSetting29 = 29;
-inline constexpr DispId kSetting70 = 70;
-inline constexpr DispId kSetting71 = 71;
+inline constexpr DispId kHeaderVisible = 11; // the column header shows
+inline constexpr DispId kColumnsMovable = 27; // headers may be dragged to reorder columns
+inline constexpr DispId kFullRowSelection = 29; // a click selects the whole row
+inline constexpr DispId kRowNumbersVisible = 70; // row numbers show at the left
+inline constexpr DispId kClickTogglesSelection = 71; // a plain click adds or takes away a row
 // What the window's comparison asks of the grid and tells it. Sets of
 // records come back as a record bitmap: a string whose UTF-16 unit r / 16
 // holds record r in bit r % 16, one bit a record, plain data that any thread
 // may read.
-inline constexpr DispId kRecordsHolding
-    = 80; // method (string) -> record bitmap: records holding it by FilterText's rule
+// Method (string) -> record bitmap: the records holding the text by FilterText's rule, hidden ones too.
+inline constexpr DispId kRecordsHolding = 80;
 inline constexpr DispId kVisibleRecords = 81; // get, record bitmap: records whose Visible is True
 inline constexpr DispId kShowRecord = 82; // method (record index) -> boolean: shown, and now the current row
 inline constexpr DispId kCurrentRecord = 83; // get, 32-bit integer: the current row's record, -1 for none
@@ -48,13 +48,13 @@ inline constexpr DispId kMatchMarker = 84; // put object (a marker below) or emp
 
 namespace appearance {
 // 32-bit integer settings, put.
-inline constexpr DispId kSetting7 = 7;
-inline constexpr DispId kSetting18 = 18;
-inline constexpr DispId kSetting53 = 53;
-inline constexpr DispId kSetting54 = 54;
+inline constexpr DispId kCellPaddingX = 7; // pixels
+inline constexpr DispId kBackgroundColor = 18; // 0x00BBGGRR
+inline constexpr DispId kCellPaddingY = 53; // pixels
+inline constexpr DispId kGridLineColor = 54; // 0x00BBGGRR
 // Boolean settings, put.
-inline constexpr DispId kSetting38 = 38;
-inline constexpr DispId kSetting51 = 51;
+inline constexpr DispId kAlternateRowShading = 38;
+inline constexpr DispId kShowGridLines = 51;
 } // namespace appearance
 
 namespace columns {

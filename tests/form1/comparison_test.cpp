@@ -87,12 +87,13 @@ const ReasonCase kReasons[] = {
         u"Ann"_qs, u"FilterText shows it, Custom Code hides it: found in Age, not in Name"_qs },
     { "any_one_character", "Name\nHollick\nHix\n", [](ComparisonFixture& f) { typeUnder(f, 0, u"?o"_qs); },
         u"Hollick"_qs, u"`?` is any one character to Custom Code and a plain `?` to FilterText"_qs },
-    { "any_run", "Name\nHollick\nHix\n", [](ComparisonFixture& f) { typeUnder(f, 0, u"h*k"_qs); }, u"Hollick"_qs,
-        u"`*` is any run of characters to Custom Code and a plain `*` to FilterText"_qs },
+    { "any_run", "Name\nHollick\nHix\n", [](ComparisonFixture& f) { typeUnder(f, 0, u"h*k"_qs); },
+        u"Hollick"_qs, u"`*` is any run of characters to Custom Code and a plain `*` to FilterText"_qs },
     { "any_digit", "Name\na1\nb\n", [](ComparisonFixture& f) { typeUnder(f, 0, u"#"_qs); }, u"a1"_qs,
         u"`#` is any one digit to Custom Code and a plain `#` to FilterText"_qs },
     { "brackets", "Name\nHollick\nHix\n", [](ComparisonFixture& f) { typeUnder(f, 0, u"[h]o"_qs); },
-        u"Hollick"_qs, u"`[…]` is one character of a list to Custom Code and plain brackets to FilterText"_qs },
+        u"Hollick"_qs,
+        u"`[…]` is one character of a list to Custom Code and plain brackets to FilterText"_qs },
     { "hidden_by_earlier_text", "Name\nab\nb\n",
         [](ComparisonFixture& f) {
             typeUnder(f, 1, u"a"_qs);
@@ -193,7 +194,8 @@ TEST(Comparison, ShowsEachMethodsRecordsAndRule)
     EXPECT_TRUE(methods[1].contains(u"2 records"_qs)) << methods[1].toStdString();
     // "e" hid Dazoza, ? before: Hollick, Brandt is gone as the window stands.
     EXPECT_TRUE(methods[2].contains(u"1 record\n"_qs)) << methods[2].toStdString();
-    EXPECT_TRUE(methods[2].contains(u"narrowed since Reset by `e`, `a`, `an`"_qs)) << methods[2].toStdString();
+    EXPECT_TRUE(methods[2].contains(u"narrowed since Reset by `e`, `a`, `an`"_qs))
+        << methods[2].toStdString();
     const QString rules = f.comparison().panel().rulesText();
     EXPECT_TRUE(rules.contains(u"records holding \"an\" in any column"_qs)) << rules.toStdString();
     EXPECT_TRUE(rules.contains(u"UCase(Name) Like \"*AN*\""_qs)) << rules.toStdString();

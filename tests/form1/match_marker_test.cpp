@@ -98,7 +98,8 @@ TEST(MatchMarker, TellsTheGridWhatToMarkForEachMethod)
     f.type(u"1"_qs);
     EXPECT_EQ(method(), std::int16_t(marker::MarkMethod::Span));
     EXPECT_EQ(automation::get(m, marker::kItem).toInt32(), 2);
-    EXPECT_EQ(automation::call(m, marker::kSpan, { automation::Variant(u"19-10-1968"_qs) }).toInt32(), 0 << 16 | 1);
+    EXPECT_EQ(
+        automation::call(m, marker::kSpan, { automation::Variant(u"19-10-1968"_qs) }).toInt32(), 0 << 16 | 1);
 
     // Ctrl+Shift+H turns the marks off and on; the tool tips stay.
     QTest::keyClick(f.text1(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);

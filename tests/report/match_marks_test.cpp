@@ -64,9 +64,7 @@ public:
         case marker::kMethod: return static_cast<std::int16_t>(method);
         case marker::kText: return text;
         case marker::kItem: return std::int32_t { 0 };
-        case marker::kSpan:
-            longestAsked = std::max(longestAsked, args[0].toString().size());
-            return span;
+        case marker::kSpan: longestAsked = std::max(longestAsked, args[0].toString().size()); return span;
         case marker::kWhy: return QStringLiteral("why");
         default: return {};
         }
@@ -130,7 +128,8 @@ TEST_F(MarkedView, CustomCodeMarksTheSpanItIsGivenInItsColour)
 
 TEST_F(MarkedView, CutCellMarksOnlyWhatItShows)
 {
-    const RefPtr<automation::Dispatch> records = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<automation::Dispatch> records
+        = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
     const Variant record = call(*records, contract::records::kAdd);
     callByName(record, contract::record::kAddItem, { QString(1500, u'x') + u"hit"_qs });
     call(grid(), contract::grid::kRebuildRows);
@@ -152,13 +151,15 @@ TEST_F(MarkedView, RowToolTipAddsWhatTheMarkerSays)
 TEST_F(ViewFixture, GridAnswersTheComparisonsQuestions)
 {
     loadPeople(20);
-    const RefPtr<automation::Dispatch> records = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
+    const RefPtr<automation::Dispatch> records
+        = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
     put(*getObject(*records, contract::records::kRecord, contract::kIidRecord, { std::int32_t { 17 } }),
         contract::record::kVisible, Boolean::False);
     filterBy(u"Person 01"_qs); // rows: 10 to 19 but 17
 
     // Every record holding the text, hidden or not.
-    const contract::RecordBitmap holding(call(grid(), contract::grid::kRecordsHolding, { u"n 01"_qs }).toString());
+    const contract::RecordBitmap holding(
+        call(grid(), contract::grid::kRecordsHolding, { u"n 01"_qs }).toString());
     const contract::RecordBitmap visible(get(grid(), contract::grid::kVisibleRecords).toString());
     for (std::size_t r = 0; r < 20; ++r) {
         EXPECT_EQ(holding.has(r), r >= 10) << r;
@@ -166,7 +167,8 @@ TEST_F(ViewFixture, GridAnswersTheComparisonsQuestions)
     }
     const RefPtr<automation::Dispatch> record12
         = getObject(*records, contract::records::kRecord, contract::kIidRecord, { std::int32_t { 12 } });
-    EXPECT_EQ(call(*record12, contract::record::kHoldsText, { u"SON 012"_qs, std::int32_t { 0 } }).toBoolean(),
+    EXPECT_EQ(
+        call(*record12, contract::record::kHoldsText, { u"SON 012"_qs, std::int32_t { 0 } }).toBoolean(),
         Boolean::True);
     EXPECT_EQ(call(*record12, contract::record::kHoldsText, { u"013"_qs, std::int32_t { -1 } }).toBoolean(),
         Boolean::False);
