@@ -50,7 +50,10 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
     m_list->setAccessibleName(tr("Records the methods disagree on"));
     m_list->setAccessibleDescription(
         tr("Choose one to make it current in the grid, or to hear what hides it"));
-    m_list->setUniformItemSizes(true);
+    // A line names the record and why; it wraps rather than hides its end.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_choice);
     layout->addWidget(m_current);
@@ -90,10 +93,12 @@ void ComparisonPanel::showDisagreements(const std::vector<DisagreementLine>& lin
     if (total == 0)
         m_count->setText(tr("Both methods show the same records."));
     else if (total > lines.size())
-        m_count->setText(
-            tr("%1 records on which the methods disagree; the first %2:").arg(total).arg(lines.size()));
+        m_count->setText(tr("%1 on which the methods disagree; the first %2:")
+                             .arg(formatRecords(static_cast<qint64>(total)),
+                                 formatCount(static_cast<qint64>(lines.size()))));
     else
-        m_count->setText(tr("%n record(s) on which the methods disagree:", nullptr, static_cast<int>(total)));
+        m_count->setText(
+            tr("%1 on which the methods disagree:").arg(formatRecords(static_cast<qint64>(total))));
     m_choice->clear();
 }
 
