@@ -34,17 +34,7 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
     setAccessibleName(tr("Comparison"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_rules);
-    auto* methods = new QGridLayout;
-    const QStringList names { tr("Grid FilterText"), tr("Custom Code, fresh"),
-        tr("Custom Code as it stands") };
-    for (int i = 0; i < names.size(); ++i) {
-        QLabel* label = makeLabel(names[i], this);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        methods->addWidget(label, 0, i);
-        methods->setColumnStretch(i, 1);
-        m_methods.push_back(label);
-    }
-    layout->addLayout(methods);
+    layout->addLayout(makeMethodColumns());
     layout->addWidget(m_count);
     m_list->setObjectName(QStringLiteral("Disagreements"));
     m_list->setAccessibleName(tr("Records the methods disagree on"));
@@ -61,6 +51,21 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
         if (QListWidgetItem* item = m_list->item(row); item && item->data(Qt::UserRole).isValid())
             emit recordChosen(item->data(Qt::UserRole).toInt());
     });
+}
+
+QGridLayout* ComparisonPanel::makeMethodColumns()
+{
+    auto* methods = new QGridLayout;
+    const QStringList names { tr("Grid FilterText"), tr("Custom Code, fresh"),
+        tr("Custom Code as it stands") };
+    for (int i = 0; i < names.size(); ++i) {
+        QLabel* label = makeLabel(names[i], this);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        methods->addWidget(label, 0, i);
+        methods->setColumnStretch(i, 1);
+        m_methods.push_back(label);
+    }
+    return methods;
 }
 
 void ComparisonPanel::showRules(const QString& filterText, const QString& customCode)
