@@ -59,8 +59,8 @@ RefPtr<Dispatch> firstRecord(Dispatch& grid)
 }
 RefPtr<Dispatch> firstItem(Dispatch& grid)
 {
-    return getObject(*test::recordAt(grid, 0), contract::record::kItem, contract::kIidRecordItem,
-        { std::int32_t { 0 } });
+    return getObject(
+        *test::recordAt(grid, 0), contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 0 } });
 }
 RefPtr<Dispatch> firstRow(Dispatch& grid)
 {
