@@ -16,10 +16,9 @@
 // Storage is compact: the texts of one item index are one append-only
 // column (text_column.h), a byte a unit where the text is Latin-1, with a
 // 32-bit start per record; visibility is a byte per record, and marks and
-// items that are not strings are kept apart, only where they exist. At a
-// million sample-shaped records the grid holds about 55 bytes a record
-// resident (bench_scale measures it), against 59 bytes of UTF-16 payload
-// and 220 for a QString in every cell.
+// items that are not strings are kept apart, only where they exist, so that
+// a record costs less than its text would as UTF-16, and far less than a
+// QString in every cell (bench_scale measures the bytes a record).
 
 #include "automation/dispatch.h"
 #include "automation/ref_counted.h"
