@@ -145,7 +145,7 @@ TEST_F(CopyRowsTest, EscOnACopysProgressLeavesTheClipboardAsItWas)
 TEST_F(CopyRowsTest, AHundredThousandRows)
 {
     loadPeople(100000);
-    put(grid(), contract::grid::kSetting29, Boolean::True);
+    put(grid(), contract::grid::kFullRowSelection, Boolean::True);
     call(grid(), contract::grid::kLoaded);
     showView(400, 300);
     view().setFocus();

@@ -148,8 +148,8 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
 {
     const RefPtr<Dispatch> appearance
         = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, contract::appearance::kSetting51, Boolean::False);
-    put(grid(), contract::grid::kSetting70, Boolean::True);
+    put(*appearance, contract::appearance::kShowGridLines, Boolean::False);
+    put(grid(), contract::grid::kRowNumbersVisible, Boolean::True);
     EXPECT_TRUE(view().showGrid());
     EXPECT_TRUE(view().verticalHeader()->isHidden());
 
@@ -158,9 +158,9 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
     EXPECT_FALSE(view().verticalHeader()->isHidden());
 
     // After loading, each put shows at once.
-    put(*appearance, contract::appearance::kSetting38, Boolean::True);
-    put(grid(), contract::grid::kSetting29, Boolean::True);
-    put(grid(), contract::grid::kSetting11, Boolean::False);
+    put(*appearance, contract::appearance::kAlternateRowShading, Boolean::True);
+    put(grid(), contract::grid::kFullRowSelection, Boolean::True);
+    put(grid(), contract::grid::kHeaderVisible, Boolean::False);
     EXPECT_TRUE(view().alternatingRowColors());
     EXPECT_EQ(view().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
@@ -194,7 +194,7 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
     // style's cache of drawn header sections.
     EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
-        contract::appearance::kSetting7, std::int32_t { 4 });
+        contract::appearance::kCellPaddingX, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
 }
 
