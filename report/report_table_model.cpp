@@ -196,7 +196,10 @@ std::int16_t ReportTableModel::shownMark(const QModelIndex& index) const
 {
     const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
     const auto record = static_cast<std::size_t>(m_rows[index.row()]);
-    if (column.itemIndex < 0 || static_cast<std::size_t>(column.itemIndex) >= m_model->itemCount(record))
+    // A record's items are numbered from 0 without gaps, so this asks what
+    // itemCount() would without counting them, a cost a wide file would pay
+    // for each cell painted.
+    if (!m_model->hasItem(record, column.itemIndex))
         return kNoMark;
     return m_model->shownMark(record, static_cast<std::size_t>(column.itemIndex));
 }
