@@ -32,6 +32,8 @@
 
 namespace form1 {
 
+class PasteLimit;
+
 class Form1 {
 public:
     /// Builds the window; the grid is made by the class registered in `registry`
@@ -100,6 +102,11 @@ private:
     /// The file whose failure to open the window shows now, or empty.
     [[nodiscard]] QString failedFile() const;
     void keepNoticeAfterDialog();
+    /// Tells in the status line, and after an error, that Text1 cut a paste.
+    void showCutPaste();
+    /// `line` and the record count after it, each with the paste's note
+    /// while Text1 holds what a cut left.
+    [[nodiscard]] QString withPasteNote(const QString& line) const;
 
     std::unique_ptr<forms::Form> m_form;
     StatusLine m_status;
@@ -107,6 +114,8 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     SaveCommands* m_saves; // owned by the window
+    PasteLimit* m_pasteLimit; // owned by Text1
+    QString m_statusLine; // the status line the last event left, before any note of a cut paste
     // What the load in progress shows, for the title: "people.csv",
     // "1,000,000 generated records"; and the file it reads, if any, kept
     // until it has loaded so that Ctrl+Shift+O can offer it after a failure.

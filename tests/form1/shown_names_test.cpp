@@ -24,7 +24,8 @@ using testing::LoadFixture;
 
 bool holdsControl(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+    return std::any_of(
+        text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 QStringList stripTexts(LoadFixture& fixture)
@@ -48,7 +49,8 @@ TEST(ShownNames, AFailedFilesNameIsEscapedInTheStatusLineAndOnStandardError)
     ASSERT_FALSE(fixture.error().isEmpty());
     const QStringList texts = stripTexts(fixture);
     EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), holdsControl)) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.join(u'|').contains(u"evil\\x1b[2J\\nname\\x9b.csv"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.join(u'|').contains(u"evil\\x1b[2J\\nname\\x9b.csv"_s))
+        << texts.join(u'|').toStdString();
     const QString line = QString::fromLocal8Bit(written);
     EXPECT_EQ(line.count(u'\n'), 1) << written;
     EXPECT_FALSE(holdsControl(line.chopped(1))) << written;
