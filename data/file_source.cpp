@@ -1,6 +1,7 @@
 #include "data/file_source.h"
 
 #include "data/read_error.h"
+#include "data/system_error.h"
 
 #include <QFileInfo>
 #include <QUtf8StringView>
@@ -34,14 +35,7 @@ qsizetype sequenceLength(unsigned char lead)
 
 QString reasonFor(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("there is no such file");
-    case ELOOP: return QStringLiteral("too many levels of symbolic links");
-    case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return systemErrorReason(error);
 }
 
 bool operator!=(const timespec& a, const timespec& b)

@@ -93,7 +93,11 @@ RefPtr<Dispatch> Form1::wndReportControlFiles() const
 void Form1::formLoad()
 {
     LoadReport();
+    addColumnCaptions();
+}
 
+void Form1::addColumnCaptions()
+{
     forms::Control& comboCols = m_form->control(u"ComboCols");
     const RefPtr<Dispatch> columns
         = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);

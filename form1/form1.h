@@ -92,6 +92,9 @@ private:
     /// `last`, changes nothing that handling `last` alone would not.
     [[nodiscard]] bool isKeyUpRedundant(const QString& earlier, const QString& last) const;
 
+    /// Adds the caption of each of the grid's columns to ComboCols, in
+    /// order, and selects entry 0.
+    void addColumnCaptions();
     /// After a load: ComboCols lists the new grid's columns with entry 0
     /// selected, and Text1 is empty; the filter method stays.
     void listLoadedColumns();

@@ -23,22 +23,22 @@ inline constexpr DispId kLoaded = 17; // method, called once after loading
 inline constexpr DispId kRows = 18; // get
 inline constexpr DispId kFilterText = 33; // put string
 // Boolean settings, put.
-inline constexpr DispId kSetting11 = 11;
-inline constexpr DispId kSetting27 = 27;
-inline constexpr DispId kSetting29 = 29;
-inline constexpr DispId kSetting70 = 70;
-inline constexpr DispId kSetting71 = 71;
+inline constexpr DispId kHeaderVisible = 11; // the column header shows
+inline constexpr DispId kColumnsMovable = 27; // headers may be dragged to reorder columns
+inline constexpr DispId kFullRowSelection = 29; // a click selects the whole row
+inline constexpr DispId kRowNumbersVisible = 70; // row numbers show at the left
+inline constexpr DispId kClickTogglesSelection = 71; // a plain click adds or takes away a row
 } // namespace grid
 
 namespace appearance {
 // 32-bit integer settings, put.
-inline constexpr DispId kSetting7 = 7;
-inline constexpr DispId kSetting18 = 18;
-inline constexpr DispId kSetting53 = 53;
-inline constexpr DispId kSetting54 = 54;
+inline constexpr DispId kCellPaddingX = 7; // pixels
+inline constexpr DispId kBackgroundColor = 18; // 0x00BBGGRR
+inline constexpr DispId kCellPaddingY = 53; // pixels
+inline constexpr DispId kGridLineColor = 54; // 0x00BBGGRR
 // Boolean settings, put.
-inline constexpr DispId kSetting38 = 38;
-inline constexpr DispId kSetting51 = 51;
+inline constexpr DispId kAlternateRowShading = 38;
+inline constexpr DispId kShowGridLines = 51;
 } // namespace appearance
 
 namespace columns {

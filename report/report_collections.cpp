@@ -180,12 +180,12 @@ public:
     {
         namespace ids = contract::appearance;
         switch (id) {
-        case ids::kSetting7: return setting(&AppearanceSettings::cellPaddingX, kind, args);
-        case ids::kSetting18: return setting(&AppearanceSettings::backgroundColor, kind, args);
-        case ids::kSetting38: return setting(&AppearanceSettings::alternateRowShading, kind, args);
-        case ids::kSetting51: return setting(&AppearanceSettings::showGridLines, kind, args);
-        case ids::kSetting53: return setting(&AppearanceSettings::cellPaddingY, kind, args);
-        case ids::kSetting54: return setting(&AppearanceSettings::gridLineColor, kind, args);
+        case ids::kCellPaddingX: return setting(&AppearanceSettings::cellPaddingX, kind, args);
+        case ids::kBackgroundColor: return setting(&AppearanceSettings::backgroundColor, kind, args);
+        case ids::kAlternateRowShading: return setting(&AppearanceSettings::alternateRowShading, kind, args);
+        case ids::kShowGridLines: return setting(&AppearanceSettings::showGridLines, kind, args);
+        case ids::kCellPaddingY: return setting(&AppearanceSettings::cellPaddingY, kind, args);
+        case ids::kGridLineColor: return setting(&AppearanceSettings::gridLineColor, kind, args);
         default: return Dispatch::invoke(id, kind, args);
         }
     }

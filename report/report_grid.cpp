@@ -35,11 +35,11 @@ Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
     case ids::kLoaded: return finishLoading(kind, args);
     case ids::kRows: return getObject(kind, args, &makeRowsObject);
     case ids::kFilterText: return filterText(kind, args);
-    case ids::kSetting11: return setting(&GridSettings::headerVisible, kind, args);
-    case ids::kSetting27: return setting(&GridSettings::columnsMovable, kind, args);
-    case ids::kSetting29: return setting(&GridSettings::fullRowSelection, kind, args);
-    case ids::kSetting70: return setting(&GridSettings::rowNumbersVisible, kind, args);
-    case ids::kSetting71: return setting(&GridSettings::multipleSelection, kind, args);
+    case ids::kHeaderVisible: return setting(&GridSettings::headerVisible, kind, args);
+    case ids::kColumnsMovable: return setting(&GridSettings::columnsMovable, kind, args);
+    case ids::kFullRowSelection: return setting(&GridSettings::fullRowSelection, kind, args);
+    case ids::kRowNumbersVisible: return setting(&GridSettings::rowNumbersVisible, kind, args);
+    case ids::kClickTogglesSelection: return setting(&GridSettings::clickTogglesSelection, kind, args);
     default: return Dispatch::invoke(id, kind, args);
     }
 }

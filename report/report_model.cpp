@@ -202,14 +202,14 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
         return;
     std::deque<QString> owned;
     WidenedTexts wide;
-    const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned, wide), kind, m_sortOrder);
+    const ColumnType type = typeOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
+    report::sortRows(rows, sortTexts(rows, owned, wide), type, m_sortOrder);
 }
 
-ColumnKind ReportModel::kindOf(std::int32_t item) const
+ColumnType ReportModel::typeOf(std::int32_t item) const
 {
     if (item < 0)
-        return ColumnKind::Text;
+        return {};
     const auto index = static_cast<std::size_t>(item);
     if (m_kinds.size() <= index)
         m_kinds.resize(index + 1);
@@ -222,7 +222,7 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
         else
             kind.take(displayText(r, item));
     }
-    return kind.kind();
+    return kind.type();
 }
 
 std::vector<QStringView> ReportModel::sortTexts(

@@ -140,9 +140,10 @@ public:
     /// record order; -1 goes back to record order. Re-sorts the rows shown now, at
     /// once, and every rebuild keeps the order. Visible and FilterText stay.
     void setSort(int column, Qt::SortOrder order);
-    /// What item `item` holds across all records. Each value is looked at
-    /// once: a later call looks only at records added since.
-    [[nodiscard]] ColumnKind kindOf(std::int32_t item) const;
+    /// What item `item` holds across all records, and in which form. Each
+    /// value is looked at once: a later call looks only at records added since.
+    [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
+    [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }

@@ -64,13 +64,18 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
 
 QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || section < 0)
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || section < 0)
         return {};
     if (orientation == Qt::Vertical)
-        return section < rowCount() ? QVariant(section + 1) : QVariant();
+        return section < rowCount() && role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
     if (section >= m_columnCount)
         return {};
-    return m_model->column(static_cast<std::size_t>(section)).caption;
+    // A caption is cut as a cell's value is, since the header measures and
+    // paints what it is given, whole.
+    const QString& caption = m_model->column(static_cast<std::size_t>(section)).caption;
+    if (role == Qt::DisplayRole)
+        return shownText(caption);
+    return isCut(caption) ? QVariant(toolTipText(caption)) : QVariant();
 }
 
 std::int32_t ReportTableModel::recordAt(int row) const
