@@ -35,6 +35,8 @@
 
 namespace form1 {
 
+class PasteLimit;
+
 class Form1 {
 public:
     /// Builds the window; the grid is made by the class registered in `registry`
@@ -115,6 +117,11 @@ private:
     [[nodiscard]] FilterContext currentFilterContext() const;
     /// The comparison's record of a Custom Code key release that filtered with `text`.
     void noteNarrowing(const QString& text, std::int16_t column);
+    /// Tells in the status line, and after an error, that Text1 cut a paste.
+    void showCutPaste();
+    /// `line` and the record count after it, each with the paste's note
+    /// while Text1 holds what a cut left.
+    [[nodiscard]] QString withPasteNote(const QString& line) const;
 
     std::unique_ptr<forms::Form> m_form;
     StatusLine m_status;
@@ -122,6 +129,8 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     SaveCommands* m_saves; // owned by the window
+    PasteLimit* m_pasteLimit; // owned by Text1
+    QString m_statusLine; // the status line the last event left, before any note of a cut paste
     // What the load in progress shows, for the title: "people.csv",
     // "1,000,000 generated records"; and the file it reads, if any, kept
     // until it has loaded so that Ctrl+Shift+O can offer it after a failure.
