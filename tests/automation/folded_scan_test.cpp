@@ -50,9 +50,11 @@ TEST(FoldedScan, NearMissesAgreeWithQtWhereverTheMatchLies)
                 EXPECT_EQ(containsFoldedAscii(text, needle), expected);
                 const QByteArray latin1 = text.toLatin1();
                 const QByteArray needle1 = needle.toLatin1();
-                EXPECT_EQ(containsFoldedAscii(QLatin1StringView(latin1), QLatin1StringView(needle1)), expected);
+                EXPECT_EQ(
+                    containsFoldedAscii(QLatin1StringView(latin1), QLatin1StringView(needle1)), expected);
                 const std::vector<char> ahead = latin1ReadingAhead(text);
-                EXPECT_EQ(foldedScanReadingAhead()(ahead.data(), length, needle1.data(), needle1.size()), expected);
+                EXPECT_EQ(
+                    foldedScanReadingAhead()(ahead.data(), length, needle1.data(), needle1.size()), expected);
             }
         }
     }
