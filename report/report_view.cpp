@@ -44,6 +44,8 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     m_noRowsNote->hide();
     m_shownSort = { m_model->sortColumn(), m_model->sortOrder() };
     keepStateAcrossResets();
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { keepCurrentRecord(current); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -57,6 +59,27 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
 ReportView::~ReportView()
 {
     m_model->removeListener(this);
+    m_model->setCurrentRecord(-1);
+}
+
+void ReportView::keepCurrentRecord(const QModelIndex& current)
+{
+    m_model->setCurrentRecord(current.isValid() ? m_tableModel->recordAt(current.row()) : -1);
+}
+
+void ReportView::matchMarkerChanged()
+{
+    viewport()->update();
+}
+
+void ReportView::recordToShow(std::int32_t record)
+{
+    const int row = m_tableModel->rowsOf({ record }).front();
+    if (row < 0)
+        return;
+    const QModelIndex cell = m_tableModel->index(row, std::max(currentIndex().column(), 0));
+    setCurrentIndex(cell);
+    scrollTo(cell);
 }
 
 void ReportView::keepStateAcrossResets()

@@ -61,6 +61,9 @@ private:
     void columnsChanged() override;
     void rowsRebuilt() override;
     void settingsChanged() override;
+    void matchMarkerChanged() override;
+    void recordToShow(std::int32_t record) override;
+    void keepCurrentRecord(const QModelIndex& current);
 
     void setUpHeaders();
     void keepStateAcrossResets();
