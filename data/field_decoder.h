@@ -48,6 +48,8 @@ public:
     }
     /// The encoding the decoder reads in now.
     [[nodiscard]] Encoding encoding() const { return m_encoding; }
+    /// Whether a field before read as text beyond ASCII.
+    [[nodiscard]] bool hasReadBeyondAscii() const { return m_beyondAscii; }
 
 private:
     static QStringDecoder decoderFor(Encoding encoding);
@@ -56,6 +58,7 @@ private:
     Encoding m_encoding;
     FallBack m_fallBack;
     QStringDecoder m_decoder;
+    bool m_beyondAscii = false;
 };
 
 } // namespace data

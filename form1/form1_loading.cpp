@@ -6,6 +6,7 @@
 #include "form1/import_dialog.h"
 #include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
+#include "forms/shown_text.h"
 #include "forms/status_strip.h"
 
 #include <QFileInfo>
@@ -59,7 +60,7 @@ void Form1::generateRecords(qint64 count)
 void Form1::nameLoadedRecords()
 {
     // The desktop adds the program's name after the window's own title.
-    m_form->window()->setWindowTitle(QStringLiteral("Form1 — %1").arg(m_loadingName));
+    m_form->window()->setWindowTitle(forms::escapeControls(QStringLiteral("Form1 — %1").arg(m_loadingName)));
     if (!m_loadingPath.isEmpty())
         rememberFolderOf(m_loadingPath);
     // The file has loaded: it is no longer one that failed.
@@ -76,8 +77,14 @@ void Form1::startLoad(ReportSource source)
 void Form1::listLoadedColumns()
 {
     m_form->control(u"ComboCols").clear();
+    m_captions.clear();
     addColumnCaptions();
     m_form->control(u"Text1").setText({});
+    // A new grid: no FilterText, nothing hidden, nothing read of it yet.
+    m_gridFilter.clear();
+    m_narrowings.clear();
+    m_comparison->loaded();
+    m_comparison->filtered(Method::None, filterContext({}, 0));
 }
 
 } // namespace form1

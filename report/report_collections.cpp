@@ -123,6 +123,15 @@ private:
         return makeRecordObject(modelRef(), model().addRecord());
     }
 
+    Variant record(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t index = args[0].toInt32();
+        if (index < 0 || static_cast<std::size_t>(index) >= model().recordCount())
+            throw automation::AutomationError(automation::ErrorCode::SubscriptOutOfRange);
+        return makeRecordObject(modelRef(), static_cast<std::size_t>(index));
+    }
+
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         // Records are never removed; records added during the walk are not visited.
@@ -134,6 +143,7 @@ private:
         { u"Count", contract::records::kCount, &RecordsObject::recordCount },
         { u"Add", contract::records::kAdd, &RecordsObject::add },
         { u"HiddenCount", contract::records::kHiddenCount, &RecordsObject::hiddenCount },
+        { contract::records::kRecord, &RecordsObject::record },
         { automation::kDispIdNewEnum, &RecordsObject::newEnum },
     };
 };

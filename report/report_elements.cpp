@@ -120,6 +120,12 @@ private:
         return {};
     }
 
+    [[gnu::noinline]] Variant holdsText(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 2);
+        return automation::toBoolean(model().holdsText(m_record, args[0].toString(), args[1].toInt32()));
+    }
+
     // Out of line, so that the walk's calls of Item and Visible do not pay
     // for the frame that adding an item needs.
     [[gnu::noinline]] Variant addItem(InvokeKind kind, Arguments args)
@@ -136,6 +142,7 @@ private:
         { u"Item", contract::record::kItem, &RecordObject::item },
         { u"Visible", contract::record::kVisible, &RecordObject::visible },
         { contract::record::kAddItem, kAddItem, &RecordObject::addItem },
+        { contract::record::kHoldsText, &RecordObject::holdsText },
     };
 
     std::size_t m_record;

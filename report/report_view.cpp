@@ -44,6 +44,8 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     m_noRowsNote->hide();
     m_shownSort = { m_model->sortColumn(), m_model->sortOrder() };
     keepStateAcrossResets();
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { keepCurrentRecord(current); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -57,6 +59,27 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
 ReportView::~ReportView()
 {
     m_model->removeListener(this);
+    m_model->setCurrentRecord(-1);
+}
+
+void ReportView::keepCurrentRecord(const QModelIndex& current)
+{
+    m_model->setCurrentRecord(current.isValid() ? m_tableModel->recordAt(current.row()) : -1);
+}
+
+void ReportView::matchMarkerChanged()
+{
+    viewport()->update();
+}
+
+void ReportView::recordToShow(std::int32_t record)
+{
+    const int row = m_tableModel->rowsOf({ record }).front();
+    if (row < 0)
+        return;
+    const QModelIndex cell = m_tableModel->index(row, std::max(currentIndex().column(), 0));
+    setCurrentIndex(cell);
+    scrollTo(cell);
 }
 
 void ReportView::keepStateAcrossResets()
@@ -126,8 +149,13 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
-            QGuiApplication::clipboard()->setText(
-                tabSeparatedRows(*m_tableModel, rows, m_sizer->shownColumns()));
+            const std::vector<int> columns = m_sizer->shownColumns();
+            QStringList captions;
+            for (const int column : columns)
+                captions << m_model->column(static_cast<std::size_t>(column)).caption;
+            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
+                         captions },
+                this, m_copyProgressAfter);
             event->accept();
             return;
         }

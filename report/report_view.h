@@ -28,6 +28,7 @@
 
 #include <QTableView>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ public:
 
     /// The item model the view shows; owned by the view.
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
+    /// How long a Ctrl+C runs before its progress shows; tests make it 0.
+    void setCopyProgressAfter(std::chrono::milliseconds after) { m_copyProgressAfter = after; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,6 +61,9 @@ private:
     void columnsChanged() override;
     void rowsRebuilt() override;
     void settingsChanged() override;
+    void matchMarkerChanged() override;
+    void recordToShow(std::int32_t record) override;
+    void keepCurrentRecord(const QModelIndex& current);
 
     void setUpHeaders();
     void keepStateAcrossResets();
@@ -71,6 +77,7 @@ private:
     void updateNoRowsNote();
 
     automation::RefPtr<ReportModel> m_model;
+    std::chrono::milliseconds m_copyProgressAfter { 300 };
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
     /// The cells' and grid lines' colours; owned by the view.
