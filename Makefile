@@ -5,7 +5,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan tsan asan-recycled package screenshot fuzz valgrind format format-check clean
+.PHONY: all setup configure build run test test-nomerge bench asan tsan asan-recycled asan-nomerge tsan-nomerge package screenshot fuzz valgrind format format-check clean
 
 all: build
 
@@ -37,6 +37,16 @@ asan:
 # the scale tests) under ThreadSanitizer; any report fails.
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
+
+# The same three without the key-release merge, as a build on a system
+# without Qt's private headers makes them: every key release is delivered at
+# once, and the tests of the merge are skipped.
+test-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=dev-nomerge
+asan-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=asan-nomerge
+tsan-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=tsan-nomerge
 
 # The whole suite under ASan and UBSan with the grid's handles recycled, as
 # in the other builds, and each recycled slot poisoned while it waits.
