@@ -68,7 +68,8 @@ struct RecordMaker {
         const qint64 instant = qint64(random() % (40LL * 365 * kMsPerDay)) + 631152000000LL;
         static const int kOffsets[] = { 0, 3600, -5 * 3600, 19800 };
         const QTimeZone zone(kOffsets[random() % 4]);
-        put(kIsoDateTime, QDateTime::fromMSecsSinceEpoch(instant, zone).toString(Qt::ISODateWithMs), double(instant));
+        put(kIsoDateTime, QDateTime::fromMSecsSinceEpoch(instant, zone).toString(Qt::ISODateWithMs),
+            double(instant));
         const QDate other = anyDate();
         put(kDotDate, other.toString(u"dd.MM.yyyy"), dayKey(other));
         put(kMonthFirst, date.toString(u"MM/dd/yyyy"), dayKey(date));
