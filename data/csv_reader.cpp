@@ -7,8 +7,10 @@
 #include "data/read_error.h"
 #include "data/read_guess.h"
 #include "data/record_parser.h"
+#include "data/split_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -48,7 +50,8 @@ qsizetype widestRecord(const QString& path, const FileGuess& guess, RowSink& sin
 // first problem and the loop raises it once libcsv has returned.
 class CsvRead {
 public:
-    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width)
+    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width,
+        bool maySplit)
         : m_name(name)
         , m_sink(sink)
         , m_guess(guess)
@@ -60,6 +63,8 @@ public:
                   : Encoding::Utf8,
               guess.utf8FromStart ? FieldDecoder::FallBack::ToWindows1252 : FieldDecoder::FallBack::None)
         , m_parser(*this, *guess.options.separator, lineRules(guess))
+        , m_splitSizes(splitSizes())
+        , m_maySplit(maySplit)
     {
     }
 
@@ -129,7 +134,13 @@ private:
     bool feedAll(FileSource& file, QByteArray chunk, ChunkTranscoder& transcoder, qint64 maxBytes)
     {
         while (!chunk.isEmpty() && !stopRequested()) {
-            if (m_parser.feed(transcoder.next(chunk)))
+            QByteArrayView text = transcoder.next(chunk);
+            // Only UTF-16 changes the bytes' count; a byte order mark is dropped at the start.
+            if (splitRest(file, text, m_read + chunk.size() - text.size())) {
+                chunk = file.read(kChunkBytes);
+                continue;
+            }
+            if (m_parser.feed(text))
                 noteTranscoding(transcoder);
             m_read += chunk.size();
             m_sink.advanced(std::min(m_total, m_read));
@@ -140,6 +151,51 @@ private:
             chunk = file.read(kChunkBytes);
         }
         return true;
+    }
+
+    // Feeds `text`, read at `offset`, up to the first line end past the bytes
+    // read alone, and from the first record after it parses the rest of the
+    // file on every thread. Returns whether it did, the file then read on
+    // where that parse left off; otherwise `text` is what is still to be fed.
+    bool splitRest(FileSource& file, QByteArrayView& text, qint64 offset)
+    {
+        if (!m_maySplit || offset + text.size() <= m_splitSizes.firstBytes)
+            return false;
+        for (qsizetype from = std::max<qint64>(0, m_splitSizes.firstBytes - offset); from < text.size();) {
+            const void* lf = std::memchr(text.data() + from, '\n', std::size_t(text.size() - from));
+            if (!lf)
+                return false;
+            const qsizetype cut = static_cast<const char*>(lf) - text.data() + 1;
+            m_parser.feed(text.first(cut));
+            text = text.sliced(cut);
+            offset += cut;
+            from = 0;
+            if (m_parser.halted())
+                return false;
+            if (m_hasHeader && m_parser.betweenRecords()) {
+                m_read = offset;
+                split(file);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void split(FileSource& file)
+    {
+        m_maySplit = false;
+        flush();
+        if (m_stopped)
+            return;
+        const SplitEnd end = parseSplit({ file, *m_guess.options.separator, lineRules(m_guess).commentPrefix,
+                                            m_decoder.encoding(), m_block.width, m_blockRows },
+            { m_read, m_parser.currentLine(), m_decoder.mayFallBack() }, m_sink);
+        m_stopped = end.how == SplitEnd::How::Stopped;
+        m_read = end.offset;
+        file.seek(end.offset);
+        m_parser.resumeAt(end.line);
+        if (!end.mayFallBack)
+            m_decoder.settle();
     }
 
     // The converter stops before the first character that is not UTF-16, where the parser has got to.
@@ -225,8 +281,10 @@ private:
     RowBlock m_block;
     qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     qsizetype m_longer = 0; // the fields of the record longer than the header
+    SplitSizes m_splitSizes;
     qint64 m_total = 0;
     qint64 m_read = 0;
+    bool m_maySplit;
     bool m_hasHeader = false;
     bool m_stopped = false;
 };
@@ -247,7 +305,11 @@ ReadSummary readCsvStart(
         const FileGuess guess = guessFromStart(first, path, options, first.size() >= file.size());
         const qsizetype width
             = options.longerRows == LongerRows::AddColumns ? widestRecord(path, guess, sink, maxBytes) : 0;
-        return CsvRead(file.name(), sink, guess, blockRows, width).read(file, std::move(first), maxBytes);
+        const Encoding encoding = guess.options.encoding;
+        const bool maySplit = maxBytes == std::numeric_limits<qint64>::max()
+            && encoding != Encoding::Utf16LittleEndian && encoding != Encoding::Utf16BigEndian;
+        return CsvRead(file.name(), sink, guess, blockRows, width, maySplit)
+            .read(file, std::move(first), maxBytes);
     } catch (const std::bad_alloc&) {
         throw ReadError(cannotOpen(file.name(), QStringLiteral("not enough memory")));
     }

@@ -31,6 +31,7 @@ bool FieldDecoder::appendTo(QString& text, QByteArrayView bytes)
 
 qsizetype FieldDecoder::decodeOther(QByteArrayView bytes, char16_t* out)
 {
+    m_sawNonAscii = true;
     QChar* const begin = reinterpret_cast<QChar*>(out);
     QChar* end = m_decoder.appendToBuffer(begin, bytes);
     if (m_decoder.hasError() && m_fallBack == FallBack::ToWindows1252) {
