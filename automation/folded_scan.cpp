@@ -32,14 +32,6 @@ struct Sse2Bytes {
     }
 };
 
-template <typename Vector, typename Unit>
-bool sse2ContainsFolded(const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
-{
-    if (size < vectorMinimum<Vector>(length))
-        return scalarContainsFolded(text, size, needle, length);
-    return vectorContainsFolded<Vector>(text, size, needle, length);
-}
-
 // The AVX2 loops' widths, for the length they need.
 struct Avx2Width {
     static constexpr qsizetype kUnits = 16;
@@ -47,6 +39,11 @@ struct Avx2Width {
 struct Avx2BytesWidth {
     static constexpr qsizetype kUnits = 32;
 };
+
+bool sse2ContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length)
+{
+    return vectorContainsFoldedReadingAhead<Sse2Bytes>(text, size, needle, length);
+}
 
 bool hasAvx2()
 {
@@ -64,7 +61,7 @@ bool containsFoldedAscii(QStringView text, QStringView needle)
 #if defined(__SSE2__)
     if (size >= vectorMinimum<Avx2Width>(needle.size()) && hasAvx2())
         return avx2ContainsFolded(units, size, needle.utf16(), needle.size());
-    return sse2ContainsFolded<Sse2>(units, size, needle.utf16(), needle.size());
+    return containsFolded<Sse2>(units, size, needle.utf16(), needle.size());
 #else
     return scalarContainsFolded(units, size, needle.utf16(), needle.size());
 #endif
@@ -75,9 +72,11 @@ FoldedScan foldedScanReadingAhead()
 #if defined(__SSE2__)
     if (hasAvx2())
         return &avx2ContainsFoldedReadingAhead;
-    return &vectorContainsFoldedReadingAhead<Sse2Bytes>;
+    return &sse2ContainsFoldedReadingAhead;
 #else
-    return &scalarContainsFolded<char>;
+    return [](const char* text, qsizetype size, const char* needle, qsizetype length) {
+        return scalarContainsFolded(text, size, needle, length);
+    };
 #endif
 }
 
@@ -88,9 +87,30 @@ bool containsFoldedAscii(QLatin1StringView text, QLatin1StringView needle)
 #if defined(__SSE2__)
     if (size >= vectorMinimum<Avx2BytesWidth>(needle.size()) && hasAvx2())
         return avx2ContainsFolded(bytes, size, needle.data(), needle.size());
-    return sse2ContainsFolded<Sse2Bytes>(bytes, size, needle.data(), needle.size());
+    return containsFolded<Sse2Bytes>(bytes, size, needle.data(), needle.size());
 #else
     return scalarContainsFolded(bytes, size, needle.data(), needle.size());
+#endif
+}
+
+bool containsFoldedAscii(QStringView text, QStringView needle, std::size_t& steps)
+{
+#if defined(__SSE2__)
+    return containsFolded<Sse2>(
+        text.utf16(), text.size(), needle.utf16(), needle.size(), UnitCount { steps });
+#else
+    return scalarContainsFolded(
+        text.utf16(), text.size(), needle.utf16(), needle.size(), UnitCount { steps });
+#endif
+}
+
+bool containsFoldedAsciiReadingAhead(QLatin1StringView text, QLatin1StringView needle, std::size_t& steps)
+{
+#if defined(__SSE2__)
+    return vectorContainsFoldedReadingAhead<Sse2Bytes>(
+        text.data(), text.size(), needle.data(), needle.size(), UnitCount { steps });
+#else
+    return scalarContainsFolded(text.data(), text.size(), needle.data(), needle.size(), UnitCount { steps });
 #endif
 }
 

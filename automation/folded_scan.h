@@ -7,11 +7,14 @@
 //
 // Sixteen starts a compare with AVX2 where the CPU has it, eight with SSE2
 // otherwise (always there on x86-64), chosen once at run time; short texts
-// go unit by unit. Only ASCII folds here: a caller that must fold the few
-// other characters that fold into ASCII looks for them itself.
+// go unit by unit. Where checking starts costs more than the text, the rest
+// goes to the Two-Way search, so every scan takes time linear in the text. Only ASCII folds here: a caller
+// that must fold the few other characters that fold into ASCII looks for them itself.
 
 #include <QLatin1StringView>
 #include <QStringView>
+
+#include <cstddef>
 
 namespace automation {
 
@@ -30,5 +33,13 @@ using FoldedScan = bool (*)(const char* text, qsizetype size, const char* needle
 /// tail, so short texts take vectors too. What those bytes hold never changes
 /// the result.
 [[nodiscard]] FoldedScan foldedScanReadingAhead();
+
+/// containsFoldedAscii for UTF-16 text, and the read-ahead scan for Latin-1
+/// text followed by kLatin1ReadAhead readable bytes, each adding its compares
+/// to `steps`, one a vector or a unit, so that tests can bound the work
+/// without timing it.
+[[nodiscard]] bool containsFoldedAscii(QStringView text, QStringView needle, std::size_t& steps);
+[[nodiscard]] bool containsFoldedAsciiReadingAhead(
+    QLatin1StringView text, QLatin1StringView needle, std::size_t& steps);
 
 } // namespace automation

@@ -8,9 +8,18 @@
 // Vector of the unit's width. The first two units of the needle are compared a vector of starts at a
 // time; a start where both match is then checked unit by unit. A text is
 // never read past its end: the last vector overlaps the one before it.
+//
+// Checking starts one by one costs the needle's length at each start of a
+// text such as "yyy…" searched for "yy…yz". Once those checks have cost more
+// than twice the text scanned, the rest of the text goes to the Two-Way
+// search, so that no text and no needle take more than linear time.
+
+#include "automation/two_way_search.h"
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace automation {
@@ -29,23 +38,66 @@ template <typename Unit> constexpr Unit caseBit(Unit c)
     return (c >= 'a' && c <= 'z') ? Unit(0x20) : Unit(0);
 }
 
-template <typename Unit> bool unitsMatch(const Unit* at, const Unit* needle, qsizetype from, qsizetype length)
+// The scans are written once and instantiated twice: without counting for
+// the filters, and with counting for the tests that bound their work.
+struct NoUnitCount {
+    void add(qsizetype) { }
+};
+
+struct UnitCount {
+    std::size_t& total;
+    void add(qsizetype n) { total += std::size_t(n); }
+};
+
+// How many units from `from` on match the needle before the first that does not.
+template <typename Unit>
+qsizetype matchingUnits(const Unit* at, const Unit* needle, qsizetype from, qsizetype length)
 {
-    for (qsizetype k = from; k < length; ++k) {
-        if (Unit(at[k] | caseBit(needle[k])) != needle[k])
-            return false;
-    }
-    return true;
+    qsizetype k = from;
+    while (k < length && Unit(at[k] | caseBit(needle[k])) == needle[k])
+        ++k;
+    return k;
 }
 
-template <typename Unit>
-[[maybe_unused]] bool scalarContainsFolded(
-    const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
+template <typename Unit> constexpr Unit foldAscii(Unit c)
 {
+    return (c >= 'A' && c <= 'Z') ? Unit(c | 0x20) : c;
+}
+
+template <typename Unit, typename Count>
+[[gnu::noinline]] bool twoWayContainsFolded(
+    const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count)
+{
+    const TwoWayFactor factor = twoWayFactor(needle, length);
+    count.add(length);
+    return twoWayFind(needle, length, factor, size, [&](qsizetype i) {
+        count.add(1);
+        return foldAscii(text[i]);
+    }) >= 0;
+}
+
+// Whether the start checks so far have cost more than the text they covered.
+constexpr bool checksOverBudget(qsizetype checked, qsizetype scanned, qsizetype length)
+{
+    return checked > 2 * (scanned + length);
+}
+
+template <typename Unit, typename Count = NoUnitCount>
+[[maybe_unused]] bool scalarContainsFolded(
+    const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count = {})
+{
+    qsizetype checked = 0;
     for (qsizetype s = 0; s + length <= size; ++s) {
-        if (unitsMatch(text + s, needle, 0, length))
+        const qsizetype matched = matchingUnits(text + s, needle, 0, length);
+        if (matched == length)
             return true;
+        checked += matched + 1;
+        if (checksOverBudget(checked, s, length)) {
+            count.add(checked);
+            return twoWayContainsFolded(text + s, size - s, needle, length, count);
+        }
     }
+    count.add(checked);
     return false;
 }
 
@@ -56,8 +108,9 @@ template <typename Vector> constexpr qsizetype vectorMinimum(qsizetype length)
     return Vector::kUnits + (length > 1 ? 1 : 0);
 }
 
-template <typename Vector, typename Unit>
-bool vectorContainsFolded(const Unit* text, qsizetype size, const Unit* needle, qsizetype length)
+template <typename Vector, typename Unit, typename Count = NoUnitCount>
+bool vectorContainsFolded(
+    const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count = {})
 {
     // A byte mask gives one bit per byte of each unit.
     constexpr int kBits = int(sizeof(Unit));
@@ -67,35 +120,65 @@ bool vectorContainsFolded(const Unit* text, qsizetype size, const Unit* needle, 
     const auto second = Vector::splat(length > 1 ? needle[1] : 0);
     const auto secondCase = Vector::splat(length > 1 ? caseBit(needle[1]) : 0);
     const qsizetype last = size - vectorMinimum<Vector>(length);
+    qsizetype checked = 0;
     for (qsizetype p = 0;; p = p + Vector::kUnits < last ? p + Vector::kUnits : last) {
+        count.add(1);
         std::uint32_t bits = Vector::equal(Vector::load(text + p), firstCase, first);
         if (length > 1)
             bits &= Vector::equal(Vector::load(text + p + 1), secondCase, second);
         while (bits != 0) {
             const int bit = __builtin_ctz(bits);
             const qsizetype start = p + bit / kBits;
-            if (start + length <= size && unitsMatch(text + start, needle, 2, length))
+            if (start + length > size)
+                break;
+            // The first two units are known to match, or the first of a needle of one.
+            const qsizetype matched
+                = matchingUnits(text + start, needle, std::min<qsizetype>(2, length), length);
+            if (matched == length)
                 return true;
+            checked += matched;
+            if (checksOverBudget(checked, start, length)) [[unlikely]] {
+                count.add(checked);
+                return twoWayContainsFolded(text + start, size - start, needle, length, count);
+            }
             bits &= ~(kUnitBits << bit);
         }
-        if (p == last)
+        if (p == last) {
+            count.add(checked);
             return false;
+        }
     }
 }
+
+/// The vector loop, or unit by unit for a text too short for a vector.
+template <typename Vector, typename Unit, typename Count = NoUnitCount>
+bool containsFolded(const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count = {})
+{
+    if (size < vectorMinimum<Vector>(length))
+        return scalarContainsFolded(text, size, needle, length, count);
+    return vectorContainsFolded<Vector>(text, size, needle, length, count);
+}
+
+/// The longest needle for which comparing every start with every unit, as
+/// the read-ahead loop does, stays within a vector compare a text unit.
+inline constexpr qsizetype kReadAheadLongest = 32;
 
 /// The loop for Latin-1 text after which kLatin1ReadAhead bytes may be
 /// read: a vector of starts at a time from the first, each start compared
 /// with every unit of the needle by vectors, and no unit-by-unit tail. The
 /// bits of starts past the text's last are dropped, so what lies beyond
-/// it never decides.
-template <typename Vector>
-bool vectorContainsFoldedReadingAhead(const char* text, qsizetype size, const char* needle, qsizetype length)
+/// it never decides. A longer needle takes the loop above.
+template <typename Vector, typename Count = NoUnitCount>
+bool vectorContainsFoldedReadingAhead(
+    const char* text, qsizetype size, const char* needle, qsizetype length, Count count = {})
 {
     static_assert(Vector::kUnits <= 32, "the read-ahead covers one vector");
+    if (length > kReadAheadLongest) [[unlikely]]
+        return containsFolded<Vector>(text, size, needle, length, count);
     const qsizetype starts = size - length + 1;
     for (qsizetype p = 0; p < starts; p += Vector::kUnits) {
         std::uint32_t bits = ~std::uint32_t { 0 };
-        for (qsizetype k = 0; k < length && bits != 0; ++k)
+        for (qsizetype k = 0; k < length && bits != 0; ++k, count.add(1))
             bits &= Vector::equal(
                 Vector::load(text + p + k), Vector::splat(caseBit(needle[k])), Vector::splat(needle[k]));
         if (starts - p < Vector::kUnits)

@@ -1,15 +1,13 @@
 #include "bench/proxy_peer.h"
 
+#include "bench/child_process.h"
+
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace bench {
 namespace {
@@ -66,35 +64,8 @@ double filterOnce(QSortFilterProxyModel& proxy, const QString& pattern)
     return static_cast<double>(timer.nsecsElapsed());
 }
 
-bool writeAll(int out, const void* data, std::size_t size)
-{
-    const char* at = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(out, at, size);
-        if (written <= 0)
-            return false;
-        at += written;
-        size -= std::size_t(written);
-    }
-    return true;
-}
-
-bool readAll(int in, void* data, std::size_t size)
-{
-    char* at = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = read(in, at, size);
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= std::size_t(got);
-    }
-    return true;
-}
-
-// The child's part: filter warm, then write the result to `out` and leave
-// without running any destructor of the parent's objects.
-[[noreturn]] void narrowInChild(
+// The child's part: filter warm, then write the result to `out`.
+bool narrowInChild(
     const std::vector<data::SampleRecord>& records, const QString& first, const QString& second, int out)
 {
     RecordTableModel source(records);
@@ -104,15 +75,13 @@ bool readAll(int in, void* data, std::size_t size)
     (void)filterOnce(proxy, first);
     // Tells the parent that the warm filter starts now.
     const char ready = 1;
-    if (write(out, &ready, 1) != 1)
-        _exit(1);
+    if (!writeAll(out, &ready, 1))
+        return false;
     const double nanoseconds = filterOnce(proxy, second);
     const QList<std::int32_t> rows = sourceRows(proxy);
     const qsizetype count = rows.size();
-    const bool written = writeAll(out, &nanoseconds, sizeof nanoseconds)
-        && writeAll(out, &count, sizeof count)
+    return writeAll(out, &nanoseconds, sizeof nanoseconds) && writeAll(out, &count, sizeof count)
         && writeAll(out, rows.constData(), std::size_t(count) * sizeof(std::int32_t));
-    _exit(written ? 0 : 1);
 }
 
 } // namespace
@@ -136,43 +105,28 @@ ProxyRun proxyColdPass(const std::vector<data::SampleRecord>& records, const QSt
 ProxyRun proxyWarmNarrowing(const std::vector<data::SampleRecord>& records, const QString& first,
     const QString& second, double boundSeconds)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        narrowInChild(records, first, second, pipeEnds[1]);
-    }
-    close(pipeEnds[1]);
+    ChildProcess child([&](int out) { return narrowInChild(records, first, second, out); });
     // The bound counts from the start of the warm filter, so a run cut off
     // took longer than the bound.
     char ready = 0;
-    if (read(pipeEnds[0], &ready, 1) != 1) {
-        close(pipeEnds[0]);
-        waitpid(child, nullptr, 0);
+    if (!child.read(&ready, 1))
         return {};
-    }
     // The result is read as it comes, so that a child writing many rows never
     // blocks on a full pipe while the parent waits for it to end.
     ProxyRun run;
-    pollfd watch { pipeEnds[0], POLLIN, 0 };
     qsizetype count = -1;
     double nanoseconds = -1;
-    if (poll(&watch, 1, int(boundSeconds * 1000)) == 1
-        && readAll(pipeEnds[0], &nanoseconds, sizeof nanoseconds)
-        && readAll(pipeEnds[0], &count, sizeof count) && count >= 0) {
+    if (child.waitForData(boundSeconds) && child.read(&nanoseconds, sizeof nanoseconds)
+        && child.read(&count, sizeof count) && count >= 0) {
         run.rows.resize(count);
-        if (readAll(pipeEnds[0], run.rows.data(), std::size_t(count) * sizeof(std::int32_t)))
+        if (child.read(run.rows.data(), std::size_t(count) * sizeof(std::int32_t)))
             run.nanoseconds = nanoseconds;
         else
             run.rows.clear();
     } else {
         run.cutOff = true;
-        kill(child, SIGKILL);
+        child.kill();
     }
-    waitpid(child, nullptr, 0);
-    close(pipeEnds[0]);
     return run;
 }
 

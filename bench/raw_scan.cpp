@@ -92,14 +92,11 @@ void RawColumn::finish()
     wideText.shrink_to_fit();
 }
 
-// The records are split as the grid's collector splits them: one contiguous
-// block per thread, run on the collector's pool with the caller's thread
-// taking part, joined in order.
+// The records are split by the grid's own collector: one contiguous block
+// per thread, run on its pool with the caller's thread taking part, joined
+// in order.
 QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView needle, unsigned threads)
 {
-    const std::size_t records = columns.front().records();
-    const std::size_t blocks
-        = std::clamp<std::size_t>(records / report::kRecordsPerCollectorThread, 1, std::max(threads, 1u));
     std::vector<RawColumnView> views;
     for (const RawColumn& column : columns) {
         views.push_back({ column.bytes.data(), column.offsets.data(), column.wideRecords.data(),
@@ -108,36 +105,18 @@ QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView need
     assert(needle.size() <= kMaxRawNeedle && "the raw scan takes needles of up to 16 units");
     const QByteArray needleBytes = needle.toLatin1();
     const RawNeedle folded { needle.utf16(), needleBytes.constData(), needle.size() };
-    std::vector<std::int32_t> scratch(records);
-    std::vector<std::size_t> kept(blocks);
-    const auto blockStart = [&](std::size_t block) { return records * block / blocks; };
-    const auto scan = [&, avx2 = hasAvx2()](std::size_t block) {
-        const std::size_t begin = blockStart(block);
-        std::int32_t* out = scratch.data() + begin;
+    const auto scan = [&, avx2 = hasAvx2()](std::size_t begin, std::size_t end, std::int32_t* out) {
         if (folded.size == 0) {
-            std::iota(out, out + (blockStart(block + 1) - begin), static_cast<std::int32_t>(begin));
-            kept[block] = blockStart(block + 1) - begin;
-        } else if (avx2) {
-            kept[block]
-                = avx2ScanBlock(views.data(), views.size(), begin, blockStart(block + 1), folded, out);
-        } else {
-            kept[block] = scanBlock<Sse2Bytes, Sse2>(
-                views.data(), views.size(), begin, blockStart(block + 1), folded, out);
+            std::iota(out, out + (end - begin), static_cast<std::int32_t>(begin));
+            return end - begin;
         }
+        if (avx2)
+            return avx2ScanBlock(views.data(), views.size(), begin, end, folded, out);
+        return scanBlock<Sse2Bytes, Sse2>(views.data(), views.size(), begin, end, folded, out);
     };
     // On the grid's own kept threads, so that neither pays for starting any.
-    if (blocks == 1)
-        scan(0);
-    else
-        report::CollectorPool::shared()->run(blocks, scan);
-    std::size_t total = 0;
-    for (const std::size_t n : kept)
-        total += n;
-    QList<std::int32_t> rows(static_cast<qsizetype>(total));
-    std::int32_t* at = rows.data();
-    for (std::size_t block = 0; block < blocks; ++block)
-        at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
-    return rows;
+    std::vector<std::int32_t> scratch;
+    return report::collectBlocks(columns.front().records(), scan, scratch, threads);
 }
 
 const char* rawScanVectors()

@@ -1,15 +1,13 @@
 #include "bench/ten_million.h"
 
 #include "automation/late_bound.h"
+#include "bench/child_process.h"
 #include "bench/proxy_peer.h"
 #include "bench/scale_data.h"
 #include "form1/form1_probe.h"
 #include "report/contract.h"
 
 #include <QElapsedTimer>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -121,23 +119,13 @@ TenMillionFigures measure()
 
 TenMillionFigures measureTenMillion()
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeEnds[0]);
-        const TenMillionFigures figures = measure();
-        const bool written = write(pipeEnds[1], &figures, sizeof figures) == ssize_t(sizeof figures);
-        _exit(written ? 0 : 1);
-    }
-    close(pipeEnds[1]);
     TenMillionFigures figures;
-    if (child < 0 || read(pipeEnds[0], &figures, sizeof figures) != ssize_t(sizeof figures))
+    ChildProcess child([](int out) {
+        const TenMillionFigures measured = measure();
+        return writeAll(out, &measured, sizeof measured);
+    });
+    if (!child.read(&figures, sizeof figures))
         figures = {};
-    close(pipeEnds[0]);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
     return figures;
 }
 

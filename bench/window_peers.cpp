@@ -17,6 +17,8 @@
 
 #include <csv.h>
 
+#include <cstdio>
+
 namespace bench {
 
 const forms::ClassRegistry& reportRegistry()
@@ -30,6 +32,24 @@ const forms::ClassRegistry& reportRegistry()
         return classes;
     }();
     return registered;
+}
+
+QAbstractItemView* gridView(form1::Form1& window)
+{
+    return controlWidget<QAbstractItemView>(window, u"wndReportControlFiles");
+}
+
+int shownRows(form1::Form1& window)
+{
+    return gridView(window)->model()->rowCount();
+}
+
+bool sameRows(const char* what, int subject, int peer)
+{
+    if (subject == peer || subject < 0 || peer < 0)
+        return true;
+    std::printf("ROW MISMATCH %s: %d against %d\n", what, subject, peer);
+    return false;
 }
 
 PaintWatch::PaintWatch()

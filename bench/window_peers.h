@@ -1,8 +1,8 @@
 #pragma once
 
-// What bench_form1_window measures with, beside the window itself: a watch
-// for painted frames, the bare window of start-up, the CSV file, libcsv's
-// bare parse and the reference row counts.
+// What the window's benchmarks measure with, beside the window itself: its
+// controls by name, a watch for painted frames, the bare window of start-up,
+// the CSV file, libcsv's bare parse and the reference row counts.
 //
 //   bench::PaintWatch watch;
 //   watch.forget();
@@ -10,7 +10,9 @@
 //   watch.waitFor(view->viewport());   // returns once that frame is painted
 
 #include "data/row_block.h"
+#include "form1/form1.h"
 
+#include <QAbstractItemView>
 #include <QMainWindow>
 #include <QObject>
 #include <QStandardItemModel>
@@ -29,6 +31,22 @@ namespace bench {
 
 /// The class registry the program starts with: the report grid under its class name.
 const forms::ClassRegistry& reportRegistry();
+
+/// The widget of `window`'s control `name` (member `index` of an array), as a `T`.
+template <typename T> T* controlWidget(form1::Form1& window, QStringView name, int index = -1)
+{
+    return qobject_cast<T*>(window.form().control(name, index).widget());
+}
+
+/// The view of `window`'s grid.
+QAbstractItemView* gridView(form1::Form1& window);
+
+/// The rows `window`'s grid shows.
+int shownRows(form1::Form1& window);
+
+/// Prints a mismatch and returns false when `subject` and `peer` differ;
+/// -1 is a benchmark left out by a filter, whose goal reads MISS anyway.
+bool sameRows(const char* what, int subject, int peer);
 
 /// Notes every widget that receives a paint event, so that a measurement can
 /// wait for the frame that shows its change.

@@ -1,11 +1,14 @@
 #include "data/csv_writer.h"
 
+#include "data/system_error.h"
+
 #include <QIODevice>
 #include <QStringEncoder>
 
 #include <csv.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace data {
 namespace {
@@ -86,12 +89,25 @@ void CsvWriter::flushIfFull()
 
 void CsvWriter::flush()
 {
-    if (!m_failed && !m_buffer.isEmpty()
-        && m_device.write(m_buffer.constData(), m_buffer.size()) != m_buffer.size()) {
-        m_failed = true;
-        m_error = m_device.errorString();
-    }
+    writeAll(m_buffer.constData(), m_buffer.size());
     m_buffer.resize(0); // keeps its room for the next piece
+}
+
+void CsvWriter::writeAll(const char* data, qsizetype size)
+{
+    // A file that runs out of room takes what fits and reports no error for
+    // it; only the write of the rest fails, with the system's reason.
+    while (!m_failed && size > 0) {
+        errno = 0;
+        const qint64 written = m_device.write(data, size);
+        if (written <= 0) {
+            m_failed = true;
+            m_error = errno != 0 ? systemErrorReason(errno) : m_device.errorString();
+            return;
+        }
+        data += written;
+        size -= written;
+    }
 }
 
 } // namespace data

@@ -13,7 +13,8 @@
 // and so is the lone empty field of a one-column record, which would
 // otherwise be a blank line that a reader skips. Records end in CRLF, as
 // RFC 4180 has them. Output is gathered and handed to the device in large
-// pieces; the first write that fails stops all later ones.
+// pieces; the first write that fails stops all later ones, and a short write
+// is followed by one of the rest, so that the system names what went wrong.
 
 #include "data/read_guess.h"
 
@@ -35,7 +36,7 @@ public:
     /// Hands what is gathered to the device; false if any write failed.
     [[nodiscard]] bool finish();
     [[nodiscard]] bool hasFailed() const { return m_failed; }
-    /// Why a write failed, as the device said.
+    /// Why a write failed: the system's reason where it gave one, else the device's.
     [[nodiscard]] QString errorString() const { return m_error; }
 
 private:
@@ -43,6 +44,7 @@ private:
     void appendQuoted(QStringView text);
     void flushIfFull();
     void flush();
+    void writeAll(const char* data, qsizetype size);
 
     QIODevice& m_device;
     char m_separator;

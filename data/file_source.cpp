@@ -1,6 +1,7 @@
 #include "data/file_source.h"
 
 #include "data/read_error.h"
+#include "data/system_error.h"
 
 #include <QFileInfo>
 #include <QUtf8StringView>
@@ -36,14 +37,15 @@ qsizetype sequenceLength(unsigned char lead)
 
 QString reasonFor(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("there is no such file");
-    case ELOOP: return QStringLiteral("too many levels of symbolic links");
-    case EACCES:
-    case EPERM: return QStringLiteral("permission denied");
-    default: return QString::fromLocal8Bit(std::strerror(error));
-    }
+    return systemErrorReason(error);
+}
+
+// The kernel's own files give 0 or a page as their size and keep no blocks
+// on a disk; a file on a disk of that size keeps at least one.
+bool isSizeUnknown(const struct stat& status)
+{
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    return status.st_blocks == 0 && (status.st_size == 0 || status.st_size == page);
 }
 
 bool operator!=(const timespec& a, const timespec& b)
@@ -131,6 +133,7 @@ FileSource::FileSource(const QString& path)
     }
     m_size = status.st_size;
     m_modified = status.st_mtim;
+    m_stream = isSizeUnknown(status);
 }
 
 QByteArray FileSource::read(qint64 maxBytes)
@@ -143,7 +146,7 @@ QByteArray FileSource::read(qint64 maxBytes)
         fail(m_file.errorString());
     m_read += chunk.size();
     // A file that grows while it is read could be read for ever.
-    if (m_read > m_size)
+    if (m_read > m_size && !m_stream)
         failChanged();
     return chunk;
 }
@@ -178,12 +181,15 @@ void FileSource::seek(qint64 offset)
 void FileSource::checkUnchanged()
 {
     checkStatus();
-    if (m_read != m_size)
+    if (m_read != m_size && !m_stream)
         failChanged();
 }
 
 void FileSource::checkStatus() const
 {
+    // A stream's size and time are the kernel's of the moment, not its text's.
+    if (m_stream)
+        return;
     struct stat status { };
     if (::fstat(m_file.handle(), &status) != 0)
         fail(reasonFor(errno));

@@ -19,6 +19,7 @@ namespace {
 
 constexpr qint64 kReadBytes = 1 << 20;
 constexpr qint64 kWalkBytes = 64 * 1024;
+constexpr char kEndOfFileMark = '\x1A';
 // Enough segments to keep every thread busy however small the sizes asked for are.
 constexpr std::size_t kMostSegments = std::size_t { 1 } << 14;
 // How often the hand-on asks its sink whether to stop while it waits for a segment.
@@ -44,7 +45,7 @@ struct Segment {
     std::vector<RowBlock> blocks;
     qint64 lines = 0; // line ends in the segment
     bool settled = false; // parsed with no problem, ending between records
-    bool sawNonAscii = false;
+    bool beyondAscii = false;
     bool done = false;
     std::atomic<qint64> parsed = 0; // how far into the file the parse has got
 };
@@ -77,9 +78,12 @@ public:
         m_left = segment.end - segment.begin;
         newBlock();
         for (qint64 at = segment.begin; at < segment.end && !m_parser.halted();) {
-            const QByteArray bytes = m_parse.file.readAt(at, std::min(kReadBytes, segment.end - at));
+            QByteArray bytes = m_parse.file.readAt(at, std::min(kReadBytes, segment.end - at));
             at += bytes.size();
             m_progress = at;
+            // DOS ended a text file with Ctrl-Z, which the one-thread read passes over too.
+            if (segment.last && at == segment.end && bytes.endsWith(kEndOfFileMark))
+                bytes.chop(1);
             m_parser.feed(bytes);
             m_left = segment.end - at;
             segment.parsed.store(at, std::memory_order_relaxed);
@@ -88,7 +92,7 @@ public:
             m_parser.finish();
         segment.settled = !m_parser.halted() && (segment.last || m_parser.betweenRecords());
         segment.lines = m_parser.currentLine() - 1;
-        segment.sawNonAscii = m_decoder.sawNonAscii();
+        segment.beyondAscii = m_decoder.hasReadBeyondAscii();
         flush();
         segment.blocks = std::move(m_blocks);
     }
@@ -178,7 +182,8 @@ std::vector<char> oddQuotes(const FileSource& file, const std::vector<qint64>& c
 // Where the first record at or after `from` starts, for a start inside quotes
 // or not: just after the first line end outside quotes, a CRLF whole; the
 // end of the file when there is none, and nothing once the sink asks to stop.
-std::optional<qint64> recordStartAfter(const FileSource& file, qint64 from, bool insideQuotes, const RowSink& sink)
+std::optional<qint64> recordStartAfter(
+    const FileSource& file, qint64 from, bool insideQuotes, const RowSink& sink)
 {
     for (qint64 at = from; at < file.size();) {
         if (sink.stopRequested())
@@ -276,7 +281,7 @@ public:
     Forwarder(Shared& shared, const SplitStart& start, RowSink& sink)
         : m_shared(shared)
         , m_sink(sink)
-        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.mayFallBack }
+        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.beyondAscii }
     {
     }
 
@@ -316,12 +321,12 @@ private:
             }
         }
         if (!segment.settled) {
-            m_end = { SplitEnd::How::Resume, segment.begin, m_end.line, m_end.mayFallBack };
+            m_end = { SplitEnd::How::Resume, segment.begin, m_end.line, m_end.beyondAscii };
             return false;
         }
         blocks = std::move(segment.blocks);
         m_end.line += segment.lines;
-        m_end.mayFallBack = m_end.mayFallBack && !segment.sawNonAscii;
+        m_end.beyondAscii = m_end.beyondAscii || segment.beyondAscii;
         m_shared.forwarded = k + 1;
         m_shared.changed.notify_all();
         return true;
@@ -375,7 +380,7 @@ SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& s
     const SplitSizes sizes = splitSizes();
     const std::size_t workers = sizes.threads > 0 ? sizes.threads : threads::usableCpusAtStart();
     const qint64 rest = parse.file.size() - start.offset;
-    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.mayFallBack };
+    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii };
     if (workers < 2 || rest < std::max<qint64>(sizes.minBytes, 1))
         return alone;
     const std::size_t count = std::max<std::size_t>(
@@ -388,7 +393,7 @@ SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& s
         return alone; // the one-thread read meets the failure itself
     }
     if (shared.segments.empty())
-        return { SplitEnd::How::Stopped, start.offset, start.line, start.mayFallBack };
+        return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii };
     shared.window = workers + 2;
     const threads::WorkerPool::Block parseAll = [&](std::size_t) { parseSegments(parse, shared); };
     const std::shared_ptr<threads::WorkerPool> pool = threads::WorkerPool::shared();

@@ -59,8 +59,8 @@ struct SplitParse {
 struct SplitStart {
     qint64 offset;
     qint64 line;
-    /// Every field so far was ASCII and the encoding may still turn out not to be UTF-8.
-    bool mayFallBack;
+    /// A field so far was text beyond ASCII.
+    bool beyondAscii;
 };
 
 struct SplitEnd {
@@ -72,7 +72,7 @@ struct SplitEnd {
     How how;
     qint64 offset;
     qint64 line;
-    bool mayFallBack;
+    bool beyondAscii;
 };
 
 /// Parses the file from `start` to its end into `sink`, as SplitEnd says.

@@ -2,24 +2,17 @@
 
 #include "form1/form1.h"
 
-#include "automation/enumerator.h"
-#include "automation/late_bound.h"
 #include "data/file_source.h"
 #include "form1/import_dialog.h"
 #include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
+#include "forms/shown_text.h"
 #include "forms/status_strip.h"
-#include "report/contract.h"
 
 #include <QFileInfo>
 #include <QMainWindow>
 
 namespace form1 {
-
-using automation::Dispatch;
-using automation::RefPtr;
-using automation::Variant;
-namespace contract = report::contract;
 
 void Form1::openFile(const QString& path)
 {
@@ -67,7 +60,7 @@ void Form1::generateRecords(qint64 count)
 void Form1::nameLoadedRecords()
 {
     // The desktop adds the program's name after the window's own title.
-    m_form->window()->setWindowTitle(QStringLiteral("Form1 — %1").arg(m_loadingName));
+    m_form->window()->setWindowTitle(forms::escapeControls(QStringLiteral("Form1 — %1").arg(m_loadingName)));
     if (!m_loadingPath.isEmpty())
         rememberFolderOf(m_loadingPath);
     // The file has loaded: it is no longer one that failed.
@@ -83,16 +76,15 @@ void Form1::startLoad(ReportSource source)
 
 void Form1::listLoadedColumns()
 {
-    forms::Control& comboCols = m_form->control(u"ComboCols");
-    comboCols.clear();
-    const RefPtr<Dispatch> columns
-        = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
-    for (const Variant& element : automation::each(*columns)) {
-        const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
-        comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());
-    }
-    comboCols.setListIndex(0);
+    m_form->control(u"ComboCols").clear();
+    m_captions.clear();
+    addColumnCaptions();
     m_form->control(u"Text1").setText({});
+    // A new grid: no FilterText, nothing hidden, nothing read of it yet.
+    m_gridFilter.clear();
+    m_narrowings.clear();
+    m_comparison->loaded();
+    m_comparison->filtered(Method::None, filterContext({}, 0));
 }
 
 } // namespace form1

@@ -3,6 +3,7 @@
 #include "data/csv_preview.h"
 #include "data/read_error.h"
 #include "data/read_guess.h"
+#include "forms/shown_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,7 +66,7 @@ ImportDialog::ImportDialog(const QString& path, const data::ReadOptions& options
     , m_path(path)
 {
     setObjectName(QStringLiteral("importDialog"));
-    setWindowTitle(tr("Open %1 with options").arg(QFileInfo(path).fileName()));
+    setWindowTitle(forms::escapeControls(tr("Open %1 with options").arg(QFileInfo(path).fileName())));
     auto* layout = new QVBoxLayout(this);
     buildChoices();
     buildPreview();

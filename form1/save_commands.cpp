@@ -3,8 +3,10 @@
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
 #include "data/csv_writer.h"
+#include "data/system_error.h"
 #include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
+#include "form1/work_progress.h"
 #include "forms/status_strip.h"
 #include "report/contract.h"
 
@@ -15,6 +17,8 @@
 #include <QSaveFile>
 #include <QShortcut>
 
+#include <cerrno>
+#include <unistd.h>
 #include <vector>
 
 namespace form1 {
@@ -41,6 +45,16 @@ QString askForFileName(QWidget* parent, const QString& folder)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();
+}
+
+// The system's reason where it gave one: Qt words some failures as
+// "Unknown error", and a write cut short by a full disk as no error at all.
+QString reasonOf(const QFileDevice& file, int error)
+{
+    if (error != 0)
+        return data::systemErrorReason(error);
+    const QString said = file.errorString();
+    return said.isEmpty() || said == u"Unknown error" ? QStringLiteral("the system gave no reason") : said;
 }
 
 std::unique_ptr<QSaveFile> makeSaveFile(const QString& path)
@@ -106,9 +120,16 @@ bool SaveCommands::save(const QString& path)
             const std::unique_ptr<QSaveFile> file = m_makeFile(path);
             const QString name = QFileInfo(path).fileName();
             const qint64 records = writeShown(*file, path);
-            if (records < 0 || !file->commit()) {
-                const QString why = m_writeError.isEmpty() ? file->errorString() : m_writeError;
-                m_form.reportError(QStringLiteral("Cannot save %1: %2; no file was changed").arg(name, why));
+            if (m_cancelled) {
+                const QString notice
+                    = QStringLiteral("Saving %1 was cancelled; no file was changed").arg(name);
+                m_status.setNotice(notice);
+                m_form.statusStrip().setStatus(notice);
+                return;
+            }
+            if (records < 0 || !commit(*file)) {
+                m_form.reportError(
+                    QStringLiteral("Cannot save %1: %2; no file was changed").arg(name, m_writeError));
                 return;
             }
             saved = true;
@@ -124,22 +145,66 @@ bool SaveCommands::save(const QString& path)
     return saved;
 }
 
+bool SaveCommands::commit(QSaveFile& file)
+{
+    // QSaveFile ignores what fsync says, but a file system that takes the
+    // writes into its cache may find only then that the disk is full; the
+    // old file must not be replaced by a part of the new one.
+    errno = 0;
+    if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
+        m_writeError = reasonOf(file, errno);
+        file.cancelWriting();
+        return false;
+    }
+    errno = 0;
+    if (file.commit())
+        return true;
+    m_writeError = reasonOf(file, errno);
+    return false;
+}
+
 qint64 SaveCommands::writeShown(QSaveFile& file, const QString& path)
 {
     m_writeError.clear();
-    if (!file.open(QIODevice::WriteOnly))
+    m_cancelled = false;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_writeError = reasonOf(file, errno);
         return -1;
-    Dispatch& grid = *m_form.control(u"wndReportControlFiles").object();
+    }
+    // Held for the whole save: a load that ends while the progress shows
+    // puts a new grid in the control, and this one must outlive the walk.
+    const RefPtr<Dispatch> grid = m_form.control(u"wndReportControlFiles").object();
     data::CsvWriter writer(file, data::separatorForName(path));
-    const QStringList captions = captionsOf(grid);
+    const QStringList captions = captionsOf(*grid);
     for (const QString& caption : captions)
         writer.addField(caption);
     writer.endRecord();
     // Column i shows item i, as the window loads every grid.
-    const auto width = static_cast<std::int32_t>(captions.size());
-    qint64 records = 0;
+    const qint64 records = writeRecords(writer, *grid, static_cast<std::int32_t>(captions.size()), path);
+    if (!writer.finish()) {
+        m_writeError = writer.errorString();
+        file.cancelWriting();
+        return -1;
+    }
+    if (m_cancelled)
+        file.cancelWriting();
+    return m_cancelled ? -1 : records;
+}
+
+qint64 SaveCommands::writeRecords(
+    data::CsvWriter& writer, Dispatch& grid, std::int32_t width, const QString& path)
+{
     const RefPtr<Dispatch> rows = automation::getObject(grid, contract::grid::kRows, contract::kIidRows);
+    WorkProgress progress(m_form.window(), QStringLiteral("Saving %1…").arg(QFileInfo(path).fileName()),
+        automation::get(*rows, contract::rows::kCount).toInt32(), m_progressAfter);
+    qint64 records = 0;
+    qint64 walked = 0;
     for (const Variant& element : automation::each(*rows)) {
+        if (!progress.goOn(walked++)) {
+            m_cancelled = true;
+            break;
+        }
         const RefPtr<Dispatch> row = automation::queryResult(element, contract::kIidRow);
         if (automation::isTrue(automation::get(*row, contract::row::kIsGroupRow).toBoolean()))
             continue;
@@ -154,11 +219,6 @@ qint64 SaveCommands::writeShown(QSaveFile& file, const QString& path)
         ++records;
         if (writer.hasFailed())
             break;
-    }
-    if (!writer.finish()) {
-        m_writeError = writer.errorString();
-        file.cancelWriting();
-        return -1;
     }
     return records;
 }

@@ -7,7 +7,9 @@
 //   433,703 records saved to an.csv in 0.4 s
 // and a save that fails says why in the error strip and leaves any file of
 // that name as it was: the records go to a new file that takes the old one's
-// place only once every byte is written.
+// place only once every byte is written. A save that runs longer than about
+// 0.3 s shows its progress, and Esc or Cancel stops it, leaving the old file
+// as it was.
 //
 //   SaveCommands commands(form, status);
 //   commands.setChooser([](QWidget*, const QString&) { return u"an.csv"_s; });   // tests: no dialog
@@ -17,15 +19,22 @@
 // them: Rows, each row's Record, each Item's Value.
 
 #include "form1/status_line.h"
+#include "form1/work_progress.h"
 #include "forms/form.h"
 
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class QSaveFile;
+
+namespace data {
+class CsvWriter;
+}
 class QShortcut;
 
 namespace form1 {
@@ -44,6 +53,8 @@ public:
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
     /// Replaces the QSaveFile a save writes to, for tests of failing saves.
     void setFileMaker(FileMaker maker) { m_makeFile = std::move(maker); }
+    /// How long a save runs before its progress shows; tests make it 0.
+    void setProgressAfter(std::chrono::milliseconds after) { m_progressAfter = after; }
 
     /// Saves the shown records to `path` as one event of the window; true
     /// when the file was written.
@@ -51,16 +62,26 @@ public:
 
 private:
     void chooseAndSave();
-    /// Writes the records; returns how many, or raises what the grid raises.
-    /// A write that fails leaves `file` uncommitted.
+    /// Writes the records; returns how many, or -1 when a write failed or
+    /// the person cancelled (m_cancelled), or raises what the grid raises.
+    /// A write that fails, or a cancel, leaves `file` uncommitted.
     qint64 writeShown(QSaveFile& file, const QString& path);
+    /// Writes the shown rows' records, `width` items each, while the
+    /// progress shows and until a cancel; returns how many it wrote.
+    qint64 writeRecords(
+        data::CsvWriter& writer, automation::Dispatch& grid, std::int32_t width, const QString& path);
+    /// Puts the written file in the old one's place once it is on the disk;
+    /// false, with m_writeError saying why, when it is not.
+    bool commit(QSaveFile& file);
 
     forms::Form& m_form;
     StatusLine& m_status;
     Chooser m_chooser;
     FileMaker m_makeFile;
     QShortcut* m_shortcut;
-    QString m_writeError; // why the last write failed, as the device said
+    QString m_writeError; // why the last save failed, in the system's words where it gave them
+    bool m_cancelled = false; // whether the person cancelled the last save
+    std::chrono::milliseconds m_progressAfter = WorkProgress::kShowAfter;
 };
 
 } // namespace form1

@@ -6,6 +6,7 @@
 #include "automation/automation_error.h"
 #include "forms/form_keys.h"
 #include "forms/key_up_queue.h"
+#include "forms/shown_text.h"
 #include "forms/status_strip.h"
 
 #include <QKeyEvent>
@@ -133,7 +134,7 @@ void Form::reportError(const QString& message)
         return;
     m_strip->setError(message);
     if (!message.isEmpty()) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", escapeControls(message).toLocal8Bit().constData());
         std::fflush(stderr);
     }
 }

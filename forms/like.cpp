@@ -111,6 +111,16 @@ bool LikePattern::matches(QStringView value) const
     return like::match(validProgram(*m_program), value);
 }
 
+std::size_t LikePattern::shortestMatch() const
+{
+    return m_program->shortestMatch();
+}
+
+std::optional<std::size_t> LikePattern::longestMatch() const
+{
+    return m_program->longestMatch();
+}
+
 bool LikePattern::matches(QStringView value, std::size_t& steps) const
 {
     return like::match(validProgram(*m_program), value, steps);

@@ -22,7 +22,9 @@
 //
 // Matching takes time linear in the value for each star-separated piece of the
 // pattern (at worst value × pattern), without recursion, and memory bounded by
-// the pattern. The filter's own shape, "*text*" with plain ASCII text, is a
+// the pattern. A piece of more than 64 literals is found by the Two-Way
+// search, in time linear in the value alone, and a value too short for the
+// pattern is refused at once. The filter's own shape, "*text*" with plain ASCII text, is a
 // folded vector search over an ASCII value; any other value or pattern goes
 // to the general matcher.
 
@@ -33,6 +35,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace forms {
 
@@ -50,6 +53,11 @@ public:
     /// As matches, and adds the number of matcher steps taken to `steps`, so
     /// that tests can bound the work without timing it.
     [[nodiscard]] bool matches(QStringView value, std::size_t& steps) const;
+
+    /// The fewest code points a matching value holds, and the most when the
+    /// pattern has no star; a value outside them is refused without a look.
+    [[nodiscard]] std::size_t shortestMatch() const;
+    [[nodiscard]] std::optional<std::size_t> longestMatch() const;
 
 private:
     friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);

@@ -55,6 +55,7 @@ private:
     void addStar();
     void closeSegment();
     void tableSearchedSegments();
+    bool makeRun(Segment& segment);
 
     const QLocale& m_locale;
     Program m_program;
@@ -162,7 +163,8 @@ void Compiler::addStar()
 void Compiler::closeSegment()
 {
     const auto end = static_cast<std::uint32_t>(m_program.tokens.size());
-    m_program.segments.push_back(Segment { m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt });
+    m_program.segments.push_back(
+        Segment { m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt, std::nullopt });
     m_segmentBegin = end;
 }
 
@@ -170,6 +172,8 @@ void Compiler::tableSearchedSegments()
 {
     for (std::size_t s = 1; s + 1 < m_program.segments.size(); ++s) {
         Segment& segment = m_program.segments[s];
+        if (makeRun(segment))
+            continue;
         segment.words = (segment.size + 63) / 64;
         segment.masks = static_cast<std::uint32_t>(m_program.masks.size());
         m_program.masks.resize(m_program.masks.size() + std::size_t { kTabled } * segment.words);
@@ -183,6 +187,28 @@ void Compiler::tableSearchedSegments()
         }
         segment.firstUnits = firstUnits(table, segment.words);
     }
+}
+
+// A long segment of literals is found by the Two-Way search, in time linear
+// in the value, where Shift-And would take a word a step for every 64
+// tokens. A run compares a unit's key with each literal's, which is the same
+// as comparing code points only while no literal is a surrogate or beyond.
+bool Compiler::makeRun(Segment& segment)
+{
+    if (segment.size <= 64)
+        return false;
+    LiteralRun run;
+    run.keys.reserve(segment.size);
+    for (std::uint32_t j = 0; j < segment.size; ++j) {
+        const Token& token = m_program.tokens[segment.begin + j];
+        if (token.kind != TokenKind::Literal || token.key > 0xFFFF || QChar::isSurrogate(token.key))
+            return false;
+        run.keys.push_back(token.key);
+    }
+    run.factor = automation::twoWayFactor(run.keys.data(), qsizetype(run.keys.size()));
+    segment.run = static_cast<std::uint32_t>(m_program.runs.size());
+    m_program.runs.push_back(std::move(run));
+    return true;
 }
 
 std::optional<std::array<char16_t, 2>> firstUnits(const std::uint64_t* table, std::uint32_t words)

@@ -91,6 +91,7 @@ private:
     [[gnu::noinline]] bool matchBackward(const Segment& segment, Window& window);
     bool search(const Segment& segment, Window& window);
     bool searchOne(const Segment& segment, Window& window);
+    [[gnu::noinline]] bool searchRun(const LiteralRun& run, Window& window);
     [[gnu::noinline]] bool searchWide(const Segment& segment, Window& window);
     bool skipToFirstToken(const Segment& segment, const Window& window, std::ptrdiff_t& i);
     [[gnu::noinline]] std::uint64_t maskWord(const Segment& segment, char32_t c, std::uint32_t word) const;
@@ -102,6 +103,13 @@ private:
 template <class Steps> bool Matcher<Steps>::run(QStringView value)
 {
     const std::vector<Segment>& segments = m_program.segments;
+    // Every token takes a code point, of one unit or two, so a value of fewer
+    // units than the shortest match, or of more than twice the longest, is
+    // refused before any unit is read.
+    const auto units = std::size_t(value.size());
+    const std::optional<std::size_t> longest = m_program.longestMatch();
+    if (units < m_program.shortestMatch() || (longest && units > 2 * *longest))
+        return false;
     Window window { value.utf16(), 0, value.size() };
     // The filter's patterns open and close with a star, so the anchored ends
     // are most often empty.
@@ -153,6 +161,8 @@ template <class Steps> bool Matcher<Steps>::matchBackward(const Segment& segment
 // of the state says that tokens 0..j match the code points just read.
 template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Window& window)
 {
+    if (segment.run)
+        return searchRun(m_program.runs[*segment.run], window);
     if (segment.words > 1)
         return searchWide(segment, window);
     if (segment.size == 1 && segment.firstUnits)
@@ -199,6 +209,23 @@ template <class Steps> bool Matcher<Steps>::searchOne(const Segment& segment, Wi
         }
     }
     return false;
+}
+
+// A run is searched for by its units' case keys; none of its literals is a
+// surrogate, so a match found this way starts and ends on code points.
+template <class Steps> bool Matcher<Steps>::searchRun(const LiteralRun& run, Window& window)
+{
+    const char16_t* from = window.text + window.begin;
+    const auto length = qsizetype(run.keys.size());
+    const qsizetype found = automation::twoWayFind(
+        run.keys.data(), length, run.factor, window.end - window.begin, [&](qsizetype i) {
+            m_steps.add(1);
+            return caseKey(from[i]);
+        });
+    if (found < 0)
+        return false;
+    window.begin += found + length;
+    return true;
 }
 
 // Shift-And over several words, for segments longer than 64 tokens.

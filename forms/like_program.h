@@ -9,6 +9,7 @@
 // Every token consumes exactly one code point; "[]" compiles to nothing and a
 // run of stars to one boundary between segments.
 
+#include "automation/two_way_search.h"
 #include "forms/like_collation.h"
 
 #include <QChar>
@@ -77,6 +78,15 @@ struct Segment {
     // The tabled code units a searched segment's first token matches, when
     // there are at most two, so that a scan can compare for them directly.
     std::optional<std::array<char16_t, 2>> firstUnits;
+    // A searched segment too long for one word of Shift-And that holds only
+    // literals of one unit each is a run: its index in Program::runs.
+    std::optional<std::uint32_t> run;
+};
+
+/// A literal run's case keys and their factorisation for the Two-Way search.
+struct LiteralRun {
+    std::vector<char32_t> keys;
+    automation::TwoWayFactor factor;
 };
 
 struct Program {
@@ -86,8 +96,17 @@ struct Program {
     // For each searched segment, kTabled entries of `words` words: bit j of an
     // entry says whether token j of the segment matches that code point.
     std::vector<std::uint64_t> masks;
+    std::vector<LiteralRun> runs;
     std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
     bool invalid = false;
+
+    /// The fewest code points a match holds: one a token.
+    [[nodiscard]] std::size_t shortestMatch() const { return tokens.size(); }
+    /// The most code points a match holds, when the pattern has no star.
+    [[nodiscard]] std::optional<std::size_t> longestMatch() const
+    {
+        return segments.size() == 1 ? std::optional(tokens.size()) : std::nullopt;
+    }
 
     [[nodiscard]] bool tokenMatches(const Token& token, char32_t c) const;
 };

@@ -1,136 +1,122 @@
 #include "report/column_kind.h"
 
-#include <QDate>
+#include <QLocale>
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace report {
 namespace {
 
-QStringView trimmedSpaces(QStringView text)
+// Where every value reads under both choices, the user's locale decides.
+DecimalMark localeDecimalMark()
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.sliced(first, last - first);
+    return QLocale().decimalPoint() == u"," ? DecimalMark::Comma : DecimalMark::Point;
 }
 
-bool isDigit(QChar c)
+DateOrder localeDateOrder()
 {
-    return c >= u'0' && c <= u'9';
+    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype day = format.indexOf(u'd');
+    const qsizetype month = format.indexOf(u'M');
+    return month >= 0 && (day < 0 || month < day) ? DateOrder::MonthFirst : DateOrder::DayFirst;
 }
 
-// Reads `count` digits at `at` (1 or 2 where `flexible`), moving `at` past them.
-std::optional<int> digitsAt(QStringView text, qsizetype& at, int count, bool flexible = false)
+template <typename Enum> Enum onlyOr(unsigned bits, Enum fallback)
 {
-    int value = 0;
-    int read = 0;
-    while (read < count && at < text.size() && isDigit(text[at])) {
-        value = value * 10 + (text[at].unicode() - u'0');
-        ++at;
-        ++read;
+    for (const Enum e : { Enum(1), Enum(2) }) {
+        if (bits == static_cast<unsigned>(e))
+            return e;
     }
-    if (read == count || (flexible && read > 0))
-        return value;
-    return std::nullopt;
-}
-
-std::optional<std::int32_t> packedDate(int year, int month, int day)
-{
-    if (!QDate::isValid(year, month, day))
-        return std::nullopt;
-    return year * 10000 + month * 100 + day;
+    return fallback;
 }
 
 } // namespace
 
-std::optional<double> numberKey(QStringView text)
+QString kindName(ColumnKind kind)
 {
-    text = trimmedSpaces(text);
-    // Longer numbers than this are identifiers, which the text order already
-    // puts in numeric order by their digit runs.
-    constexpr qsizetype kLongest = 40;
-    if (text.isEmpty() || text.size() > kLongest)
-        return std::nullopt;
-    std::array<char, kLongest> ascii {};
-    qsizetype at = 0;
-    if (text[0] == u'+' || text[0] == u'-')
-        ascii[static_cast<std::size_t>(at++)] = static_cast<char>(text[0].unicode());
-    bool digits = false;
-    bool point = false;
-    for (qsizetype i = at; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (isDigit(c))
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            return std::nullopt;
-        ascii[static_cast<std::size_t>(i)] = static_cast<char>(c.unicode());
+    switch (kind) {
+    case ColumnKind::Number: return QStringLiteral("numbers");
+    case ColumnKind::Date: return QStringLiteral("dates");
+    case ColumnKind::Time: return QStringLiteral("times");
+    case ColumnKind::Text: break;
     }
-    if (!digits)
-        return std::nullopt;
-    // from_chars takes no '+', and neither "5." nor ".5" trouble it.
-    const char* begin = ascii.data() + (ascii[0] == '+' ? 1 : 0);
-    double value = 0;
-    const auto [end, error] = std::from_chars(begin, ascii.data() + text.size(), value);
-    if (error != std::errc() || end != ascii.data() + text.size())
-        return std::nullopt;
-    return value;
+    return QStringLiteral("text");
 }
 
-std::optional<std::int32_t> dateKey(QStringView text)
+QString describe(const ColumnType& type)
 {
-    text = trimmedSpaces(text);
-    if (text.size() < 8 || text.size() > 10)
-        return std::nullopt;
-    qsizetype at = 0;
-    if (isDigit(text[2]) && isDigit(text[3]) && text[4] == u'-') {
-        const auto year = digitsAt(text, at, 4);
-        const auto month = (++at, digitsAt(text, at, 2, true));
-        if (!year || !month || at >= text.size() || text[at] != u'-')
-            return std::nullopt;
-        const auto day = (++at, digitsAt(text, at, 2, true));
-        if (!day || at != text.size())
-            return std::nullopt;
-        return packedDate(*year, *month, *day);
-    }
-    const auto day = digitsAt(text, at, 2, true);
-    if (!day || at >= text.size() || (text[at] != u'-' && text[at] != u'/'))
-        return std::nullopt;
-    const QChar separator = text[at++];
-    const auto month = digitsAt(text, at, 2, true);
-    if (!month || at >= text.size() || text[at] != separator)
-        return std::nullopt;
-    const auto year = (++at, digitsAt(text, at, 4));
-    if (!year || at != text.size())
-        return std::nullopt;
-    return packedDate(*year, *month, *day);
+    QString text = kindName(type.kind);
+    if (type.kind == ColumnKind::Number && type.decimalMark == DecimalMark::Comma)
+        text += QStringLiteral(", decimal comma");
+    if (type.kind == ColumnKind::Date && type.slashedDates)
+        text += type.dateOrder == DateOrder::MonthFirst ? QStringLiteral(", month first")
+                                                        : QStringLiteral(", day first");
+    return text;
+}
+
+bool isMissingValue(QStringView text)
+{
+    static constexpr std::array<QStringView, 10> kMissing
+        = { u"NA", u"N/A", u"n/a", u"NaN", u"null", u"NULL", u"None", u"-", u"?", u"." };
+    text = text.trimmed();
+    return text.isEmpty()
+        || (text.size() <= 4 && std::find(kMissing.begin(), kMissing.end(), text) != kMissing.end());
 }
 
 void ColumnClassifier::take(QStringView text)
 {
     ++m_taken;
-    if (text.isEmpty() || (!m_numbers && !m_dates))
+    if ((m_marks == 0 && m_orders == 0 && !m_times) || isMissingValue(text))
         return;
     m_anyValue = true;
-    if (m_numbers && !numberKey(text))
-        m_numbers = false;
-    if (m_dates && !dateKey(text))
-        m_dates = false;
+    if (m_marks != 0)
+        takeNumber(text);
+    if (m_orders != 0)
+        takeDate(text);
+    if (m_times && !timeKey(text))
+        m_times = false;
 }
 
-ColumnKind ColumnClassifier::kind() const
+void ColumnClassifier::takeNumber(QStringView text)
 {
-    if (m_anyValue && m_numbers)
-        return ColumnKind::Number;
-    if (m_anyValue && m_dates)
-        return ColumnKind::Date;
-    return ColumnKind::Text;
+    const NumberShape shape = numberShape(text);
+    m_marks &= shape.marks;
+    if (m_marks == 0)
+        return;
+    // A currency or '%' is the column's: every number has the same one, or none.
+    if (!m_affixSeen) {
+        m_affixSeen = true;
+        m_prefix = shape.prefix.toString();
+        m_suffix = shape.suffix.toString();
+    } else if (shape.prefix != m_prefix || shape.suffix != m_suffix) {
+        m_marks = 0;
+    }
+}
+
+void ColumnClassifier::takeDate(QStringView text)
+{
+    const DateShape shape = dateShape(text);
+    m_orders &= shape.orders;
+    m_slashed = m_slashed || shape.slashed;
+}
+
+ColumnType ColumnClassifier::type() const
+{
+    ColumnType type;
+    if (!m_anyValue)
+        return type;
+    if (m_marks != 0) {
+        type.kind = ColumnKind::Number;
+        type.decimalMark = onlyOr(m_marks, localeDecimalMark());
+    } else if (m_orders != 0) {
+        type.kind = ColumnKind::Date;
+        type.dateOrder = onlyOr(m_orders, localeDateOrder());
+        type.slashedDates = m_slashed;
+    } else if (m_times) {
+        type.kind = ColumnKind::Time;
+    }
+    return type;
 }
 
 } // namespace report

@@ -202,14 +202,14 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
         return;
     std::deque<QString> owned;
     WidenedTexts wide;
-    const ColumnKind kind = kindOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned, wide), kind, m_sortOrder);
+    const ColumnType type = typeOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
+    report::sortRows(rows, sortTexts(rows, owned, wide), type, m_sortOrder);
 }
 
-ColumnKind ReportModel::kindOf(std::int32_t item) const
+ColumnType ReportModel::typeOf(std::int32_t item) const
 {
     if (item < 0)
-        return ColumnKind::Text;
+        return {};
     const auto index = static_cast<std::size_t>(item);
     if (m_kinds.size() <= index)
         m_kinds.resize(index + 1);
@@ -222,7 +222,7 @@ ColumnKind ReportModel::kindOf(std::int32_t item) const
         else
             kind.take(displayText(r, item));
     }
-    return kind.kind();
+    return kind.type();
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
@@ -260,29 +260,66 @@ std::vector<QStringView> ReportModel::sortTexts(
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        // Strings are read in place; only the rare item of another kind is
-        // converted. Null and empty items hold no text.
         const std::vector<TextStart>& starts = m_items[i].starts;
         if (record >= starts.size() || starts[record] == kNoItem)
             return false;
-        const TextStart start = starts[record];
-        if (start != kNotText) {
-            // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
-            const auto match = [&](auto text) {
-                if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-                    return filter.matchesReadingAhead(text);
-                else
-                    return filter.matches(text);
-            };
-            if (m_items[i].texts.visit(start, match))
-                return true;
-            continue;
-        }
-        const automation::Variant value = m_otherValues.value(keyOf(record, i));
-        if (!value.isNull() && !value.isEmpty() && filter.matches(value.toString()))
+        if (itemMatches(record, i, filter))
             return true;
     }
     return false;
+}
+
+bool ReportModel::itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const
+{
+    // Strings are read in place; only the rare item of another kind is
+    // converted. Null and empty items hold no text.
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    if (record >= starts.size() || starts[record] == kNoItem)
+        return false;
+    const TextStart start = starts[record];
+    if (start != kNotText) {
+        // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
+        const auto match = [&](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                return filter.matchesReadingAhead(text);
+            else
+                return filter.matches(text);
+        };
+        return m_items[item].texts.visit(start, match);
+    }
+    const automation::Variant value = m_otherValues.value(keyOf(record, item));
+    return !value.isNull() && !value.isEmpty() && filter.matches(value.toString());
+}
+
+QList<std::int32_t> ReportModel::recordsHolding(const QString& text) const
+{
+    const TextFilter filter(text);
+    std::vector<std::int32_t> scratch;
+    return collectRows(
+        recordCount(), [&](std::size_t r) { return filter.isEmpty() || matches(r, filter); }, scratch);
+}
+
+bool ReportModel::holdsText(std::size_t record, const QString& text, std::int64_t item) const
+{
+    const TextFilter filter(text);
+    if (item < 0)
+        return filter.isEmpty() || matches(record, filter);
+    return hasItem(record, item) && (filter.isEmpty() || itemMatches(record, std::size_t(item), filter));
+}
+
+bool ReportModel::showRecord(std::int32_t record)
+{
+    if (!m_rows.contains(record))
+        return false;
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]->recordToShow(record);
+    return true;
+}
+
+void ReportModel::setMatchMarker(automation::RefPtr<automation::Dispatch> marker)
+{
+    m_matchMarker = std::move(marker);
+    notify(&ReportModelListener::matchMarkerChanged);
 }
 
 void ReportModel::setAppearance(const AppearanceSettings& settings)

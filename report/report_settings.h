@@ -28,7 +28,7 @@ struct GridSettings {
     bool columnsMovable = false; // 27
     bool fullRowSelection = false; // 29
     bool rowNumbersVisible = false; // 70
-    bool multipleSelection = false; // 71: a plain click toggles
+    bool clickTogglesSelection = false; // 71: a plain click toggles
 
     bool operator==(const GridSettings&) const = default;
 };

@@ -1,7 +1,7 @@
 #include "report/report_view.h"
 
 #include "report/cell_delegate.h"
-#include "report/column_layout.h"
+#include "report/column_sizer.h"
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
 #include "report/report_table_model.h"
@@ -13,15 +13,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-#include <QStyle>
-
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <numeric>
 
 namespace report {
 
@@ -31,6 +25,7 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     , m_tableModel(new ReportTableModel(m_model, this))
     , m_noRowsNote(new QLabel(tr("No records match"), viewport()))
     , m_style(new GridStyle(this))
+    , m_sizer(new ColumnSizer(*this, *m_model, this))
 {
     setModel(m_tableModel);
     setItemDelegate(new CellDelegate(this));
@@ -49,6 +44,8 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     m_noRowsNote->hide();
     m_shownSort = { m_model->sortColumn(), m_model->sortOrder() };
     keepStateAcrossResets();
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current) { keepCurrentRecord(current); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -62,6 +59,27 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
 ReportView::~ReportView()
 {
     m_model->removeListener(this);
+    m_model->setCurrentRecord(-1);
+}
+
+void ReportView::keepCurrentRecord(const QModelIndex& current)
+{
+    m_model->setCurrentRecord(current.isValid() ? m_tableModel->recordAt(current.row()) : -1);
+}
+
+void ReportView::matchMarkerChanged()
+{
+    viewport()->update();
+}
+
+void ReportView::recordToShow(std::int32_t record)
+{
+    const int row = m_tableModel->rowsOf({ record }).front();
+    if (row < 0)
+        return;
+    const QModelIndex cell = m_tableModel->index(row, std::max(currentIndex().column(), 0));
+    setCurrentIndex(cell);
+    scrollTo(cell);
 }
 
 void ReportView::keepStateAcrossResets()
@@ -106,13 +124,6 @@ void ReportView::setUpHeaders()
     columns.setSortIndicatorShown(true);
     columns.setSortIndicatorClearable(true);
     columns.setSortIndicator(-1, Qt::AscendingOrder);
-    columns.viewport()->installEventFilter(this);
-    // A double click on a column border fits the column to the rows in
-    // sight, as Qt's views do, but through the weights; rows keep their height.
-    disconnect(&columns, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
-    disconnect(&rows, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
-    connect(&columns, &QHeaderView::sectionHandleDoubleClicked, this, &ReportView::fitColumn);
-    connect(&columns, &QHeaderView::sectionResized, this, &ReportView::takeDraggedWidth);
     connect(&columns, &QHeaderView::sortIndicatorChanged, this, &ReportView::requestSort);
     // A header click sorts; it does not also select the column, as Qt's
     // own sorting views do not.
@@ -125,7 +136,7 @@ bool ReportView::viewportEvent(QEvent* event)
     // The viewport changes width with the view and when the vertical scroll
     // bar comes or goes; either way the columns must fill it again.
     if (event->type() == QEvent::Resize) {
-        layOutColumns();
+        m_sizer->layOut();
         m_noRowsNote->setGeometry(viewport()->rect());
     }
     return QTableView::viewportEvent(event);
@@ -138,7 +149,13 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Copy)) {
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
-            QGuiApplication::clipboard()->setText(tabSeparatedRows(*m_tableModel, rows, shownColumns()));
+            const std::vector<int> columns = m_sizer->shownColumns();
+            QStringList captions;
+            for (const int column : columns)
+                captions << m_model->column(static_cast<std::size_t>(column)).caption;
+            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
+                         captions },
+                this, m_copyProgressAfter);
             event->accept();
             return;
         }
@@ -146,39 +163,14 @@ void ReportView::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
-bool ReportView::eventFilter(QObject* watched, QEvent* event)
-{
-    // Only a width the user drags becomes a weight, never one that Qt or
-    // this view sets; a drag is the only way the mouse resizes a column.
-    if (watched == horizontalHeader()->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_headerPressed = true;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            m_headerPressed = false;
-    }
-    return QTableView::eventFilter(watched, event);
-}
-
 void ReportView::columnsChanged()
 {
-    // A file adds its columns one at a time; laying them all out again for
-    // each would cost the square of their number, so it is done once, when
-    // the event loop next turns.
-    if (m_layoutPending)
-        return;
-    m_layoutPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (m_layoutPending)
-                layOutColumns();
-        },
-        Qt::QueuedConnection);
+    m_sizer->layOutSoon();
 }
 
 void ReportView::rowsRebuilt()
 {
-    layOutColumns();
+    m_sizer->layOut();
     showSortIndicator();
     updateNoRowsNote();
 }
@@ -199,7 +191,7 @@ void ReportView::applySettings()
     verticalHeader()->setVisible(grid.rowNumbersVisible);
     // Shift and Ctrl choose rows as on every desktop; the setting makes a
     // plain click add a row or take it away.
-    setSelectionMode(grid.multipleSelection ? MultiSelection : ExtendedSelection);
+    setSelectionMode(grid.clickTogglesSelection ? MultiSelection : ExtendedSelection);
     applyAppearance(m_model->appearance());
 }
 
@@ -239,141 +231,6 @@ void ReportView::applyColors(const AppearanceSettings& settings)
     QPalette notePalette = m_noRowsNote->palette();
     notePalette.setColor(QPalette::WindowText, look.text);
     m_noRowsNote->setPalette(notePalette);
-}
-
-std::vector<int> ReportView::shownColumns() const
-{
-    const QHeaderView& header = *horizontalHeader();
-    std::vector<int> shown;
-    for (int visual = 0; visual < header.count(); ++visual) {
-        const int c = header.logicalIndex(visual);
-        if (m_model->column(static_cast<std::size_t>(c)).visible)
-            shown.push_back(c);
-    }
-    return shown;
-}
-
-int ReportView::minimumWidthOf(int column) const
-{
-    // About eight characters, or the caption where that is shorter, so that
-    // no column shrinks to an ellipsis.
-    const QHeaderView& header = *horizontalHeader();
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const int eight = 8 * characterWidth() + 2 * margin;
-    const QString& caption = m_model->column(static_cast<std::size_t>(column)).caption;
-    const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
-    return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
-}
-
-double ReportView::pixelsPerWeight() const
-{
-    // The sample's weight of 250 is about eight characters wide, so that a
-    // file's columns weighted by their contents get room for it.
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    return (8 * characterWidth() + 2 * margin) / 250.0;
-}
-
-int ReportView::characterWidth() const
-{
-    // Digits are wider than the average character in many fonts, and whole
-    // columns of them are common.
-    const QFontMetrics& metrics = fontMetrics();
-    return std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
-}
-
-int ReportView::layoutWidth(const std::vector<double>& weights) const
-{
-    // Columns whose weights ask for more than the view has keep that width
-    // and the view scrolls; otherwise they share the view's width.
-    const double asked = std::accumulate(weights.begin(), weights.end(), 0.0) * pixelsPerWeight();
-    return std::max(viewport()->width(), static_cast<int>(std::lround(std::min<double>(asked, INT_MAX / 2))));
-}
-
-void ReportView::layOutColumns()
-{
-    m_layoutPending = false;
-    const QScopedValueRollback guard(m_layingOut, true);
-    // Inserting a column can resize the viewport before the grid says the
-    // column came, so new columns take their weight here, whoever calls.
-    for (auto c = m_weights.size(); c < static_cast<std::size_t>(m_tableModel->columnCount()); ++c) {
-        m_weights.push_back(std::max(0, m_model->column(c).width));
-        m_minimums.push_back(minimumWidthOf(static_cast<int>(c)));
-    }
-    for (int c = 0; c < m_tableModel->columnCount(); ++c)
-        setColumnHidden(c, !m_model->column(static_cast<std::size_t>(c)).visible);
-    const std::vector<int> shown = shownColumns();
-    std::vector<double> weights;
-    for (const int c : shown)
-        weights.push_back(m_weights[static_cast<std::size_t>(c)]);
-    applySizes(shown, shareOut(layoutWidth(weights), weights, minimumsOf(shown)));
-}
-
-std::vector<int> ReportView::minimumsOf(const std::vector<int>& columns) const
-{
-    std::vector<int> minimums;
-    minimums.reserve(columns.size());
-    for (const int c : columns)
-        minimums.push_back(m_minimums[static_cast<std::size_t>(c)]);
-    return minimums;
-}
-
-void ReportView::takeDraggedWidth(int column, int oldSize, int newSize)
-{
-    if (m_layingOut || !m_headerPressed)
-        return;
-    resizeByUser(column, oldSize, newSize);
-}
-
-void ReportView::fitColumn(int column)
-{
-    // Fitted to the rows in sight and the caption, but never wider than the
-    // view, so that one long value does not push the rest out of reach.
-    const int content = std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
-    const int size = std::min(content, std::max(viewport()->width(), 1));
-    const int oldSize = horizontalHeader()->sectionSize(column);
-    resizeByUser(column, oldSize, std::max(size, m_minimums[static_cast<std::size_t>(column)]));
-}
-
-void ReportView::resizeByUser(int column, int oldSize, int newSize)
-{
-    const int viewWidth = viewport()->width();
-    if (viewWidth <= 0 || column < 0 || static_cast<std::size_t>(column) >= m_minimums.size())
-        return;
-    const std::vector<int> shown = shownColumns();
-    const auto at = std::find(shown.begin(), shown.end(), column);
-    if (at == shown.end())
-        return;
-    std::vector<int> sizes;
-    double total = 0;
-    for (const int c : shown) {
-        sizes.push_back(c == column ? oldSize : horizontalHeader()->sectionSize(c));
-        total += m_weights[static_cast<std::size_t>(c)];
-    }
-    const auto dragged = static_cast<std::size_t>(at - shown.begin());
-    sizes = sizesAfterDrag(viewWidth, sizes, dragged, newSize, minimumsOf(shown));
-    // Columns that fit keep sharing the view in their new proportions, in
-    // the grid's units; columns wider than the view ask for their widths
-    // exactly, so that they stay so until a drag narrows them again.
-    const int length = std::accumulate(sizes.begin(), sizes.end(), 0);
-    const double perPixel = 1.0 / pixelsPerWeight();
-    const std::vector<double> weights
-        = weightsOf(sizes, length > viewWidth ? length * perPixel : std::min(total, viewWidth * perPixel));
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        m_weights[static_cast<std::size_t>(shown[i])] = weights[i];
-    const QScopedValueRollback guard(m_layingOut, true);
-    applySizes(shown, sizes);
-}
-
-void ReportView::applySizes(const std::vector<int>& columns, const std::vector<int>& sizes)
-{
-    // The header places its sections again after each resize while it
-    // updates; with updates off, one pass places them all.
-    QHeaderView& header = *horizontalHeader();
-    const bool updating = header.updatesEnabled();
-    header.setUpdatesEnabled(false);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        header.resizeSection(columns[i], sizes[i]);
-    header.setUpdatesEnabled(updating);
 }
 
 void ReportView::requestSort(int column, Qt::SortOrder order)

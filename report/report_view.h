@@ -9,15 +9,13 @@
 // and takes itself off the model's listeners when it goes, so the model
 // never calls into a destroyed view. It shows the settings documented in
 // report_grid.h once loading has finished (member 17), and keeps the column
-// widths proportional to their weights whenever its width changes, none
-// narrower than about eight characters; columns that do not fit scroll.
+// widths proportional to their weights (column_sizer.h).
 //
 // It is built for a million rows: every row has the same height and no row
 // is sized by content, so a rebuild costs no layout of rows; a cell paints
 // only the part of its value cell_text.h lets it show. What the user did
-// survives a rebuild: a column width dragged, or fitted by a double click on
-// its border, becomes that column's weight, and the selection, current cell
-// and top row are kept by record. Ctrl+C copies the selected rows (row_copy.h).
+// survives a rebuild: a column width dragged or fitted stays, and the
+// selection, current cell and top row are kept by record. Ctrl+C copies the selected rows (row_copy.h).
 // A header click sorts by that column; a second click reverses the order and
 // a third goes back to the file's order. After a sort the view goes to the
 // top, or keeps the current row in view when rows are selected; after a
@@ -30,6 +28,7 @@
 
 #include <QTableView>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -38,6 +37,7 @@ class QLabel;
 
 namespace report {
 
+class ColumnSizer;
 class GridStyle;
 class ReportTableModel;
 
@@ -50,16 +50,20 @@ public:
 
     /// The item model the view shows; owned by the view.
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
+    /// How long a Ctrl+C runs before its progress shows; tests make it 0.
+    void setCopyProgressAfter(std::chrono::milliseconds after) { m_copyProgressAfter = after; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void columnsChanged() override;
     void rowsRebuilt() override;
     void settingsChanged() override;
+    void matchMarkerChanged() override;
+    void recordToShow(std::int32_t record) override;
+    void keepCurrentRecord(const QModelIndex& current);
 
     void setUpHeaders();
     void keepStateAcrossResets();
@@ -68,42 +72,21 @@ private:
     void applyAppearance(const AppearanceSettings& settings);
     void applyColors(const AppearanceSettings& settings);
 
-    /// The shown columns, left to right as the header shows them.
-    [[nodiscard]] std::vector<int> shownColumns() const;
-    [[nodiscard]] int minimumWidthOf(int column) const;
-    [[nodiscard]] std::vector<int> minimumsOf(const std::vector<int>& columns) const;
-    /// The width a character is taken to have, for widths in characters.
-    [[nodiscard]] int characterWidth() const;
-    /// Pixels for one unit of a column's weight.
-    [[nodiscard]] double pixelsPerWeight() const;
-    /// The width columns of `weights` share: the view's, or what the weights
-    /// ask for where that is more.
-    [[nodiscard]] int layoutWidth(const std::vector<double>& weights) const;
-    void layOutColumns();
-    void takeDraggedWidth(int column, int oldSize, int newSize);
-    void fitColumn(int column);
-    void resizeByUser(int column, int oldSize, int newSize);
-    void applySizes(const std::vector<int>& columns, const std::vector<int>& sizes);
-
     void requestSort(int column, Qt::SortOrder order);
     void showSortIndicator();
     void updateNoRowsNote();
 
     automation::RefPtr<ReportModel> m_model;
+    std::chrono::milliseconds m_copyProgressAfter { 300 };
     ReportTableModel* m_tableModel;
     QLabel* m_noRowsNote;
     /// The cells' and grid lines' colours; owned by the view.
     GridStyle* m_style;
-    /// Each column's weight, the grid's own until the user drags its width.
-    std::vector<double> m_weights;
-    /// Each column's least width in pixels, from the font and its caption.
-    std::vector<int> m_minimums;
-    bool m_layoutPending = false;
+    /// The columns' widths; owned by the view.
+    ColumnSizer* m_sizer;
     std::optional<KeptViewState> m_kept;
     /// The order the rows were in at the last reset, to tell a sort from a rebuild.
     std::pair<int, Qt::SortOrder> m_shownSort { -1, Qt::AscendingOrder };
-    bool m_layingOut = false;
-    bool m_headerPressed = false;
 };
 
 } // namespace report

@@ -38,12 +38,15 @@ using threads::usableCpus;
 /// Below this many records per thread, starting a thread costs more than it saves.
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
 
-/// The indices r in [0, count) for which keep(r) is true, in order, using up
-/// to `threads` threads. `scratch` is working memory that a caller may keep
-/// from one call to the next, so that its pages are not faulted in afresh.
-template <typename Keep>
-[[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
-    std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
+/// The rows of [0, count) cut into one contiguous block per thread, up to
+/// `threads`: scanBlock(begin, end, out) writes the kept indices of [begin,
+/// end) from `out` on and returns how many it kept, and the blocks' rows are
+/// joined in block order. The blocks run on CollectorPool, the caller's
+/// thread taking part; the first exception a block throws is rethrown once
+/// every block has finished. `scratch` is working memory, as below.
+template <typename ScanBlock>
+[[nodiscard]] QList<std::int32_t> collectBlocks(
+    std::size_t count, const ScanBlock& scanBlock, std::vector<std::int32_t>& scratch, unsigned threads)
 {
     // Rows are 32-bit record indices.
     if (count > std::size_t { std::numeric_limits<std::int32_t>::max() })
@@ -55,23 +58,18 @@ template <typename Keep>
     std::vector<std::size_t> kept(blocks, 0);
     std::vector<std::exception_ptr> errors(blocks);
     const auto blockStart = [&](std::size_t block) { return count * block / blocks; };
-    const auto collectBlock = [&](std::size_t block) {
+    const auto runBlock = [&](std::size_t block) {
         try {
-            std::int32_t* out = scratch.data() + blockStart(block);
-            std::size_t n = 0;
-            for (std::size_t r = blockStart(block), end = blockStart(block + 1); r < end; ++r) {
-                out[n] = static_cast<std::int32_t>(r);
-                n += keep(r) ? 1 : 0;
-            }
-            kept[block] = n;
+            const std::size_t begin = blockStart(block);
+            kept[block] = scanBlock(begin, blockStart(block + 1), scratch.data() + begin);
         } catch (...) {
             errors[block] = std::current_exception();
         }
     };
     if (blocks == 1)
-        collectBlock(0);
+        runBlock(0);
     else
-        CollectorPool::shared()->run(blocks, collectBlock);
+        CollectorPool::shared()->run(blocks, runBlock);
     for (const std::exception_ptr& error : errors) {
         if (error)
             std::rethrow_exception(error);
@@ -84,6 +82,26 @@ template <typename Keep>
     for (std::size_t block = 0; block < blocks; ++block)
         at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
     return rows;
+}
+
+/// The indices r in [0, count) for which keep(r) is true, in order, using up
+/// to `threads` threads. `scratch` is working memory that a caller may keep
+/// from one call to the next, so that its pages are not faulted in afresh.
+template <typename Keep>
+[[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
+    std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
+{
+    return collectBlocks(
+        count,
+        [&keep](std::size_t begin, std::size_t end, std::int32_t* out) {
+            std::size_t n = 0;
+            for (std::size_t r = begin; r < end; ++r) {
+                out[n] = static_cast<std::int32_t>(r);
+                n += keep(r) ? 1 : 0;
+            }
+            return n;
+        },
+        scratch, threads);
 }
 
 /// As above, with working memory of its own.

@@ -1,22 +1,63 @@
 #include "report/row_copy.h"
 
+#include "report/report_model.h"
+
 #include <QAbstractItemModel>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QItemSelection>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace report {
 namespace {
 
-template <typename TextOf>
-void appendLine(QString& out, const std::vector<int>& columns, const TextOf& textOf)
+bool needsQuotes(QStringView text)
 {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0)
-            out += u'\t';
-        out += tabSeparatedField(textOf(columns[i]));
+    return std::any_of(text.begin(), text.end(),
+        [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u'"'; });
+}
+
+// At most three bytes for each UTF-16 unit, encoded in place.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 3 * text.size());
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char* end = encoder.appendToBuffer(out.data() + start, text);
+    out.resize(end - out.constData());
+}
+
+void appendField(QByteArray& out, QStringView text)
+{
+    if (!needsQuotes(text)) {
+        appendUtf8(out, text);
+        return;
     }
-    out += u'\n';
+    out += '"';
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype quote = text.indexOf(u'"', at);
+        const qsizetype end = quote < 0 ? text.size() : quote + 1;
+        appendUtf8(out, text.sliced(at, end - at));
+        if (quote >= 0)
+            out += '"';
+        at = end;
+    }
+    out += '"';
+}
+
+template <typename TextOf> void appendUtf8Line(QByteArray& out, qsizetype columns, const TextOf& textOf)
+{
+    for (qsizetype i = 0; i < columns; ++i) {
+        if (i > 0)
+            out += '\t';
+        appendField(out, textOf(i));
+    }
+    out += '\n';
 }
 
 } // namespace
@@ -37,26 +78,60 @@ std::vector<int> wholeRowsOf(const QItemSelection& selection, int columnCount)
     return rows;
 }
 
-QString tabSeparatedField(const QString& text)
+QByteArray tabSeparatedUtf8(
+    const QStringList& captions, qsizetype rowCount, const CopiedText& textOf, const CopyGoesOn& goOn)
 {
-    const bool quoted = std::any_of(text.begin(), text.end(),
-        [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\r' || c == u'"'; });
-    if (!quoted)
-        return text;
-    QString field = text;
-    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + field + u'"';
+    QByteArray out;
+    appendUtf8Line(out, captions.size(), [&](qsizetype column) { return captions[column]; });
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        if (row % 256 == 0 && !goOn(row))
+            return {};
+        appendUtf8Line(out, captions.size(), [&](qsizetype column) { return textOf(row, column); });
+    }
+    // Growing as it went, the text may have up to as much room again spare.
+    out.squeeze();
+    return out;
 }
 
-QString tabSeparatedRows(
-    const QAbstractItemModel& model, const std::vector<int>& rows, const std::vector<int>& columns)
+void copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter)
 {
-    QString out;
-    appendLine(out, columns,
-        [&](int column) { return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); });
-    for (const int row : rows)
-        appendLine(out, columns, [&](int column) { return model.index(row, column).data().toString(); });
-    return out;
+    QProgressDialog progress(QObject::tr("Copying %L1 rows…").arg(copied.rows.size()), QObject::tr("Cancel"),
+        0, static_cast<int>(copied.rows.size()), parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(static_cast<int>(showProgressAfter.count()));
+    progress.setAutoReset(false);
+    // Esc rejects a dialog, which for a progress dialog only hides it.
+    QObject::connect(&progress, &QDialog::rejected, &progress, &QProgressDialog::cancel);
+    progress.setValue(0);
+    QElapsedTimer clock;
+    clock.start();
+    const auto goOn = [&](qsizetype done) {
+        // The bar moves, and the window repaints and reads Esc, a few times a frame.
+        if (clock.elapsed() >= 15) {
+            progress.setValue(static_cast<int>(std::max<qsizetype>(done, 1)));
+            clock.restart();
+        }
+        return !progress.wasCanceled();
+    };
+    const ReportModel& model = copied.model;
+    QByteArray text = tabSeparatedUtf8(
+        copied.captions, qsizetype(copied.rows.size()),
+        [&](qsizetype row, qsizetype column) {
+            return model.displayText(std::size_t(copied.records(copied.rows[std::size_t(row)])),
+                model.column(std::size_t(copied.columns[std::size_t(column)])).itemIndex);
+        },
+        goOn);
+    if (!progress.wasCanceled())
+        QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+}
+
+std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8)
+{
+    auto data = std::make_unique<QMimeData>();
+    // QMimeData reads "text/plain" as UTF-8; both formats share the bytes.
+    data->setData(QStringLiteral("text/plain;charset=utf-8"), utf8);
+    data->setData(QStringLiteral("text/plain"), utf8);
+    return data;
 }
 
 } // namespace report

@@ -1,12 +1,16 @@
 #include "report/row_order.h"
 
+#include "report/collation_keys.h"
+
 #include <QLocale>
 #include <QString>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numeric>
 
 namespace report {
@@ -64,6 +68,7 @@ struct SortEntry {
     AsciiCollation::Prefix prefix;
     std::int32_t record;
     std::uint32_t text;
+    bool whole = false; // whether the prefix holds all that orders the text
 };
 
 template <typename CompareTexts>
@@ -77,6 +82,10 @@ void sortEntries(std::vector<SortEntry>& entries, Qt::SortOrder order, const Com
             if (a.prefix.words[k] != b.prefix.words[k])
                 return (a.prefix.words[k] < b.prefix.words[k]) == (sign > 0);
         }
+        // Equal texts are common (a name in many records); where both
+        // prefixes are whole they are equal without a look at the texts.
+        if (a.whole && b.whole)
+            return a.record < b.record;
         if (const int byText = compareTexts(a.text, b.text) * sign)
             return byText < 0;
         return a.record < b.record;
@@ -87,12 +96,23 @@ void sortByAscii(std::vector<SortEntry>& entries, const std::vector<QStringView>
     const AsciiCollation& collation, Qt::SortOrder order)
 {
     for (SortEntry& entry : entries)
-        entry.prefix = collation.prefix(texts[entry.text]);
+        entry.prefix = collation.prefix(texts[entry.text], &entry.whole);
     sortEntries(entries, order,
         [&](std::uint32_t a, std::uint32_t b) { return collation.compare(texts[a], texts[b]); });
 }
 
-void sortByCollator(
+// A key's first 32 bytes, and whether that is all of it.
+AsciiCollation::Prefix keyPrefix(const char* key, bool& whole)
+{
+    AsciiCollation::Prefix prefix;
+    std::size_t k = 0;
+    for (; k < 32 && key[k] != 0; ++k)
+        prefix.words[k / 8] |= std::uint64_t { static_cast<unsigned char>(key[k]) } << (56 - 8 * (k % 8));
+    whole = key[k] == 0;
+    return prefix;
+}
+
+void sortByQCollator(
     std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
 {
     const QCollator collator = textCollator();
@@ -101,6 +121,36 @@ void sortByCollator(
     for (const QStringView text : texts)
         keys.push_back(collator.sortKey(text.toString()));
     sortEntries(entries, order, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); });
+}
+
+// ICU's keys, made on the kept threads; QCollator's, on this one, should
+// ICU refuse the locale.
+void sortByCollator(
+    std::vector<SortEntry>& entries, const std::vector<QStringView>& texts, Qt::SortOrder order)
+{
+    const CollationKeys keys(texts, *CollectorPool::shared());
+    if (!keys.isValid()) {
+        sortByQCollator(entries, texts, order);
+        return;
+    }
+    for (SortEntry& entry : entries)
+        entry.prefix = keyPrefix(keys.key(entry.text), entry.whole);
+    sortEntries(entries, order,
+        [&](std::uint32_t a, std::uint32_t b) { return std::strcmp(keys.key(a), keys.key(b)); });
+}
+
+// The tables made so far, by locale name. A table, once made, never changes
+// or goes, so a pointer to it stays good without the lock; only finding and
+// making one takes the lock, whichever thread asks.
+struct MadeTables {
+    std::mutex mutex;
+    std::map<QString, std::unique_ptr<AsciiCollation>> tables;
+};
+
+MadeTables& madeTables()
+{
+    static MadeTables made;
+    return made;
 }
 
 } // namespace
@@ -118,9 +168,10 @@ QCollator textCollator()
 
 const AsciiCollation* AsciiCollation::forDefaultLocale()
 {
-    static std::map<QString, std::unique_ptr<AsciiCollation>> made;
+    MadeTables& made = madeTables();
     const QString locale = QLocale().name();
-    if (const auto found = made.find(locale); found != made.end())
+    const std::lock_guard lock(made.mutex);
+    if (const auto found = made.tables.find(locale); found != made.tables.end())
         return found->second.get();
 
     const QCollator collator = textCollator();
@@ -145,7 +196,7 @@ const AsciiCollation* AsciiCollation::forDefaultLocale()
     }
     if (!table->digitsAreContiguous() || !table->agreesWithCollator())
         table.reset();
-    return made.emplace(locale, std::move(table)).first->second.get();
+    return made.tables.emplace(locale, std::move(table)).first->second.get();
 }
 
 bool AsciiCollation::agreesWithCollator() const
@@ -243,7 +294,7 @@ int AsciiCollation::compare(QStringView a, QStringView b) const
     }
 }
 
-AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
+AsciiCollation::Prefix AsciiCollation::prefix(QStringView text, bool* whole) const
 {
     // Names share their first syllables often enough that eight characters
     // would leave many ties to the full comparison. A run of digits goes in
@@ -251,7 +302,8 @@ AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
     // any leading zeros, then those digits.
     std::array<std::uint8_t, 32> bytes {};
     std::size_t taken = 0;
-    for (qsizetype i = 0; i < text.size() && taken < bytes.size();) {
+    qsizetype i = 0;
+    while (i < text.size() && taken < bytes.size()) {
         const std::uint8_t rank = m_rank[text[i].unicode()];
         if (rank == 0) {
             ++i;
@@ -277,6 +329,8 @@ AsciiCollation::Prefix AsciiCollation::prefix(QStringView text) const
         if (i < end)
             break;
     }
+    if (whole)
+        *whole = i == text.size();
     Prefix packed;
     for (std::size_t k = 0; k < bytes.size(); ++k)
         packed.words[k / 8] |= std::uint64_t { bytes[k] } << (56 - 8 * (k % 8));
@@ -307,12 +361,20 @@ void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& t
     putBack(rows, sorted, last);
 }
 
-void sortRows(
-    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order)
+void sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order)
 {
-    switch (kind) {
-    case ColumnKind::Number: sortByKey(rows, texts, numberKey, order); break;
-    case ColumnKind::Date: sortByKey(rows, texts, dateKey, order); break;
+    switch (type.kind) {
+    case ColumnKind::Number:
+        sortByKey(
+            rows, texts, [mark = type.decimalMark](QStringView text) { return numberKey(text, mark); },
+            order);
+        break;
+    case ColumnKind::Date:
+        sortByKey(
+            rows, texts, [by = type.dateOrder](QStringView text) { return dateKey(text, by); }, order);
+        break;
+    case ColumnKind::Time: sortByKey(rows, texts, timeKey, order); break;
     case ColumnKind::Text: sortRowsByText(rows, texts, order); break;
     }
 }

@@ -6,7 +6,7 @@
 // Empty values go last in either direction, and ties stay in record order.
 //
 //   std::vector<QStringView> texts = ...;          // texts[i] is the text of rows[i]
-//   sortRows(rows, texts, ColumnKind::Number, Qt::AscendingOrder);
+//   sortRows(rows, texts, classifier.type(), Qt::AscendingOrder);
 //   sortRowsByText(rows, texts, Qt::AscendingOrder);
 //
 // The C and POSIX locales have no collation of their own beyond code points,
@@ -18,8 +18,12 @@
 // character's collation rank made from the locale's own collator. It is used
 // only where the table has been checked against that collator on every
 // two-character string of ASCII, which catches contractions (such as "ch" in
-// Czech) and punctuation that the locale skips; elsewhere the collator's sort
-// keys decide. Both paths run on the GUI thread only.
+// Czech) and punctuation that the locale skips. Elsewhere ICU's sort keys
+// for the same locale and settings decide, made on the kept threads
+// (collation_keys.h). Both paths first compare a prefix kept with each row,
+// and where both rows' prefixes are whole, equal prefixes are equal texts,
+// so that many equal names cost no more than distinct ones. The tables are
+// made once per locale and kept for the process; any thread may ask for one.
 
 #include "report/column_kind.h"
 
@@ -41,7 +45,8 @@ namespace report {
 class AsciiCollation {
 public:
     /// The table for the default locale, or null when the locale orders ASCII
-    /// other than character by character. Made once per locale.
+    /// other than character by character. Made once per locale, by
+    /// whichever thread asks first; safe to call from any thread.
     [[nodiscard]] static const AsciiCollation* forDefaultLocale();
 
     /// Whether every unit of `text` is ASCII, so that compare() may judge it.
@@ -56,7 +61,9 @@ public:
         std::array<std::uint64_t, 4> words {}; // eight bytes each, the first in the high byte
         auto operator<=>(const Prefix&) const = default;
     };
-    [[nodiscard]] Prefix prefix(QStringView text) const;
+    /// `whole`, where given, says whether the prefix holds all of it, so
+    /// that equal whole prefixes are equal texts.
+    [[nodiscard]] Prefix prefix(QStringView text, bool* whole = nullptr) const;
 
 private:
     AsciiCollation() = default;
@@ -69,12 +76,12 @@ private:
 };
 
 /// Sorts `rows`, whose texts are `texts` (one per row, in the same order), by
-/// their values read as `kind` says, in `order`; rows with equal values keep
+/// their values read as `type` says, in `order`; rows with equal values keep
 /// record order (ascending record index) in either order, and rows with an
 /// empty text come last, in record order. A text that does not read as
-/// `kind` counts as empty.
-void sortRows(
-    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, ColumnKind kind, Qt::SortOrder order);
+/// `type`, a missing value among them, counts as empty.
+void sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order);
 
 /// sortRows() for a text column.
 void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order);

@@ -54,7 +54,8 @@ void TextColumn::openChunk(bool latin1, qsizetype units)
         throw std::length_error("a grid column holds too much text");
     // A text longer than a chunk gets a chunk of its own, so offsets in a
     // chunk always fit their bits.
-    const qsizetype capacity = std::max(units, kChunkUnits);
+    OpenChunk& open = m_open[latin1 ? 1 : 0];
+    const qsizetype capacity = std::max(units, open.nextCapacity);
     automation::RefPtr<automation::TextBlock> block = latin1
         ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
         : automation::TextBlock::make(capacity);
@@ -62,7 +63,7 @@ void TextColumn::openChunk(bool latin1, qsizetype units)
         std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
     const void* bytes = block->data();
     m_chunks.push_back({ bytes, latin1, std::move(block) });
-    m_open[latin1 ? 1 : 0] = { m_chunks.size() - 1, 0, capacity };
+    open = { m_chunks.size() - 1, 0, capacity, std::min(2 * capacity, kChunkUnits) };
 }
 
 QString TextColumn::string(TextStart start) const

@@ -12,7 +12,10 @@
 // the size and with half the bytes for a scan to read; any other goes in
 // UTF-16. Each form has chunks of its own, so a column may mix them and no
 // chunk is left part empty when the form changes from one text to the next.
-// Chunks are of fixed size and never moved or reallocated, so a text handed
+// A column's first chunk of each form is small and each next one twice the
+// size, up to a fixed size, so that a column of a few short texts costs a
+// few hundred bytes, not a whole chunk: a file of a million columns and one
+// record is a million small blocks. Chunks are never moved or reallocated, so a text handed
 // out can share its chunk: it holds a reference to the chunk and keeps it
 // alive after the column is gone. A chunk is only ever appended to beyond the
 // texts already in it, so what a string sees never changes; writing to such
@@ -92,6 +95,7 @@ private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;
     // Units in a chunk of either form: bytes for Latin-1, UTF-16 units else.
     static constexpr qsizetype kChunkUnits = qsizetype { 1 } << kChunkBits;
+    static constexpr qsizetype kFirstChunkUnits = 64;
 
     struct Chunk {
         const void* bytes; // the block's memory, read without going through the block
@@ -103,6 +107,7 @@ private:
         std::size_t index = SIZE_MAX;
         qsizetype used = 0;
         qsizetype capacity = 0;
+        qsizetype nextCapacity = kFirstChunkUnits; // twice the last chunk, up to kChunkUnits
     };
 
     // A length below the unit's largest value takes one unit before its text;

@@ -3,6 +3,7 @@
 #include "automation/folded_scan.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace report {
 namespace {
@@ -12,25 +13,65 @@ bool isAscii(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-// Folds one UTF-16 unit. Outside ASCII the full table decides, since a few
-// characters fold into ASCII (the Kelvin sign into k, the long s into s). A
-// surrogate never folds into ASCII, so units may be taken one by one here.
-char16_t fold(char16_t c)
+struct NoCount {
+    void add(qsizetype) { }
+};
+
+struct Count {
+    std::size_t& total;
+    void add(qsizetype n) { total += std::size_t(n); }
+};
+
+char16_t foldUnit(char16_t c)
 {
     if (c < 0x80)
         return (c >= u'A' && c <= u'Z') ? char16_t(c | 0x20) : c;
     return QChar::toCaseFolded(c);
 }
 
+// The unit at `i` of `text` folded as Qt folds it: a surrogate pair as the
+// code point it makes, anything else unit by unit. Folding keeps a code
+// point in its plane, so a pair folds into a pair.
+char16_t foldedUnitAt(QStringView text, qsizetype i)
+{
+    const char16_t* units = text.utf16();
+    const char16_t unit = units[i];
+    if (!QChar::isSurrogate(unit))
+        return foldUnit(unit);
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(units[i + 1]))
+        return QChar::highSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(unit, units[i + 1])));
+    if (QChar::isLowSurrogate(unit) && i > 0 && QChar::isHighSurrogate(units[i - 1]))
+        return QChar::lowSurrogate(QChar::toCaseFolded(QChar::surrogateToUcs4(units[i - 1], unit)));
+    return unit;
+}
+
+char16_t foldedUnitAt(QLatin1StringView text, qsizetype i)
+{
+    return foldUnit(char16_t(uchar(text.data()[i])));
+}
+
+QString foldedByCodePoint(QStringView text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        folded[i] = foldedUnitAt(text, i);
+    return folded;
+}
+
 } // namespace
 
 TextFilter::TextFilter(QStringView text)
     : m_text(text.toString())
+    , m_foldedAll(foldedByCodePoint(text))
 {
     if (isAscii(text)) {
         m_folded = m_text.toLower();
         m_foldsFromBeyondAscii = m_folded.contains(u'k') || m_folded.contains(u's');
         m_foldedLatin1 = m_folded.toLatin1();
+    }
+    if (!text.isEmpty()) {
+        m_factor = automation::twoWayFactor(m_foldedAll.utf16(), m_foldedAll.size());
+        m_qtDecides = text.front().isLowSurrogate() || text.back().isHighSurrogate();
     }
 }
 
@@ -40,44 +81,56 @@ bool TextFilter::matches(QLatin1StringView text) const
         return true;
     if (!m_folded.isEmpty())
         return automation::containsFoldedAscii(text, QLatin1StringView(m_foldedLatin1));
-    return text.contains(m_text, Qt::CaseInsensitive);
+    return matchesFolding(text, NoCount {});
 }
 
 bool TextFilter::matches(QStringView text) const
 {
-    if (m_text.isEmpty())
-        return true;
-    if (!m_folded.isEmpty())
-        return matchesAscii(text);
-    return text.contains(m_text, Qt::CaseInsensitive);
+    return matchesCounting(text, NoCount {});
 }
 
-bool TextFilter::matchesAscii(QStringView text) const
+bool TextFilter::matches(QStringView text, std::size_t& steps) const
 {
-    if (automation::containsFoldedAscii(text, m_folded))
+    return matchesCounting(text, Count { steps });
+}
+
+template <typename Counting> bool TextFilter::containsFoldedAscii(QStringView text, Counting count) const
+{
+    if constexpr (std::is_same_v<Counting, NoCount>) {
+        return automation::containsFoldedAscii(text, m_folded);
+    } else {
+        std::size_t steps = 0;
+        const bool found = automation::containsFoldedAscii(text, m_folded, steps);
+        count.add(qsizetype(steps));
+        return found;
+    }
+}
+
+template <typename Counting> bool TextFilter::matchesCounting(QStringView text, Counting count) const
+{
+    if (m_text.isEmpty())
+        return true;
+    if (m_folded.isEmpty())
+        return matchesFolding(text, count);
+    if (containsFoldedAscii(text, count))
         return true;
     // Only a text holding a Kelvin sign or a long s can match beyond what the
     // ASCII scan sees, and only when the filter text has a k or an s.
     if (!m_foldsFromBeyondAscii || (!text.contains(QChar(0x212A)) && !text.contains(QChar(0x017F))))
         return false;
-    return matchesFolding(text);
+    return matchesFolding(text, count);
 }
 
-bool TextFilter::matchesFolding(QStringView text) const
+template <typename Text, typename Counting> bool TextFilter::matchesFolding(Text text, Counting count) const
 {
-    const char16_t* needle = QStringView(m_folded).utf16();
-    const qsizetype length = m_folded.size();
-    const char16_t* hay = text.utf16();
-    for (qsizetype start = 0; start + length <= text.size(); ++start) {
-        if (fold(hay[start]) != needle[0])
-            continue;
-        qsizetype i = 1;
-        while (i < length && fold(hay[start + i]) == needle[i])
-            ++i;
-        if (i == length)
-            return true;
-    }
-    return false;
+    if (m_qtDecides)
+        return text.contains(m_text, Qt::CaseInsensitive);
+    const qsizetype found = automation::twoWayFind(
+        m_foldedAll.utf16(), m_foldedAll.size(), m_factor, text.size(), [&](qsizetype i) {
+            count.add(1);
+            return foldedUnitAt(text, i);
+        });
+    return found >= 0;
 }
 
 } // namespace report

@@ -8,12 +8,15 @@
 // Case is ignored by simple Unicode case folding, exactly as
 // QStringView::contains(..., Qt::CaseInsensitive) does; no character is a
 // wildcard. A filter text of plain ASCII, the usual case, takes a vector scan
-// that folds ASCII as it goes (folded_scan.h), many times faster than the
-// general search; the two characters outside ASCII that fold into it, the
+// that folds ASCII as it goes (folded_scan.h) in place of the general
+// search; the two characters outside ASCII that fold into it, the
 // Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
-// Latin-1 text takes the ASCII scan alone.
+// Latin-1 text takes the ASCII scan alone. Any other search, the general
+// one included, is a Two-Way search over the text folded as it is read, so
+// that no text and no filter text take more than linear time.
 
 #include "automation/folded_scan.h"
+#include "automation/two_way_search.h"
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -32,6 +35,9 @@ public:
     [[nodiscard]] bool matches(QStringView text) const;
     /// The same for Latin-1 text, which the ASCII scan reads a byte a unit.
     [[nodiscard]] bool matches(QLatin1StringView text) const;
+    /// As matches, adding the scan's compares to `steps`, so that tests can
+    /// bound the work without timing it.
+    [[nodiscard]] bool matches(QStringView text, std::size_t& steps) const;
     /// The same for Latin-1 text followed by automation::kLatin1ReadAhead
     /// readable bytes, as a text column's are: the ASCII scan then takes
     /// vectors even for short texts.
@@ -44,11 +50,19 @@ public:
     }
 
 private:
-    [[nodiscard]] bool matchesAscii(QStringView text) const;
-    /// The ASCII filter text against `text` unit by unit, every unit folded.
-    [[nodiscard]] bool matchesFolding(QStringView text) const;
+    template <typename Count> [[nodiscard]] bool matchesCounting(QStringView text, Count count) const;
+    /// The vector scan for the ASCII filter text, counted only when `count` counts.
+    template <typename Count> [[nodiscard]] bool containsFoldedAscii(QStringView text, Count count) const;
+    /// The filter text against `text` by the Two-Way search, every code point folded.
+    template <typename Text, typename Count> [[nodiscard]] bool matchesFolding(Text text, Count count) const;
 
     QString m_text;
+    QString m_foldedAll; // the filter text folded a code point at a time
+    automation::TwoWayFactor m_factor; // m_foldedAll's, for the Two-Way search
+    // A filter text that begins with a low surrogate or ends with a high one
+    // is compared by Qt, which reads those halves as lone even where the text
+    // pairs them.
+    bool m_qtDecides = false;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
     QByteArray m_foldedLatin1; // m_folded a byte a unit
     automation::FoldedScan m_scanReadingAhead = automation::foldedScanReadingAhead();

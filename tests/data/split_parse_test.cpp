@@ -171,7 +171,8 @@ TEST_F(SplitParseTest, TheFirstFieldBeyondAsciiDecidesTheEncodingInAnySegment)
     } cases[] = {
         { "utf8", "7,café\n8,9\n", Encoding::Utf8 },
         { "windows_1252", "7,caf\xE9\n8,9\n", Encoding::Windows1252 },
-        { "utf8_then_not", "7,café\n" + QByteArray("1,2\n").repeated(200) + "8,caf\xE9\n", Encoding::Automatic },
+        { "utf8_then_not", "7,café\n" + QByteArray("1,2\n").repeated(200) + "8,caf\xE9\n",
+            Encoding::Automatic },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,15 +9,23 @@
 #include "data/csv_reader.h"
 #include "tests/data/collecting_sink.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +147,120 @@ TEST(SaveTest, AFailedSaveLeavesTheFileAsItWasAndSaysSo)
         [](const QString& target) { return std::make_unique<QSaveFile>(target); });
     EXPECT_FALSE(fixture.window().saveCommands().save(fixture.path(u"missing/an.csv"_qs)));
     EXPECT_TRUE(fixture.error().startsWith(u"Cannot save an.csv: "_qs)) << fixture.error().toStdString();
+}
+
+// A long save shows its progress, and Esc on it stops the save with the old
+// file as it was. The progress is told to show at once; events are handled
+// only while it shows, so the Esc posted here reaches it, and only it.
+TEST(SaveTest, EscOnASavesProgressCancelsIt)
+{
+    LoadFixture fixture;
+    fixture.window().generateRecords(100000);
+    fixture.window().waitForLoad();
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"keep.csv"_qs, old);
+    SaveCommands& saves = fixture.window().saveCommands();
+    saves.setProgressAfter(std::chrono::milliseconds(0));
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(progress, nullptr) << "no progress shows while the save runs";
+        shown = progress->labelText();
+        QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(saves.save(path));
+    EXPECT_EQ(shown, u"Saving keep.csv…"_qs);
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList { u"keep.csv"_qs });
+    EXPECT_EQ(fixture.status(), u"Saving keep.csv was cancelled; no file was changed"_qs);
+    EXPECT_TRUE(fixture.error().isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Without a cancel the same save writes every record.
+    EXPECT_TRUE(saves.save(path));
+    EXPECT_EQ(readBack(path).rows.size(), 100000u);
+}
+
+// A disk that fills part-way through a save, as the kernel has it: the
+// write that meets the end of the room is cut short without an error, and
+// only the next one fails, with errno saying why and Qt saying nothing.
+class FillingSaveFile : public QSaveFile {
+public:
+    FillingSaveFile(const QString& path, qint64 room, int error)
+        : QSaveFile(path)
+        , m_room(room)
+        , m_error(error)
+    {
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (m_room == 0) {
+            setErrorString(u"Unknown error"_qs);
+            errno = m_error;
+            return -1;
+        }
+        const qint64 taken = QSaveFile::writeData(data, std::min(size, m_room));
+        m_room -= taken;
+        return taken;
+    }
+
+private:
+    qint64 m_room;
+    int m_error;
+};
+
+struct FullDiskCase {
+    const char* name;
+    int error;
+    const char16_t* reason;
+};
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase> { };
+
+TEST_P(FullDiskTest, AFailedWriteNamesTheSystemsReason)
+{
+    LoadFixture fixture;
+    fixture.window().generateRecords(20000);
+    fixture.window().waitForLoad();
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"keep.csv"_qs, old);
+    const int error = GetParam().error;
+    fixture.window().saveCommands().setFileMaker(
+        [error](const QString& target) { return std::make_unique<FillingSaveFile>(target, 4096, error); });
+    EXPECT_FALSE(fixture.window().saveCommands().save(path));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(fixture.error(),
+        u"Cannot save keep.csv: "_qs + QString::fromUtf16(GetParam().reason) + u"; no file was changed"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, FullDiskTest,
+    ::testing::Values(FullDiskCase { "no_space", ENOSPC, u"there is no space left on the device" },
+        FullDiskCase { "quota", EDQUOT, u"the disk quota is exceeded" },
+        FullDiskCase { "too_large", EFBIG, u"the file would be too large for the file system" },
+        FullDiskCase { "other", ENOLINK, u"link has been severed" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The same on a real file system that is full: a small tmpfs, where the
+// suite may mount one.
+TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
+{
+    LoadFixture fixture;
+    const QString folder = fixture.path(u"tiny"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
+    fixture.window().generateRecords(20000);
+    fixture.window().waitForLoad();
+    EXPECT_FALSE(fixture.window().saveCommands().save(path));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(fixture.error(),
+        u"Cannot save keep.csv: there is no space left on the device; no file was changed"_qs);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"keep.csv"_qs });
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMimeData>
+#include <QProgressDialog>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,17 +86,66 @@ TEST_F(CopyRowsTest, ShiftCtrlArrowsAndCtrlAChooseTheRowsCtrlCCopies)
 
 TEST_F(CopyRowsTest, ValuesThatWouldBreakTheTableAreQuoted)
 {
-    EXPECT_EQ(tabSeparatedField(u"plain"_qs), u"plain"_qs);
-    EXPECT_EQ(tabSeparatedField(u"a\tb"_qs), u"\"a\tb\""_qs);
-    EXPECT_EQ(tabSeparatedField(u"two\nlines"_qs), u"\"two\nlines\""_qs);
-    EXPECT_EQ(tabSeparatedField(u"say \"hi\""_qs), u"\"say \"\"hi\"\"\""_qs);
-    EXPECT_EQ(tabSeparatedField(u"a, b"_qs), u"a, b"_qs);
+    const struct {
+        const char* name;
+        const char16_t* value;
+        const char* copied;
+    } cases[] = {
+        { "plain", u"plain", "plain" },
+        { "tab", u"a\tb", "\"a\tb\"" },
+        { "line_break", u"two\nlines", "\"two\nlines\"" },
+        { "carriage_return", u"two\rlines", "\"two\rlines\"" },
+        { "quotes", u"say \"hi\"", "\"say \"\"hi\"\"\"" },
+        { "quote_last", u"\"", "\"\"\"\"" },
+        { "comma", u"a, b", "a, b" },
+        { "beyond_latin1", u"Łukasz\t😀", "\"\xC5\x81ukasz\t\xF0\x9F\x98\x80\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = tabSeparatedUtf8(
+            { u"A"_qs, u"B"_qs }, 1,
+            [&](qsizetype, qsizetype column) { return column == 0 ? QString::fromUtf16(c.value) : u"x"_qs; },
+            [](qsizetype) { return true; });
+        EXPECT_EQ(text, QByteArray("A\tB\n") + c.copied + "\tx\n");
+    }
+}
+
+// A long copy shows its progress, and Esc on it leaves the clipboard as it
+// was; the progress is told to show at once, and events are handled only
+// while it shows, so the Esc posted here reaches it. A copy that runs to its
+// end keeps the text as UTF-8 with no room to spare.
+TEST_F(CopyRowsTest, EscOnACopysProgressLeavesTheClipboardAsItWas)
+{
+    loadPeople(100000);
+    call(grid(), contract::grid::kLoaded);
+    showView(400, 300);
+    view().setFocus();
+    view().setCopyProgressAfter(std::chrono::milliseconds(0));
+    QTest::keyClick(&view(), Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(u"before"_qs);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(progress, nullptr) << "no progress shows while the copy runs";
+        shown = progress->labelText();
+        QTest::keyClick(progress, Qt::Key_Escape);
+    });
+    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(shown, u"Copying 100,000 rows…"_qs);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_qs);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    QTest::keyClick(&view(), Qt::Key_C, Qt::ControlModifier);
+    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(u"text/plain"_qs);
+    EXPECT_TRUE(bytes.startsWith("Name\nPerson 000\n"));
+    EXPECT_EQ(bytes.count('\n'), 100001);
+    EXPECT_LE(bytes.capacity(), bytes.size() + 64);
 }
 
 TEST_F(CopyRowsTest, AHundredThousandRows)
 {
     loadPeople(100000);
-    put(grid(), contract::grid::kSetting29, Boolean::True);
+    put(grid(), contract::grid::kFullRowSelection, Boolean::True);
     call(grid(), contract::grid::kLoaded);
     showView(400, 300);
     view().setFocus();

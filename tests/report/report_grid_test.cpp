@@ -213,7 +213,7 @@ const ErrorCase kErrorCases[] = {
     { "AppearanceSettingText",
         [](Dispatch& g) {
             put(*getObject(g, contract::grid::kAppearance, contract::kIidAppearance),
-                contract::appearance::kSetting18, u"white");
+                contract::appearance::kBackgroundColor, u"white");
         },
         ErrorCode::TypeMismatch },
 };

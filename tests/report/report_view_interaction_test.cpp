@@ -181,7 +181,7 @@ TEST_P(KeptSelection, FollowsRecords)
 {
     const KeepCase& keep = GetParam();
     test::loadSampleReport(grid());
-    put(grid(), contract::grid::kSetting71, keep.multiple ? Boolean::True : Boolean::False);
+    put(grid(), contract::grid::kClickTogglesSelection, keep.multiple ? Boolean::True : Boolean::False);
     showView(640, 300);
     QStringList kept;
     for (const int record : keep.clicked) {

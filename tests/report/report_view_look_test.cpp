@@ -47,13 +47,14 @@ protected:
         test::loadSampleReport(grid());
         const RefPtr<Dispatch> appearance
             = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-        put(*appearance, contract::appearance::kSetting18, look.background);
-        put(*appearance, contract::appearance::kSetting38, look.shading ? Boolean::True : Boolean::False);
+        put(*appearance, contract::appearance::kBackgroundColor, look.background);
+        put(*appearance, contract::appearance::kAlternateRowShading,
+            look.shading ? Boolean::True : Boolean::False);
         put(*getObject(*test::recordAt(grid(), 0), contract::record::kItem, contract::kIidRecordItem,
                 { std::int32_t { 0 } }),
             contract::item::kMark, std::int16_t { 3 });
-        put(*appearance, contract::appearance::kSetting7, look.padX);
-        put(*appearance, contract::appearance::kSetting53, look.padY);
+        put(*appearance, contract::appearance::kCellPaddingX, look.padX);
+        put(*appearance, contract::appearance::kCellPaddingY, look.padY);
         call(grid(), contract::grid::kRebuildRows);
         showView(640, 300);
     }

@@ -1,6 +1,7 @@
 // The grid's view: its item model, the settings it shows and its column widths.
 
 #include "automation/late_bound.h"
+#include "report/cell_text.h"
 #include "report/contract.h"
 #include "report/grid_colors.h"
 #include "report/report_control.h"
@@ -55,6 +56,37 @@ TEST_F(ReportViewTest, ShowsItemTextAndEmptyForMissingItems)
     EXPECT_EQ(cell(0, 3), "");
     EXPECT_FALSE(model.data(model.index(0, 3), Qt::BackgroundRole).isValid());
     EXPECT_EQ(get(*columns(), contract::columns::kCount), Variant(std::int32_t { 4 }));
+}
+
+// A caption is cut as a cell is, so that the header never measures or
+// paints a huge one whole: its first line, up to 1,000 characters, with the
+// rest in its tool tip; a caption that is whole has no tool tip.
+TEST_F(ReportViewTest, ALongCaptionIsCutAsACellIs)
+{
+    test::loadSampleReport(grid());
+    const QString huge = QString(200'000, u'W') + u"\nsecond line"_qs;
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 3 }, huge, std::int32_t { 250 }, Boolean::True });
+    call(*columns(), contract::columns::kAdd,
+        { std::int32_t { 4 }, u"Top\nBottom"_qs, std::int32_t { 250 }, Boolean::True });
+    const ReportTableModel& model = tableModel();
+    const struct {
+        const char* name;
+        int section;
+        QString shown;
+        QString toolTip;
+    } cases[] = {
+        { "whole", 0, u"Name"_qs, {} },
+        { "huge", 3, QString(1000, u'W') + u"…"_qs, toolTipText(huge) },
+        { "two_lines", 4, u"Top…"_qs, u"Top\nBottom"_qs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::DisplayRole).toString(), c.shown);
+        EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::ToolTipRole).toString(), c.toolTip);
+    }
+    EXPECT_LT(view().horizontalHeader()->sectionSizeHint(3),
+        view().horizontalHeader()->fontMetrics().horizontalAdvance(QString(2000, u'W')));
 }
 
 TEST_F(ReportViewTest, LoadingTheSampleResetsTheModelOnce)
@@ -116,8 +148,8 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
 {
     const RefPtr<Dispatch> appearance
         = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, contract::appearance::kSetting51, Boolean::False);
-    put(grid(), contract::grid::kSetting70, Boolean::True);
+    put(*appearance, contract::appearance::kShowGridLines, Boolean::False);
+    put(grid(), contract::grid::kRowNumbersVisible, Boolean::True);
     EXPECT_TRUE(view().showGrid());
     EXPECT_TRUE(view().verticalHeader()->isHidden());
 
@@ -126,9 +158,9 @@ TEST_F(ReportViewTest, SettingsShowOnceLoadingEnds)
     EXPECT_FALSE(view().verticalHeader()->isHidden());
 
     // After loading, each put shows at once.
-    put(*appearance, contract::appearance::kSetting38, Boolean::True);
-    put(grid(), contract::grid::kSetting29, Boolean::True);
-    put(grid(), contract::grid::kSetting11, Boolean::False);
+    put(*appearance, contract::appearance::kAlternateRowShading, Boolean::True);
+    put(grid(), contract::grid::kFullRowSelection, Boolean::True);
+    put(grid(), contract::grid::kHeaderVisible, Boolean::False);
     EXPECT_TRUE(view().alternatingRowColors());
     EXPECT_EQ(view().selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_TRUE(view().horizontalHeader()->isHidden());
@@ -162,7 +194,7 @@ TEST_F(ReportViewTest, LookIsAppliedOnceAtTheEndOfLoading)
     // style's cache of drawn header sections.
     EXPECT_FALSE(view().testAttribute(Qt::WA_SetPalette));
     put(*getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance),
-        contract::appearance::kSetting7, std::int32_t { 4 });
+        contract::appearance::kCellPaddingX, std::int32_t { 4 });
     EXPECT_EQ(restyles, 1);
 }
 

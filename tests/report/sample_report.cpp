@@ -39,18 +39,18 @@ void writeSettings(Dispatch& grid)
     namespace ids = contract::appearance;
     const RefPtr<Dispatch> appearance
         = getObject(grid, contract::grid::kAppearance, contract::kIidAppearance);
-    put(*appearance, ids::kSetting7, std::int32_t { 4 });
-    put(*appearance, ids::kSetting18, std::int32_t { 16777215 });
-    put(*appearance, ids::kSetting51, Boolean::True);
-    put(*appearance, ids::kSetting54, std::int32_t { 1349270 });
-    put(*appearance, ids::kSetting53, std::int32_t { 2 });
-    put(*appearance, ids::kSetting38, Boolean::False);
-    put(grid, contract::grid::kSetting27, Boolean::False);
-    put(grid, contract::grid::kSetting29, Boolean::True);
-    put(grid, contract::grid::kSetting71, Boolean::False);
-    put(grid, contract::grid::kSetting11, Boolean::True);
-    put(grid, contract::grid::kSetting70, Boolean::False);
-    put(grid, contract::grid::kSetting11, Boolean::True);
+    put(*appearance, ids::kCellPaddingX, std::int32_t { 4 });
+    put(*appearance, ids::kBackgroundColor, std::int32_t { 16777215 });
+    put(*appearance, ids::kShowGridLines, Boolean::True);
+    put(*appearance, ids::kGridLineColor, std::int32_t { 1349270 });
+    put(*appearance, ids::kCellPaddingY, std::int32_t { 2 });
+    put(*appearance, ids::kAlternateRowShading, Boolean::False);
+    put(grid, contract::grid::kColumnsMovable, Boolean::False);
+    put(grid, contract::grid::kFullRowSelection, Boolean::True);
+    put(grid, contract::grid::kClickTogglesSelection, Boolean::False);
+    put(grid, contract::grid::kHeaderVisible, Boolean::True);
+    put(grid, contract::grid::kRowNumbersVisible, Boolean::False);
+    put(grid, contract::grid::kHeaderVisible, Boolean::True);
 }
 
 QString nameOf(Dispatch& record)

@@ -133,7 +133,7 @@ TEST_F(SortKindsTest, OneValueOfAnotherKindMakesTheColumnText)
     EXPECT_EQ(model->kindOf(4), ColumnKind::Text);
     const RefPtr<Dispatch> records = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
     const Variant record = call(*records, contract::records::kAdd);
-    callByName(record, contract::record::kAddItem, { u"n/a"_qs });
+    callByName(record, contract::record::kAddItem, { u"many"_qs });
     EXPECT_EQ(model->kindOf(0), ColumnKind::Text);
 }
 

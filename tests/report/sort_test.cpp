@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <latch>
 #include <numeric>
 #include <random>
+#include <thread>
 
 namespace report {
 namespace {
@@ -190,6 +192,82 @@ TEST(AsciiCollation, ALocaleWithContractionsSortsByItsCollator)
     QLocale::setDefault(saved);
     EXPECT_EQ(rows, (QList<std::int32_t> { 2, 1, 0 }));
     EXPECT_NE(AsciiCollation::forDefaultLocale(), nullptr);
+}
+
+// Rows of `texts`, with records in reverse of list order, as a stable sort by
+// the collator's keys orders them, empty texts last.
+QList<std::int32_t> collatorOrder(const std::vector<QString>& texts, Qt::SortOrder order)
+{
+    const CollatorOrder collator;
+    std::vector<QCollatorSortKey> keys;
+    for (const QString& text : texts)
+        keys.push_back(textCollator().sortKey(text));
+    std::vector<std::size_t> expected(texts.size());
+    std::iota(expected.begin(), expected.end(), std::size_t { 0 });
+    std::stable_sort(expected.rbegin(), expected.rend(), [&](std::size_t a, std::size_t b) {
+        if (texts[a].isEmpty() != texts[b].isEmpty())
+            return texts[b].isEmpty();
+        const int byText = keys[a].compare(keys[b]);
+        return order == Qt::AscendingOrder ? byText < 0 : byText > 0;
+    });
+    QList<std::int32_t> rows;
+    for (auto at = expected.rbegin(); at != expected.rend(); ++at)
+        rows.append(std::int32_t(texts.size() - 1 - *at));
+    return rows;
+}
+
+TEST(CollatorSort, ManyEqualTextsSortAsTheCollatorOrdersThem)
+{
+    // Enough texts for the keys to be made in several blocks; few distinct
+    // ones, so that most rows tie with many others, and some long enough
+    // that what orders them lies beyond the prefix the sort compares first.
+    const std::vector<QString> beyondAscii = { u"Ærø"_qs, u"Müller"_qs, u"MÜLLER"_qs, u"Mueller"_qs,
+        u"muller"_qs, u"Łódź"_qs, u"Ölund"_qs, u"Olund"_qs, u"Zoë"_qs, u"zoe"_qs, u"Ñandú"_qs, u"file10 é"_qs,
+        u"file9 é"_qs, u""_qs, u"Åsa Söderström-Lindqvist, Ytterby gård 12"_qs,
+        u"Åsa Söderström-Lindqvist, Ytterby gård 9"_qs, u"Çelik"_qs, u"Celik"_qs };
+    const std::vector<QString> ascii = { u"Hollick, Brandt"_qs, u"hollick, brandt"_qs, u"Pendry"_qs, u""_qs,
+        u"Marwick, Aldous Fitzgerald Montgomery-Smythe 10"_qs,
+        u"Marwick, Aldous Fitzgerald Montgomery-Smythe 9"_qs,
+        u"Marwick, Aldous Fitzgerald Montgomery-Smythe Jr"_qs,
+        u"marwick, aldous fitzgerald montgomery-smythe jr"_qs };
+    for (const auto* names : { &beyondAscii, &ascii }) {
+        std::mt19937 random(3);
+        std::vector<QString> texts;
+        for (int i = 0; i < 60000; ++i)
+            texts.push_back((*names)[random() % names->size()]);
+        const std::vector<QStringView> views(texts.begin(), texts.end());
+        for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+            SCOPED_TRACE(testing::Message() << (names == &ascii ? "ascii " : "beyond ascii ") << order);
+            QList<std::int32_t> rows(qsizetype(texts.size()));
+            std::iota(rows.rbegin(), rows.rend(), 0);
+            sortRowsByText(rows, views, order);
+            EXPECT_EQ(rows, collatorOrder(texts, order));
+        }
+    }
+}
+
+TEST(AsciiCollation, ThreadsAskingAtOnceShareOneTable)
+{
+    // A locale no test has asked for yet, so that the threads race to make
+    // its table; TSan sees any access to the kept tables without the lock.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Austria));
+    constexpr std::size_t kThreads = 6;
+    std::latch start(kThreads);
+    std::vector<const AsciiCollation*> found(kThreads);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            start.arrive_and_wait();
+            found[t] = AsciiCollation::forDefaultLocale();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    QLocale::setDefault(saved);
+    ASSERT_NE(found[0], nullptr);
+    for (const AsciiCollation* table : found)
+        EXPECT_EQ(table, found[0]);
 }
 
 } // namespace

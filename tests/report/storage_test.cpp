@@ -174,17 +174,43 @@ TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
 }
 
 // A text found not to be Latin-1 gives back the Latin-1 room it was tried
-// in: many of them add UTF-16 chunks, and no Latin-1 chunk.
+// in: after many of them, the next Latin-1 text still fits in the first
+// Latin-1 chunk, small as a column's first chunk is.
 TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
 {
     TextColumn column;
-    (void)column.append(u"Latin-1 first");
-    const std::size_t withLatin1Chunk = column.allocatedBytes();
+    const TextStart first = column.append(u"Latin-1 first");
     for (int i = 0; i < 10'000; ++i)
         (void)column.append(QStringLiteral("Łódź %1").arg(i, 5, 10, QLatin1Char('0')));
-    constexpr std::size_t kUtf16ChunkBytes = std::size_t { 1 } << TextColumn::kChunkBits << 1;
-    EXPECT_GT(column.allocatedBytes(), withLatin1Chunk);
-    EXPECT_EQ((column.allocatedBytes() - withLatin1Chunk) % kUtf16ChunkBytes, 0u);
+    const TextStart after = column.append(u"and after");
+    EXPECT_EQ(after >> TextColumn::kChunkBits, first >> TextColumn::kChunkBits);
+    EXPECT_EQ(column.string(after), u"and after"_qs);
+}
+
+// A column's storage grows with its text: a column of one short text is a
+// small block, so that a file of a million columns is a million small blocks;
+// a column of many texts wastes little of what it takes, in either form.
+TEST(TextColumn, StorageGrowsWithTheText)
+{
+    TextColumn one;
+    (void)one.append(u"39");
+    EXPECT_LE(one.allocatedBytes(), 256u);
+
+    const struct {
+        const char* name;
+        QString text;
+        std::size_t bytesPerText;
+    } cases[]
+        = { { "latin1", u"Hollick, Brandt"_qs, 1 + 15 }, { "utf16", u"Łukasz, Żółć"_qs, 2 * (1 + 12 + 1) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextColumn many;
+        constexpr std::size_t kTexts = 100'000;
+        for (std::size_t i = 0; i < kTexts; ++i)
+            (void)many.append(c.text);
+        EXPECT_GE(many.allocatedBytes(), kTexts * c.bytesPerText);
+        EXPECT_LE(many.allocatedBytes(), kTexts * c.bytesPerText + (std::size_t { 1 } << 18));
+    }
 }
 
 // FilterText over many records of every kind the storage holds apart: first

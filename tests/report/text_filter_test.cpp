@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace report {
 namespace {
+
+using namespace Qt::Literals::StringLiterals;
 
 struct MatchCase {
     const char* name;
@@ -40,6 +44,10 @@ const MatchCase kCases[] = {
     { "Latin1LettersAreNotAsciiCapitals", u"\u00E9", u"\u00C9cole", true },
     { "Latin1LetterIsNotItsAsciiBase", u"e", u"\u00C9", false },
     { "MicroSignIsNotAscii", u"m", u"\u00B5", false },
+    { "PairFoldsAsItsCodePoint", u"\U00010400", u"a \U00010428 b", true },
+    { "PairFoldsInTheFilterToo", u"x\U00010428", u"X\U00010400", true },
+    { "LowSurrogateFirstFoldsWithItsPair", u"\xDC00b", u"\U00010400B", false },
+    { "HighSurrogateLastFoldsWithItsPair", u"a\xD801", u"A\U00010428", true },
     { "NonAsciiFilterInALongLatin1Text", u"j\u00FCr", u"a long text of forty bytes or so for J\u00DCrgen",
         true },
 };
@@ -106,6 +114,65 @@ TEST(TextFilterScan, AgreesWithQtAtEveryLengthAndPlace)
                 }
             }
         }
+    }
+}
+
+// Filter texts and texts of a few units each, drawn from the characters that
+// fold in unusual ways: beyond ASCII into it, between planes' pairs, lone
+// surrogates, and Latin-1 letters that fold out of Latin-1.
+TEST(TextFilterFolding, AgreesWithQtOverTextsOfEveryKind)
+{
+    const std::u16string units = u"aAkKsS\u212A\u017F\u00E9\u00C9\u00DF\u1E9E\u00B5\u03BC\u039C"
+                                 u"\xD801\xDC00\xDC28\xDC01-";
+    std::uint32_t seed = 2027;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const auto draw = [&](qsizetype length) {
+        QString out;
+        for (qsizetype i = 0; i < length; ++i)
+            out += QChar(units[next(std::uint32_t(units.size()))]);
+        return out;
+    };
+    for (int round = 0; round < 20'000; ++round) {
+        const QString filter = draw(1 + next(4));
+        const QString text = draw(next(14));
+        const bool expected = QStringView(text).contains(filter, Qt::CaseInsensitive);
+        ASSERT_EQ(TextFilter(filter).matches(text), expected)
+            << "filter " << filter.toStdString() << ", text " << text.toStdString();
+        if (QtPrivate::isLatin1(text)) {
+            const QByteArray latin1 = text.toLatin1();
+            ASSERT_EQ(TextFilter(filter).matches(QLatin1StringView(latin1)), expected)
+                << "as Latin-1: filter " << filter.toStdString() << ", text " << text.toStdString();
+        }
+    }
+}
+
+// Where every start of the text begins a near miss, the search still takes
+// compares linear in the text, for each of the filter's paths.
+TEST(TextFilterFolding, ComparesLinearInTheText)
+{
+    const struct {
+        const char* name;
+        QString filter;
+        QString text;
+        bool found;
+    } cases[] = {
+        { "AsciiOtherLast", QString(1'000, u'y') + u'z', QString(200'000, u'Y'), false },
+        { "AsciiOtherFirst", u'z' + QString(1'000, u'y'), QString(200'000, u'y'), false },
+        { "BeyondAsciiOtherLast", QString(1'000, u'\u00E9') + u'z', QString(200'000, u'\u00C9'), false },
+        { "BeyondAsciiOtherFirst", u'z' + QString(1'000, u'\u00E9'), QString(200'000, u'\u00E9'), false },
+        { "KelvinSignAtTheEnd", QString(1'000, u'k') + u'z', QString(200'000, u'k') + u"\u212Az"_s, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t steps = 0;
+        EXPECT_EQ(TextFilter(c.filter).matches(c.text, steps), c.found);
+        EXPECT_LE(steps, std::size_t(8 * (c.text.size() + c.filter.size())));
+        // No search refuses a text without reading a unit in every filter
+        // text's length of it, so a count below that missed some of the work.
+        EXPECT_GE(steps, std::size_t(c.text.size() / c.filter.size()));
     }
 }
 

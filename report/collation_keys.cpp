@@ -1,0 +1,92 @@
+#include "report/collation_keys.h"
+
+#include "report/row_collector.h"
+
+#include <QLocale>
+
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <new>
+
+namespace report {
+namespace {
+
+// The locale textCollator() follows, as ICU names it.
+QByteArray collatorLocale()
+{
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QByteArray("en_US") : locale.name().toLatin1();
+}
+
+struct CloseCollator {
+    void operator()(UCollator* collator) const { ucol_close(collator); }
+};
+using Collator = std::unique_ptr<UCollator, CloseCollator>;
+
+Collator openCollator(const QByteArray& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    Collator collator(ucol_open(locale.constData(), &status));
+    if (U_FAILURE(status))
+        return nullptr;
+    // As QCollator sets them for a case-insensitive, numeric order.
+    ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    return U_FAILURE(status) ? nullptr : std::move(collator);
+}
+
+// Appends the key of `text` to `block` and returns where it starts.
+std::uint32_t appendKey(const UCollator& collator, QStringView text, std::vector<char>& block)
+{
+    const std::size_t start = block.size();
+    const auto length = static_cast<int32_t>(text.size());
+    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+    std::size_t room = 2 * text.size() + 16;
+    for (;;) {
+        block.resize(start + room);
+        const int32_t needed = ucol_getSortKey(
+            &collator, units, length, reinterpret_cast<uint8_t*>(block.data() + start), int32_t(room));
+        if (needed <= int32_t(room)) {
+            block.resize(start + std::size_t(needed));
+            return static_cast<std::uint32_t>(start);
+        }
+        room = std::size_t(needed);
+    }
+}
+
+} // namespace
+
+CollationKeys::CollationKeys(const std::vector<QStringView>& texts, CollectorPool& pool)
+    : m_offsets(texts.size())
+{
+    // Blocks big enough that opening a collator for each costs little.
+    constexpr std::size_t kLeastPerBlock = 16384;
+    const std::size_t blocks
+        = std::clamp<std::size_t>(texts.size() / kLeastPerBlock, 1, defaultCollectorThreads());
+    m_perBlock = std::max<std::size_t>(1, (texts.size() + blocks - 1) / blocks);
+    m_blocks.resize(blocks);
+    const QByteArray locale = collatorLocale();
+    std::atomic<bool> failed = false;
+    pool.run(blocks, [&](std::size_t b) {
+        const Collator collator = openCollator(locale);
+        if (!collator) {
+            failed = true;
+            return;
+        }
+        const std::size_t end = std::min(texts.size(), (b + 1) * m_perBlock);
+        std::vector<char>& block = m_blocks[b];
+        try {
+            block.reserve((end - std::min(end, b * m_perBlock)) * 24);
+            for (std::size_t i = b * m_perBlock; i < end; ++i)
+                m_offsets[i] = appendKey(*collator, texts[i], block);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    });
+    m_valid = !failed;
+}
+
+} // namespace report

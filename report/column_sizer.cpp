@@ -1,0 +1,220 @@
+#include "report/column_sizer.h"
+
+#include "report/cell_text.h"
+#include "report/column_layout.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numeric>
+
+namespace report {
+
+ColumnSizer::ColumnSizer(QTableView& view, const ReportModel& model, QObject* parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_model(model)
+{
+    QHeaderView& columns = *view.horizontalHeader();
+    columns.viewport()->installEventFilter(this);
+    // A double click on a column border fits the column to the rows in
+    // sight, as Qt's views do, but through the weights; rows keep their height.
+    disconnect(&columns, &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
+    disconnect(view.verticalHeader(), &QHeaderView::sectionHandleDoubleClicked, nullptr, nullptr);
+    connect(&columns, &QHeaderView::sectionHandleDoubleClicked, this, &ColumnSizer::fitColumn);
+    connect(&columns, &QHeaderView::sectionResized, this, &ColumnSizer::takeDraggedWidth);
+}
+
+bool ColumnSizer::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only a width the user drags becomes a weight, never one that Qt or
+    // this sizer sets; a drag is the only way the mouse resizes a column.
+    if (event->type() == QEvent::MouseButtonPress)
+        m_headerPressed = true;
+    else if (event->type() == QEvent::MouseButtonRelease)
+        m_headerPressed = false;
+    return QObject::eventFilter(watched, event);
+}
+
+void ColumnSizer::layOutSoon()
+{
+    // A file adds its columns one at a time; laying them all out again for
+    // each would cost the square of their number, so it is done once, when
+    // the event loop next turns.
+    if (m_layoutPending)
+        return;
+    m_layoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_layoutPending)
+                layOut();
+        },
+        Qt::QueuedConnection);
+}
+
+std::vector<int> ColumnSizer::shownColumns() const
+{
+    const QHeaderView& header = *m_view.horizontalHeader();
+    std::vector<int> shown;
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int c = header.logicalIndex(visual);
+        if (m_model.column(static_cast<std::size_t>(c)).visible)
+            shown.push_back(c);
+    }
+    return shown;
+}
+
+namespace {
+
+// A caption's width, without shaping where its characters need none: a wide
+// file's captions are measured by the million, and shaping each would take
+// seconds. Latin-1 text is summed character by character, whose advances the
+// font caches; kerning, which that leaves out, only ever narrows it.
+int captionAdvance(const QFontMetrics& metrics, const QString& caption)
+{
+    if (!std::all_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() < 0x100; }))
+        return metrics.horizontalAdvance(caption);
+    int width = 0;
+    for (const QChar c : caption)
+        width += metrics.horizontalAdvance(c);
+    return width;
+}
+
+} // namespace
+
+int ColumnSizer::minimumWidthOf(int column) const
+{
+    // About eight characters, or the caption where that is shorter, so that
+    // no column shrinks to an ellipsis.
+    const QHeaderView& header = *m_view.horizontalHeader();
+    const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int eight = 8 * characterWidth() + 2 * margin;
+    const QString caption = shownText(m_model.column(static_cast<std::size_t>(column)).caption);
+    const int captionWidth = captionAdvance(header.fontMetrics(), caption) + 4 * margin;
+    return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
+}
+
+double ColumnSizer::pixelsPerWeight() const
+{
+    // The sample's weight of 250 is about eight characters wide, so that a
+    // file's columns weighted by their contents get room for it.
+    const int margin
+        = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_view.horizontalHeader());
+    return (8 * characterWidth() + 2 * margin) / 250.0;
+}
+
+int ColumnSizer::characterWidth() const
+{
+    // Digits are wider than the average character in many fonts, and whole
+    // columns of them are common.
+    const QFontMetrics& metrics = m_view.fontMetrics();
+    return std::max(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
+}
+
+int ColumnSizer::layoutWidth(const std::vector<double>& weights) const
+{
+    // Columns whose weights ask for more than the view has keep that width
+    // and the view scrolls; otherwise they share the view's width.
+    const double asked = std::accumulate(weights.begin(), weights.end(), 0.0) * pixelsPerWeight();
+    return std::max(
+        m_view.viewport()->width(), static_cast<int>(std::lround(std::min<double>(asked, INT_MAX / 2))));
+}
+
+void ColumnSizer::layOut()
+{
+    m_layoutPending = false;
+    const QScopedValueRollback guard(m_layingOut, true);
+    // Inserting a column can resize the viewport before the grid says the
+    // column came, so new columns take their weight here, whoever calls.
+    const int count = m_view.model()->columnCount();
+    for (auto c = m_weights.size(); c < static_cast<std::size_t>(count); ++c) {
+        m_weights.push_back(std::max(0, m_model.column(c).width));
+        m_minimums.push_back(minimumWidthOf(static_cast<int>(c)));
+    }
+    for (int c = 0; c < count; ++c)
+        m_view.setColumnHidden(c, !m_model.column(static_cast<std::size_t>(c)).visible);
+    const std::vector<int> shown = shownColumns();
+    std::vector<double> weights;
+    for (const int c : shown)
+        weights.push_back(m_weights[static_cast<std::size_t>(c)]);
+    applySizes(shown, shareOut(layoutWidth(weights), weights, minimumsOf(shown)));
+}
+
+std::vector<int> ColumnSizer::minimumsOf(const std::vector<int>& columns) const
+{
+    std::vector<int> minimums;
+    minimums.reserve(columns.size());
+    for (const int c : columns)
+        minimums.push_back(m_minimums[static_cast<std::size_t>(c)]);
+    return minimums;
+}
+
+void ColumnSizer::takeDraggedWidth(int column, int oldSize, int newSize)
+{
+    if (m_layingOut || !m_headerPressed)
+        return;
+    resizeByUser(column, oldSize, newSize);
+}
+
+void ColumnSizer::fitColumn(int column)
+{
+    // Fitted to the rows in sight and the caption, but never wider than the
+    // view, so that one long value does not push the rest out of reach.
+    const QAbstractItemView& view = m_view;
+    const int content
+        = std::max(view.sizeHintForColumn(column), m_view.horizontalHeader()->sectionSizeHint(column));
+    const int size = std::min(content, std::max(m_view.viewport()->width(), 1));
+    const int oldSize = m_view.horizontalHeader()->sectionSize(column);
+    resizeByUser(column, oldSize, std::max(size, m_minimums[static_cast<std::size_t>(column)]));
+}
+
+void ColumnSizer::resizeByUser(int column, int oldSize, int newSize)
+{
+    const int viewWidth = m_view.viewport()->width();
+    if (viewWidth <= 0 || column < 0 || static_cast<std::size_t>(column) >= m_minimums.size())
+        return;
+    const std::vector<int> shown = shownColumns();
+    const auto at = std::find(shown.begin(), shown.end(), column);
+    if (at == shown.end())
+        return;
+    std::vector<int> sizes;
+    double total = 0;
+    for (const int c : shown) {
+        sizes.push_back(c == column ? oldSize : m_view.horizontalHeader()->sectionSize(c));
+        total += m_weights[static_cast<std::size_t>(c)];
+    }
+    const auto dragged = static_cast<std::size_t>(at - shown.begin());
+    sizes = sizesAfterDrag(viewWidth, sizes, dragged, newSize, minimumsOf(shown));
+    // Columns that fit keep sharing the view in their new proportions, in
+    // the grid's units; columns wider than the view ask for their widths
+    // exactly, so that they stay so until a drag narrows them again.
+    const int length = std::accumulate(sizes.begin(), sizes.end(), 0);
+    const double perPixel = 1.0 / pixelsPerWeight();
+    const std::vector<double> weights
+        = weightsOf(sizes, length > viewWidth ? length * perPixel : std::min(total, viewWidth * perPixel));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        m_weights[static_cast<std::size_t>(shown[i])] = weights[i];
+    const QScopedValueRollback guard(m_layingOut, true);
+    applySizes(shown, sizes);
+}
+
+void ColumnSizer::applySizes(const std::vector<int>& columns, const std::vector<int>& sizes)
+{
+    // The header places its sections again after each resize while it
+    // updates; with updates off, one pass places them all.
+    QHeaderView& header = *m_view.horizontalHeader();
+    const bool updating = header.updatesEnabled();
+    header.setUpdatesEnabled(false);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        header.resizeSection(columns[i], sizes[i]);
+    header.setUpdatesEnabled(updating);
+}
+
+} // namespace report

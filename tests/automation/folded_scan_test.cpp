@@ -1,0 +1,96 @@
+// The folded scan over texts where every start begins a near miss, as
+// "yyy…" searched for "yy…yz": the answers are Qt's case-blind search's,
+// also after the Two-Way search takes over, and the units compared stay
+// linear in the text.
+
+#include "automation/folded_scan.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace automation {
+namespace {
+
+// A run of y in alternating case, with a Z at `at` unless it is -1.
+QString nearMisses(qsizetype length, qsizetype at)
+{
+    QString text(length, u'y');
+    for (qsizetype i = 1; i < length; i += 2)
+        text[i] = u'Y';
+    if (at >= 0)
+        text[at] = u'Z';
+    return text;
+}
+
+// The text a byte a unit, followed by the bytes a read-ahead scan may read.
+std::vector<char> latin1ReadingAhead(const QString& text)
+{
+    std::vector<char> bytes;
+    for (const QChar c : text)
+        bytes.push_back(char(c.unicode()));
+    bytes.resize(bytes.size() + std::size_t(kLatin1ReadAhead), 'z');
+    return bytes;
+}
+
+TEST(FoldedScan, NearMissesAgreeWithQtWhereverTheMatchLies)
+{
+    for (const qsizetype run : { 1, 2, 7, 40, 300 }) {
+        const QString needle = QString(run, u'y') + u'z';
+        for (const qsizetype length : { run, run + 1, 3 * run + 20, qsizetype(5'000) }) {
+            for (const qsizetype at : { qsizetype(-1), run - 1, run, length / 2, length - 1 }) {
+                if (at >= length)
+                    continue;
+                const QString text = nearMisses(length, at);
+                const bool expected = QStringView(text).contains(needle, Qt::CaseInsensitive);
+                SCOPED_TRACE(testing::Message() << "run " << run << ", length " << length << ", at " << at);
+                EXPECT_EQ(containsFoldedAscii(text, needle), expected);
+                const QByteArray latin1 = text.toLatin1();
+                const QByteArray needle1 = needle.toLatin1();
+                EXPECT_EQ(
+                    containsFoldedAscii(QLatin1StringView(latin1), QLatin1StringView(needle1)), expected);
+                const std::vector<char> ahead = latin1ReadingAhead(text);
+                EXPECT_EQ(
+                    foldedScanReadingAhead()(ahead.data(), length, needle1.data(), needle1.size()), expected);
+            }
+        }
+    }
+}
+
+TEST(FoldedScan, ComparesUnitsLinearInTheText)
+{
+    const QString cell = nearMisses(200'000, -1);
+    const QString run = QString(1'000, u'y');
+    const struct {
+        const char* name;
+        QString needle;
+        QString text;
+        bool found;
+    } cases[] = {
+        { "OtherLetterLast", run + u'z', cell, false },
+        { "OtherLetterFirst", u'z' + run, cell, false },
+        { "FoundAtTheEnd", run + u'z', cell + u'z', true },
+        { "LongestNeedle", QString(32'766, u'y') + u'z', cell, false },
+        { "ShortNeedleForTheReadAhead", QString(31, u'y') + u'z', cell, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bound = std::size_t(6 * (c.text.size() + c.needle.size()));
+        std::size_t steps = 0;
+        EXPECT_EQ(containsFoldedAscii(c.text, c.needle, steps), c.found);
+        EXPECT_LE(steps, bound) << "as UTF-16";
+        const std::vector<char> ahead = latin1ReadingAhead(c.text);
+        const QByteArray needle = c.needle.toLatin1();
+        steps = 0;
+        EXPECT_EQ(containsFoldedAsciiReadingAhead(
+                      QLatin1StringView(ahead.data(), c.text.size()), QLatin1StringView(needle), steps),
+            c.found);
+        EXPECT_LE(steps, bound) << "as Latin-1 read ahead";
+    }
+}
+
+} // namespace
+} // namespace automation
