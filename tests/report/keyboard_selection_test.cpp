@@ -34,7 +34,8 @@ protected:
     {
         view().setFocus();
         const QModelIndex start = view().model()->index(kStart, 0);
-        view().selectionModel()->setCurrentIndex(start, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view().selectionModel()->setCurrentIndex(
+            start, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
     [[nodiscard]] std::set<int> selectedRows() const
