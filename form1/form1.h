@@ -35,6 +35,7 @@
 
 namespace form1 {
 
+class GridNotices;
 class PasteLimit;
 
 class Form1 {
@@ -130,6 +131,7 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     SaveCommands* m_saves; // owned by the window
+    GridNotices* m_gridNotices; // owned by the window
     PasteLimit* m_pasteLimit; // owned by Text1
     QString m_statusLine; // the status line the last event left, before any note of a cut paste
     // What the load in progress shows, for the title: "people.csv",

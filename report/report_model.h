@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -166,6 +167,9 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// What typeOf() found when it last looked, provided that no record has
+    /// come since; nothing before the first sort by the item.
+    [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }

@@ -8,6 +8,7 @@
 #include "report/row_copy.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -153,9 +154,10 @@ void ReportView::keyPressEvent(QKeyEvent* event)
             QStringList captions;
             for (const int column : columns)
                 captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                         captions },
-                this, m_copyProgressAfter);
+            if (copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
+                             captions },
+                    this, m_copyProgressAfter))
+                emit rowsCopied(qlonglong(rows.size()));
             event->accept();
             return;
         }
@@ -269,7 +271,17 @@ void ReportView::requestSort(int column, Qt::SortOrder order)
         return;
     if (column == m_model->sortColumn() && order == m_model->sortOrder())
         return;
+    QElapsedTimer clock;
+    clock.start();
     m_model->setSort(column, order);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    if (column < 0) {
+        emit sorted({}, {}, false, seconds);
+        return;
+    }
+    const ColumnData& sortedBy = m_model->column(static_cast<std::size_t>(column));
+    emit sorted(sortedBy.caption, kindName(m_model->kindOf(sortedBy.itemIndex)), order == Qt::DescendingOrder,
+        seconds);
 }
 
 void ReportView::showSortIndicator()
