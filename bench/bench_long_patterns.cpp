@@ -81,9 +81,8 @@ const RefPtr<Dispatch>& longCell(LongPatternRun& run)
 {
     if (!run.cell) {
         const QString text(kCellUnits, u'y');
-        run.cell = loadGrid({ QStringLiteral("Notes") }, 1, [&](std::size_t, std::size_t) -> const QString& {
-            return text;
-        });
+        run.cell = loadGrid(
+            { QStringLiteral("Notes") }, 1, [&](std::size_t, std::size_t) -> const QString& { return text; });
     }
     return run.cell;
 }
