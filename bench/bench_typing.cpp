@@ -10,10 +10,10 @@
 //
 //   build/release/bench/bench_typing --benchmark_filter=records:100000
 
+#include "automation/late_bound.h"
 #include "bench/bench_app.h"
 #include "bench/goals.h"
 #include "bench/window_peers.h"
-#include "automation/late_bound.h"
 #include "form1/form1.h"
 #include "report/contract.h"
 
@@ -288,9 +288,9 @@ void summarise(const MedianReporter& medians, TypingRun& run)
     std::map<std::int64_t, std::array<double, 2>> worstP95; // by records: panel hidden, shown
     for (const auto& [config, latencies] : run.latencies) {
         const double p95 = percentile(latencies, 0.95);
-        std::printf("%-15s %7lld %s %8.2f %8.2f %5zu\n", config[0] == kCustomCode ? "Custom Code" : "Grid FilterText",
-            static_cast<long long>(config[1]), config[2] ? "shown " : "hidden", percentile(latencies, 0.5), p95,
-            latencies.size());
+        std::printf("%-15s %7lld %s %8.2f %8.2f %5zu\n",
+            config[0] == kCustomCode ? "Custom Code" : "Grid FilterText", static_cast<long long>(config[1]),
+            config[2] ? "shown " : "hidden", percentile(latencies, 0.5), p95, latencies.size());
         double& worst = worstP95[config[1]][config[2]];
         worst = std::max(worst, p95);
     }
