@@ -282,10 +282,11 @@ double repaintMedian(const MedianReporter& medians, std::int64_t method, int mar
         "BM_Repaint/method:" + std::to_string(method) + "/highlight:" + std::to_string(marking));
 }
 
-void summarise(const MedianReporter& medians, TypingRun& run)
+// Prints each configuration's p50 and p95; returns the worst p95 by records, panel hidden and shown.
+std::map<std::int64_t, std::array<double, 2>> printLatencies(const TypingRun& run)
 {
     std::printf("\nkey to frame, ms        p50      p95   keys\n");
-    std::map<std::int64_t, std::array<double, 2>> worstP95; // by records: panel hidden, shown
+    std::map<std::int64_t, std::array<double, 2>> worstP95;
     for (const auto& [config, latencies] : run.latencies) {
         const double p95 = percentile(latencies, 0.95);
         std::printf("%-15s %7lld %s %8.2f %8.2f %5zu\n",
@@ -294,24 +295,36 @@ void summarise(const MedianReporter& medians, TypingRun& run)
         double& worst = worstP95[config[1]][config[2]];
         worst = std::max(worst, p95);
     }
-    const std::vector<double>& compared = run.comparisons[1'000'000];
-    std::printf("\nlast key to the comparison shown, 1,000,000 records: p50 %.1f ms, p95 %.1f ms\n\n",
-        percentile(compared, 0.5), percentile(compared, 0.95));
+    return worstP95;
+}
 
-    double highlightShare = -1;
+double highlightShare(const MedianReporter& medians)
+{
+    double share = -1;
     for (const std::int64_t method : { kGridFilterText, kCustomCode }) {
         const double plain = repaintMedian(medians, method, 0);
         const double marked = repaintMedian(medians, method, 1);
         if (plain > 0 && marked > 0)
-            highlightShare = std::max(highlightShare, (marked - plain) / plain * 100);
+            share = std::max(share, (marked - plain) / plain * 100);
     }
+    return share;
+}
+
+void summarise(const MedianReporter& medians, TypingRun& run)
+{
+    const auto worstP95 = printLatencies(run);
+    const std::vector<double>& compared = run.comparisons[1'000'000];
+    std::printf("\nlast key to the comparison shown, 1,000,000 records: p50 %.1f ms, p95 %.1f ms\n\n",
+        percentile(compared, 0.5), percentile(compared, 0.95));
     Goals goals;
     goals.atMost("comparison_after_last_key_1m", percentile(compared, 0.5), "ms, median", 150);
-    goals.atMost("highlight_share_of_repaint_1m", highlightShare, "%, the costlier method", 10);
+    goals.atMost("highlight_share_of_repaint_1m", highlightShare(medians), "%, the costlier method", 10);
     for (const std::int64_t records : { 100'000, 1'000'000 }) {
-        const auto& [hidden, shown] = worstP95[records];
+        const auto found = worstP95.find(records);
+        const double ratio
+            = found == worstP95.end() || found->second[0] <= 0 ? -1 : found->second[1] / found->second[0];
         goals.atMost("typing_p95_panel_shown_vs_hidden_" + std::string(records == 100'000 ? "100k" : "1m"),
-            hidden > 0 ? shown / hidden : -1, "x", 1.25);
+            ratio, "x", 1.25);
     }
     goals.print();
 }

@@ -29,35 +29,6 @@ namespace contract = report::contract;
 // Records read from the grid between two turns of the event loop.
 constexpr std::size_t kRecordsPerSlice = 5000;
 
-QString shows(bool shown)
-{
-    return shown ? QStringLiteral("shows") : QStringLiteral("hides");
-}
-
-QString verdictWords(const Verdict& v)
-{
-    if (v.fresh == v.standing)
-        return QStringLiteral("FilterText %1 it, Custom Code %2 it").arg(shows(v.filterText), shows(v.fresh));
-    return QStringLiteral("FilterText %1 it, Custom Code fresh %2 it, as it stands %3 it")
-        .arg(shows(v.filterText), shows(v.fresh), shows(v.standing));
-}
-
-QString narrowedBy(const FilterContext& context)
-{
-    QStringList notes;
-    if (context.narrowings.empty()) {
-        notes << QStringLiteral("nothing hidden since Reset");
-    } else {
-        QStringList texts;
-        for (const Narrowing& narrowing : context.narrowings)
-            texts << u'`' + narrowing.text + u'`';
-        notes << QStringLiteral("narrowed since Reset by ") + texts.join(QStringLiteral(", "));
-    }
-    if (!context.gridFilter.isEmpty())
-        notes << QStringLiteral("under the grid's FilterText `%1`").arg(context.gridFilter);
-    return notes.join(QStringLiteral("; "));
-}
-
 RefPtr<Dispatch> recordOf(Dispatch& grid, std::int32_t record)
 {
     const RefPtr<Dispatch> records
@@ -236,12 +207,45 @@ void Comparison::compare(Dispatch& grid, const FilterContext& context)
         showInvalidPattern(grid, context);
         return;
     }
+    std::chrono::nanoseconds filterTextTime {};
+    ComparisonInput input = gather(grid, context, filterTextTime);
+    input.pattern = std::make_shared<const forms::LikePattern>(pattern);
+    m_running = true;
+    m_run = std::make_unique<ComparisonRun>(std::move(input), postTo(m_inbox, generation, filterTextTime));
+    // A list's ranges ask the locale's collator, which serves one thread only.
+    if (pattern.contains(u'['))
+        m_run->runHere();
+    else
+        m_run->start(*QThreadPool::globalInstance());
+}
+
+ComparisonRun::Done Comparison::postTo(
+    std::shared_ptr<Inbox> inbox, std::uint64_t generation, std::chrono::nanoseconds filterTextTime)
+{
+    // Called on a pool thread: the result goes to the GUI thread as an
+    // event, under the lock that keeps the comparison from going meanwhile.
+    return [inbox = std::move(inbox), generation, filterTextTime](ComparisonResult result) {
+        const std::lock_guard lock(inbox->mutex);
+        if (Comparison* target = inbox->target) {
+            QMetaObject::invokeMethod(
+                target,
+                [target, generation, filterTextTime, result = std::move(result)]() mutable {
+                    target->deliver(generation, std::move(result), filterTextTime);
+                },
+                Qt::QueuedConnection);
+        }
+    };
+}
+
+ComparisonInput Comparison::gather(
+    Dispatch& grid, const FilterContext& context, std::chrono::nanoseconds& filterTextTime) const
+{
     QElapsedTimer timer;
     timer.start();
     ComparisonInput input;
     input.filterText = RecordBitmap(
         automation::call(grid, contract::grid::kRecordsHolding, { Variant(context.text) }).toString());
-    const std::chrono::nanoseconds filterTextTime(timer.nsecsElapsed());
+    filterTextTime = std::chrono::nanoseconds(timer.nsecsElapsed());
     // No FilterText in force holds back no record.
     input.gridFilter = context.gridFilter.isEmpty()
         ? RecordBitmap::filled(m_column->size())
@@ -251,25 +255,7 @@ void Comparison::compare(Dispatch& grid, const FilterContext& context)
     input.visible = RecordBitmap(automation::get(grid, contract::grid::kVisibleRecords).toString());
     input.records = m_column->size();
     input.column = m_column;
-    input.pattern = std::make_shared<const forms::LikePattern>(pattern);
-    m_running = true;
-    m_run = std::make_unique<ComparisonRun>(
-        std::move(input), [inbox = m_inbox, generation, filterTextTime](ComparisonResult result) {
-            const std::lock_guard lock(inbox->mutex);
-            if (Comparison* target = inbox->target) {
-                QMetaObject::invokeMethod(
-                    target,
-                    [target, generation, filterTextTime, result = std::move(result)]() mutable {
-                        target->deliver(generation, std::move(result), filterTextTime);
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
-    // A list's ranges ask the locale's collator, which serves one thread only.
-    if (pattern.contains(u'['))
-        m_run->runHere();
-    else
-        m_run->start(*QThreadPool::globalInstance());
+    return input;
 }
 
 void Comparison::deliver(

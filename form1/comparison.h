@@ -77,6 +77,11 @@ private:
     void scheduleRefresh();
     void refresh();
     void compare(automation::Dispatch& grid, const FilterContext& context);
+    [[nodiscard]] static ComparisonRun::Done postTo(
+        std::shared_ptr<Inbox> inbox, std::uint64_t generation, std::chrono::nanoseconds filterTextTime);
+    /// What the run needs from the grid, and the time FilterText's own scan took.
+    [[nodiscard]] ComparisonInput gather(automation::Dispatch& grid, const FilterContext& context,
+        std::chrono::nanoseconds& filterTextTime) const;
     [[nodiscard]] bool readColumn(automation::Dispatch& grid, std::int16_t column);
     void deliver(std::uint64_t generation, ComparisonResult result, std::chrono::nanoseconds filterTextTime);
     void showResult(const ComparisonResult& result, std::chrono::nanoseconds filterTextTime);
