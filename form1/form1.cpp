@@ -5,10 +5,15 @@
 #include "automation/late_bound.h"
 #include "form1/comparison_rules.h"
 #include "form1/form1_design.h"
+#include "form1/grid_notices.h"
+#include "form1/paste_limit.h"
 #include "forms/like.h"
 #include "forms/status_strip.h"
 #include "forms/text_functions.h"
 #include "report/contract.h"
+
+#include <QLineEdit>
+#include <QMainWindow>
 
 #include <algorithm>
 
@@ -32,22 +37,27 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
+              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
+    , m_gridNotices(new GridNotices(*m_form, m_status, m_form->window()))
+    , m_pasteLimit(new PasteLimit(*qobject_cast<QLineEdit*>(m_form->control(u"Text1").widget())))
 {
+    m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
+    m_pasteLimit->onCut([this] { showCutPaste(); });
     m_commands->setOpenWithOptions(
         [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
     m_commands->onDialogClosed([this] { keepNoticeAfterDialog(); });
     m_comparison = std::make_unique<Comparison>(
         *m_form, [this] { return wndReportControlFiles(); }, [this] { return currentFilterContext(); });
     m_form->onStatus([this](const forms::EventReport& event) {
-        QString line = m_status.after(event, *wndReportControlFiles());
-        m_form->statusStrip().setRecordCount(m_status.recordCount());
+        m_statusLine = m_status.after(event, *wndReportControlFiles());
+        m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
         // A new size changes nothing the comparison shows.
         if (event.kind != forms::EventKind::Resize)
             m_comparison->eventHandled();
-        return line;
+        return withPasteNote(m_statusLine);
     });
     m_form->onLoad([this] { formLoad(); });
     m_form->onResize([this](float width, float height) { formResize(width, height); });
@@ -59,6 +69,17 @@ Form1::Form1(const forms::ClassRegistry& registry)
 }
 
 Form1::~Form1() = default;
+
+void Form1::showCutPaste()
+{
+    m_form->statusStrip().setStatus(withPasteNote(m_statusLine));
+    m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
+}
+
+QString Form1::withPasteNote(const QString& line) const
+{
+    return m_pasteLimit->isStillCut() ? line + QStringLiteral(" · ") + m_pasteLimit->note() : line;
+}
 
 void Form1::show()
 {

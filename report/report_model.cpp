@@ -225,6 +225,15 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
+std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
+{
+    const auto index = static_cast<std::size_t>(item);
+    if (item < 0 || index >= m_kinds.size() || m_kinds[index].taken() == 0
+        || m_kinds[index].taken() < recordCount())
+        return std::nullopt;
+    return m_kinds[index].type();
+}
+
 std::vector<QStringView> ReportModel::sortTexts(
     const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {

@@ -16,10 +16,9 @@
 // Storage is compact: the texts of one item index are one append-only
 // column (text_column.h), a byte a unit where the text is Latin-1, with a
 // 32-bit start per record; visibility is a byte per record, and marks and
-// items that are not strings are kept apart, only where they exist. At a
-// million sample-shaped records the grid holds about 55 bytes a record
-// resident (bench_scale measures it), against 59 bytes of UTF-16 payload
-// and 220 for a QString in every cell.
+// items that are not strings are kept apart, only where they exist, so that
+// a record costs less than its text would as UTF-16, and far less than a
+// QString in every cell (bench_scale measures the bytes a record).
 
 #include "automation/dispatch.h"
 #include "automation/ref_counted.h"
@@ -37,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -170,6 +170,9 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// What typeOf() found when it last looked, provided that no record has
+    /// come since; nothing before the first sort by the item.
+    [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }

@@ -76,10 +76,14 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     // A caption is cut as a cell's value is, since the header measures and
     // paints what it is given, whole.
-    const QString& caption = m_model->column(static_cast<std::size_t>(section)).caption;
+    const ColumnData& column = m_model->column(static_cast<std::size_t>(section));
     if (role == Qt::DisplayRole)
-        return shownText(caption);
-    return isCut(caption) ? QVariant(toolTipText(caption)) : QVariant();
+        return shownText(column.caption);
+    // Once a sort has read the column, the tip names what it holds.
+    QString tip = isCut(column.caption) ? toolTipText(column.caption) : QString();
+    if (const std::optional<ColumnType> type = m_model->knownTypeOf(column.itemIndex))
+        tip = QStringLiteral("%1: %2").arg(tip.isEmpty() ? column.caption : tip, describe(*type));
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
 }
 
 QVariant ReportTableModel::toolTip(const QModelIndex& index) const
@@ -196,7 +200,10 @@ std::int16_t ReportTableModel::shownMark(const QModelIndex& index) const
 {
     const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
     const auto record = static_cast<std::size_t>(m_rows[index.row()]);
-    if (column.itemIndex < 0 || static_cast<std::size_t>(column.itemIndex) >= m_model->itemCount(record))
+    // A record's items are numbered from 0 without gaps, so this asks what
+    // itemCount() would without counting them, a cost a wide file would pay
+    // for each cell painted.
+    if (!m_model->hasItem(record, column.itemIndex))
         return kNoMark;
     return m_model->shownMark(record, static_cast<std::size_t>(column.itemIndex));
 }
