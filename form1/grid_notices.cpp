@@ -41,7 +41,8 @@ void GridNotices::connectByName(const char* signal, const char* slot)
     connect(m_followed, grid.method(signalIndex), this, metaObject()->method(slotIndex));
 }
 
-QString GridNotices::sortedNotice(const QString& caption, const QString& kind, bool descending, double seconds)
+QString GridNotices::sortedNotice(
+    const QString& caption, const QString& kind, bool descending, double seconds)
 {
     const QString took = formatDuration(std::chrono::nanoseconds(static_cast<std::int64_t>(seconds * 1e9)));
     if (caption.isEmpty())

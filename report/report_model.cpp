@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -223,6 +224,43 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
             kind.take(displayText(r, item));
     }
     return kind.type();
+}
+
+void ReportModel::classifyItems() const
+{
+    if (m_kinds.size() < m_items.size())
+        m_kinds.resize(m_items.size());
+    std::vector<std::uint8_t> done(m_items.size(), 0);
+    // A block reads only storage and its own classifier, which no other block touches.
+    m_collectorPool->run(m_items.size(), [&](std::size_t item) {
+        try {
+            done[item] = classifyStrings(item) ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+            m_kinds[item] = {};
+        }
+    });
+    for (std::size_t item = 0; item < m_items.size(); ++item) {
+        if (!done[item])
+            (void)typeOf(static_cast<std::int32_t>(item));
+    }
+}
+
+bool ReportModel::classifyStrings(std::size_t item) const
+{
+    ColumnClassifier& kind = m_kinds[item];
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (r < starts.size() && starts[r] == kNotText)
+            return false;
+    }
+    std::vector<char16_t> wide;
+    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (r >= starts.size() || starts[r] == kNoItem)
+            kind.take({});
+        else
+            kind.take(m_items[item].texts.visit(starts[r], [&](auto text) { return utf16Of(text, wide); }));
+    }
+    return true;
 }
 
 std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const

@@ -167,6 +167,9 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// Has typeOf() look at every item, the items side by side on the kept
+    /// threads, so that a view can show each column's kind from the start.
+    void classifyItems() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
@@ -220,6 +223,9 @@ private:
         const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const;
 
     template <typename Event> void notify(Event event);
+    /// typeOf()'s look at the records of `item` it has not seen, for any thread:
+    /// false, having taken none, where one of them is not a string.
+    bool classifyStrings(std::size_t item) const;
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;

@@ -2,6 +2,7 @@
 
 #include "report/cell_delegate.h"
 #include "report/column_sizer.h"
+#include "report/contract.h"
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
 #include "report/report_table_model.h"
@@ -130,6 +131,15 @@ void ReportView::setUpHeaders()
     // own sorting views do not.
     disconnect(&columns, &QHeaderView::sectionPressed, this, nullptr);
     disconnect(&columns, &QHeaderView::sectionEntered, this, nullptr);
+}
+
+bool ReportView::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName()
+            == contract::view::kAlignNumbersRight)
+        m_tableModel->setAlignNumbersRight(property(contract::view::kAlignNumbersRight).toBool());
+    return QTableView::event(event);
 }
 
 bool ReportView::viewportEvent(QEvent* event)

@@ -60,6 +60,7 @@ signals:
     void rowsCopied(qlonglong records);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
