@@ -42,6 +42,15 @@ public:
     /// Raises ReadError when the file changed while it was read, or the
     /// reads did not come to its end.
     void checkUnchanged() { m_file.checkUnchanged(); }
+    /// The file itself where its text is its bytes, neither compressed nor a
+    /// stream, for reads at any offset; null otherwise.
+    [[nodiscard]] FileSource* plainFile() { return m_inflater || m_file.isStream() ? nullptr : &m_file; }
+    /// Reads on from `offset` of a plain file.
+    void seek(qint64 offset)
+    {
+        m_peeked.clear();
+        m_file.seek(offset);
+    }
     /// Raises ReadError when the file changed, however far it was read.
     void checkStatus() const { m_file.checkStatus(); }
 

@@ -8,8 +8,10 @@
 #include "data/read_error.h"
 #include "data/read_guess.h"
 #include "data/record_parser.h"
+#include "data/split_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -89,7 +91,8 @@ FieldDecoder decoderFor(const FileGuess& guess)
 // first problem and the loop raises it once libcsv has returned.
 class CsvRead {
 public:
-    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width)
+    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width,
+        bool maySplit)
         : m_name(name)
         , m_sink(sink)
         , m_guess(guess)
@@ -97,6 +100,8 @@ public:
         , m_width(width)
         , m_decoder(decoderFor(guess))
         , m_parser(*this, *guess.options.separator, lineRules(guess))
+        , m_splitSizes(splitSizes())
+        , m_maySplit(maySplit)
     {
     }
 
@@ -167,7 +172,14 @@ private:
     {
         TextFeed feed(m_parser);
         while (!chunk.isEmpty() && !stopRequested()) {
-            if (feed.feed(transcoder.next(chunk)))
+            QByteArrayView text = transcoder.next(chunk);
+            // Text split off is not converted: its bytes are the file's, but for a byte order mark at the
+            // start.
+            if (splitRest(feed, text, m_read + chunk.size() - text.size())) {
+                chunk = m_source->read(kChunkBytes);
+                continue;
+            }
+            if (feed.feed(text))
                 noteTranscoding(transcoder);
             m_read += chunk.size();
             m_sink.advanced(progress());
@@ -178,6 +190,53 @@ private:
             chunk = m_source->read(kChunkBytes);
         }
         return true;
+    }
+
+    // Feeds `text`, read at `offset`, up to the first line end past the bytes
+    // read alone, and from the first record after it parses the rest of the
+    // file on every thread. Returns whether it did, the file then read on
+    // where that parse left off; otherwise `text` is what is still to be fed.
+    bool splitRest(TextFeed<RecordParser<CsvRead>>& feed, QByteArrayView& text, qint64 offset)
+    {
+        if (!m_maySplit || offset + text.size() <= m_splitSizes.firstBytes)
+            return false;
+        for (qsizetype from = std::max<qint64>(0, m_splitSizes.firstBytes - offset); from < text.size();) {
+            const void* lf = std::memchr(text.data() + from, '\n', std::size_t(text.size() - from));
+            if (!lf)
+                return false;
+            const qsizetype cut = static_cast<const char*>(lf) - text.data() + 1;
+            feed.feed(text.first(cut));
+            text = text.sliced(cut);
+            offset += cut;
+            from = 0;
+            if (m_parser.halted())
+                return false;
+            if (m_hasHeader && m_parser.betweenRecords()) {
+                split(offset);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void split(qint64 offset)
+    {
+        m_maySplit = false;
+        FileSource& file = *m_source->plainFile();
+        file.seek(offset);
+        m_read = offset;
+        flush();
+        if (m_stopped)
+            return;
+        const SplitEnd end = parseSplit({ file, *m_guess.options.separator, lineRules(m_guess).commentPrefix,
+                                            m_decoder.encoding(), m_block.width, m_blockRows },
+            { offset, m_parser.currentLine(), m_decoder.hasReadBeyondAscii() }, m_sink);
+        m_stopped = end.how == SplitEnd::How::Stopped;
+        m_read = end.offset;
+        m_source->seek(end.offset);
+        m_parser.resumeAt(end.line);
+        if (end.beyondAscii)
+            m_decoder.noteBeyondAscii();
     }
 
     // The file's bytes as stored, so that a compressed file's bar moves with its reads.
@@ -299,7 +358,9 @@ private:
     RowBlock m_block;
     qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     qsizetype m_longer = 0; // the fields of the record longer than the header
+    SplitSizes m_splitSizes;
     qint64 m_read = 0;
+    bool m_maySplit;
     bool m_hasHeader = false;
     bool m_stopped = false;
     bool m_utf8Fault = false;
@@ -323,7 +384,10 @@ ReadSummary readCsvStart(
         const FileGuess guess = guessFromStart(first, path, options, first.size() < kChunkBytes);
         const qsizetype width
             = options.longerRows == LongerRows::AddColumns ? widestRecord(path, guess, sink, maxBytes) : 0;
-        return CsvRead(source.name(), sink, guess, blockRows, width).read(source, std::move(first), maxBytes);
+        const bool maySplit = maxBytes == std::numeric_limits<qint64>::max() && source.plainFile()
+            && encodingForm(guess.options.encoding) != EncodingForm::Converted;
+        return CsvRead(source.name(), sink, guess, blockRows, width, maySplit)
+            .read(source, std::move(first), maxBytes);
     } catch (const std::bad_alloc&) {
         throw ReadError(cannotOpen(source.name(), QStringLiteral("not enough memory")));
     }

@@ -50,6 +50,13 @@ public:
     [[nodiscard]] Encoding encoding() const { return m_encoding; }
     /// Whether a field before read as text beyond ASCII.
     [[nodiscard]] bool hasReadBeyondAscii() const { return m_beyondAscii; }
+    /// Text read elsewhere, before what this decoder reads, went beyond
+    /// ASCII: the encoding stays as it is, as if this decoder had read it.
+    void noteBeyondAscii()
+    {
+        m_beyondAscii = true;
+        m_fallBack = FallBack::None;
+    }
 
 private:
     static QStringDecoder decoderFor(Encoding encoding);

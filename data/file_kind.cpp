@@ -27,7 +27,8 @@ QString zipKind(QByteArrayView start)
     if (holds(start, "application/vnd.oasis.opendocument.spreadsheet"))
         return notText("an OpenDocument spreadsheet", kFromSpreadsheet);
     if (holds(start, "application/vnd.oasis.opendocument"))
-        return notText("an OpenDocument file", QStringLiteral("save it as CSV from the program that made it"));
+        return notText(
+            "an OpenDocument file", QStringLiteral("save it as CSV from the program that made it"));
     if (holds(start, "xl/"))
         return notText("an Excel workbook", kFromSpreadsheet);
     if (holds(start, "[Content_Types].xml"))
@@ -39,7 +40,8 @@ QString zipKind(QByteArrayView start)
 // named "Workbook" (or "Book"), in UTF-16 in its directory.
 QString compoundKind(QByteArrayView start)
 {
-    if (holds(start, QByteArrayView("W\0o\0r\0k\0b\0o\0o\0k", 15)) || holds(start, QByteArrayView("B\0o\0o\0k\0", 8)))
+    if (holds(start, QByteArrayView("W\0o\0r\0k\0b\0o\0o\0k", 15))
+        || holds(start, QByteArrayView("B\0o\0o\0k\0", 8)))
         return notText("an Excel workbook", kFromSpreadsheet);
     return notText("an Office document", QStringLiteral("save it as CSV from the program that made it"));
 }
@@ -74,7 +76,8 @@ std::optional<QString> notATable(QByteArrayView start)
     if (start.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return compoundKind(start);
     if (start.startsWith("%PDF-"))
-        return notText("a PDF document", QStringLiteral("export its table as CSV from the program that made it"));
+        return notText(
+            "a PDF document", QStringLiteral("export its table as CSV from the program that made it"));
     if (isJson(start))
         return notText("a JSON document", QStringLiteral("convert it to CSV first"));
     return std::nullopt;

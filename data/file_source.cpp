@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QUtf8StringView>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -147,6 +149,33 @@ QByteArray FileSource::read(qint64 maxBytes)
     if (m_read > m_size && !m_stream)
         failChanged();
     return chunk;
+}
+
+QByteArray FileSource::readAt(qint64 offset, qint64 maxBytes) const
+{
+    checkStatus();
+    const qint64 wanted = std::clamp<qint64>(m_size - offset, 0, maxBytes);
+    QByteArray bytes(wanted, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n
+            = ::pread(m_file.handle(), bytes.data() + got, std::size_t(wanted - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(reasonFor(errno));
+        if (n == 0) // shorter than it was when opened
+            failChanged();
+        got += n;
+    }
+    return bytes;
+}
+
+void FileSource::seek(qint64 offset)
+{
+    if (!m_file.seek(offset))
+        fail(m_file.errorString());
+    m_read = offset;
 }
 
 void FileSource::checkUnchanged()

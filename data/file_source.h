@@ -55,6 +55,13 @@ public:
     /// Up to `maxBytes` more bytes; empty at the end of the file. Raises
     /// ReadError when the read fails or the file grew past its size.
     [[nodiscard]] QByteArray read(qint64 maxBytes);
+    /// Up to `maxBytes` bytes from `offset`, read without moving the position
+    /// read() reads from, so that several threads may read at once. Raises
+    /// ReadError when the read fails or the file has changed.
+    [[nodiscard]] QByteArray readAt(qint64 offset, qint64 maxBytes) const;
+    /// Moves the position read() reads from to `offset`, the bytes before it
+    /// counting as read.
+    void seek(qint64 offset);
     /// Raises ReadError "the file changed while it was read" when the file's
     /// size or modification time differs from when it was opened, or the
     /// reads did not come to its size.

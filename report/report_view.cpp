@@ -172,7 +172,36 @@ void ReportView::keyPressEvent(QKeyEvent* event)
             return;
         }
     }
+    if (jumpsToAnEnd(*event)) {
+        selectRowAtEnd(event->key() == Qt::Key_End);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool ReportView::jumpsToAnEnd(const QKeyEvent& event) const
+{
+    // Where whole rows are chosen, Home and End go to the first and last row,
+    // as in a list. Ctrl+Home and Ctrl+End always do; Qt moves the current
+    // cell there but leaves the selection behind, and Shift extends it as Qt does.
+    if (event.key() != Qt::Key_Home && event.key() != Qt::Key_End)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::ControlModifier
+        || (modifiers == Qt::NoModifier && selectionBehavior() == SelectRows);
+}
+
+void ReportView::selectRowAtEnd(bool last)
+{
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex target = model()->index(last ? rows - 1 : 0, std::max(currentIndex().column(), 0));
+    const QItemSelectionModel::SelectionFlags rowsToo
+        = selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | rowsToo);
+    scrollTo(target);
 }
 
 void ReportView::columnsChanged()

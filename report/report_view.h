@@ -62,6 +62,10 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    /// Whether `event` is Home or End going to the first or last row.
+    [[nodiscard]] bool jumpsToAnEnd(const QKeyEvent& event) const;
+    /// Makes the first or last row current, and the selection with it.
+    void selectRowAtEnd(bool last);
     bool viewportEvent(QEvent* event) override;
 
 private:

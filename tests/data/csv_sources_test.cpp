@@ -70,8 +70,9 @@ TEST(CompressedFile, ReadsEveryMemberOfAConcatenatedFileAndAFileOfManyChunks)
     ScratchDir dir;
     const QByteArray many = "n,x\n" + numberRows(3 << 20);
     CollectingSink sink;
-    readCsvFile(dir.write(u"big.gz"_qs, gzipped(many.first(many.indexOf('\n', 1 << 20) + 1))
-                                          + gzipped(many.sliced(many.indexOf('\n', 1 << 20) + 1))),
+    readCsvFile(dir.write(u"big.gz"_qs,
+                    gzipped(many.first(many.indexOf('\n', 1 << 20) + 1))
+                        + gzipped(many.sliced(many.indexOf('\n', 1 << 20) + 1))),
         sink);
     const Rows rows = sink.rows();
     ASSERT_EQ(qsizetype(rows.size()), many.count('\n') - 1);
@@ -142,7 +143,8 @@ TEST(BigFile, NamesAProblemBeforeItsLastMebibyteByItsLine)
     const Case cases[] = {
         { "fields_in_the_first_mebibyte", 4096, "1,2,3\n", "has 3 fields, the header has 2" },
         { "quote_in_the_middle", size / 2, "x\"y,1\n", "has a quote out of place" },
-        { "nul_in_the_middle", size / 2, QByteArray("z\0,1\n", 5), "holds a NUL byte, so this is not a text file" },
+        { "nul_in_the_middle", size / 2, QByteArray("z\0,1\n", 5),
+            "holds a NUL byte, so this is not a text file" },
     };
     ScratchDir dir;
     for (const Case& c : cases) {

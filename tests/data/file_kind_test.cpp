@@ -44,7 +44,8 @@ const NotATable kNotTables[] = {
         u"it is an Excel workbook, "_qs + kSaveFromSpreadsheet },
     { "ods", "data.ods", zipStart("mimetype", "application/vnd.oasis.opendocument.spreadsheet"),
         u"it is an OpenDocument spreadsheet, "_qs + kSaveFromSpreadsheet },
-    { "xls", "data.xls", compoundStart(kWorkbookName), u"it is an Excel workbook, "_qs + kSaveFromSpreadsheet },
+    { "xls", "data.xls", compoundStart(kWorkbookName),
+        u"it is an Excel workbook, "_qs + kSaveFromSpreadsheet },
     { "docx", "letter.docx", zipStart("[Content_Types].xml") + "word/document.xml",
         u"it is an Office document, not a text table; save it as CSV from the program that made it"_qs },
     { "zip", "data.csv", zipStart("people.csv", "Name\nAnna\n"),
@@ -80,7 +81,8 @@ TEST_P(NotATableTest, IsRefusedAtOnceSayingWhatItIs)
         readCsvFile(m_dir.write(QString::fromLatin1(file.fileName), file.bytes), sink);
         ADD_FAILURE() << "no error";
     } catch (const ReadError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Cannot open %1: %2").arg(QLatin1String(file.fileName), file.reason));
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Cannot open %1: %2").arg(QLatin1String(file.fileName), file.reason));
         // No read option opens it, so the window offers none.
         EXPECT_EQ(error.scope(), ErrorScope::File);
     }
