@@ -179,6 +179,7 @@ void ReportModel::rebuildRows()
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.
     m_rows = std::move(rows);
+    ++m_rowsVersion;
     m_shownMarks = m_marks;
     notify(&ReportModelListener::rowsRebuilt);
 }
@@ -194,7 +195,36 @@ void ReportModel::setSort(int column, Qt::SortOrder order)
     else
         sortRows(rows);
     m_rows = std::move(rows);
+    ++m_rowsVersion;
     notify(&ReportModelListener::rowsRebuilt);
+}
+
+std::unique_ptr<PreparedSort> ReportModel::prepareSort(int column, Qt::SortOrder order) const
+{
+    assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
+    auto sort = std::make_unique<PreparedSort>();
+    sort->column = column;
+    sort->order = order;
+    sort->rowsVersion = m_rowsVersion;
+    sort->rows = QList<std::int32_t>(m_rows.cbegin(), m_rows.cend());
+    if (column < 0)
+        return sort;
+    const std::int32_t item = m_columns[static_cast<std::size_t>(column)].itemIndex;
+    sort->type = typeOf(item);
+    sort->texts = sortTexts(static_cast<std::size_t>(item), sort->rows, sort->owned, sort->wide);
+    return sort;
+}
+
+bool ReportModel::applySort(PreparedSort& sort)
+{
+    if (!sort.done || sort.rowsVersion != m_rowsVersion)
+        return false;
+    m_sortColumn = sort.column;
+    m_sortOrder = sort.order;
+    m_rows = std::move(sort.rows);
+    ++m_rowsVersion;
+    notify(&ReportModelListener::rowsRebuilt);
+    return true;
 }
 
 void ReportModel::sortRows(QList<std::int32_t>& rows) const
@@ -203,8 +233,9 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
         return;
     std::deque<QString> owned;
     WidenedTexts wide;
-    const ColumnType type = typeOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned, wide), type, m_sortOrder);
+    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    report::sortRows(
+        rows, sortTexts(static_cast<std::size_t>(item), rows, owned, wide), typeOf(item), m_sortOrder);
 }
 
 ColumnType ReportModel::typeOf(std::int32_t item) const
@@ -273,11 +304,10 @@ std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
+    std::size_t item, const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {
     // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
     // only items of other kinds are converted, into `owned`, whose elements never move.
-    const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
     // Only a column that exists has texts for textOf() to find.
     const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
     const auto textOf = [&](std::int32_t record) {

@@ -26,8 +26,8 @@ TEST(NumberAlignment, ALoadedFilesNumbersStandRightAndTheSamplesStayAsTheyAre)
     QTest::mouseClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {}, age);
     EXPECT_FALSE(alignmentOf(fixture, 1).isValid()) << "the sample's ages moved";
 
-    fixture.load(fixture.write(
-        u"amounts.csv"_qs, "Amount,Name,Day\n\"1,234.50\",Ann,01.02.2023\nNA,Bo,03.04.2023\n-7,Cy,05.06.2023\n"));
+    fixture.load(fixture.write(u"amounts.csv"_qs,
+        "Amount,Name,Day\n\"1,234.50\",Ann,01.02.2023\nNA,Bo,03.04.2023\n-7,Cy,05.06.2023\n"));
     const QVariant right = QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(alignmentOf(fixture, 0), right);
     EXPECT_FALSE(alignmentOf(fixture, 1).isValid());
