@@ -37,7 +37,10 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
-              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
+              QWidget* grid = m_form->control(u"wndReportControlFiles").widget();
+              m_gridNotices->follow(grid);
+              // Records from a file show numbers as spreadsheets do; the sample keeps its look.
+              grid->setProperty(contract::view::kAlignNumbersRight, true);
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
