@@ -85,9 +85,10 @@ void summarise(const MedianReporter& medians, GzipRun& run)
     const double plain = medians.median("BM_LoadCsvPlain") * 1e-9;
     const double gzip = medians.median("BM_LoadCsvGzip") * 1e-9;
     const double ratio = plain > 0 && gzip > 0 ? gzip / plain : -1;
-    std::printf("\n1M-record CSV to the first frame: plain %.3f s (%.1f MB), gzip copy %.3f s (%.1f MB), %.2fx\n",
-        plain, double(QFileInfo(run.plainPath).size()) / 1e6, gzip, double(QFileInfo(run.gzipPath).size()) / 1e6,
-        ratio);
+    std::printf(
+        "\n1M-record CSV to the first frame: plain %.3f s (%.1f MB), gzip copy %.3f s (%.1f MB), %.2fx\n",
+        plain, double(QFileInfo(run.plainPath).size()) / 1e6, gzip,
+        double(QFileInfo(run.gzipPath).size()) / 1e6, ratio);
     std::printf("row counts %s\n\n", agree ? "agree" : "DIFFER");
     Goals goals;
     goals.atMost("load_gzip_1m", agree ? ratio : -1, "x the plain file's load", 1.5);
