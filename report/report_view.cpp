@@ -127,12 +127,10 @@ void ReportView::keyPressEvent(QKeyEvent* event)
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             const std::vector<int> columns = m_sizer->shownColumns();
-            QStringList captions;
-            for (const int column : columns)
-                captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                         captions },
-                this, m_copyProgressAfter);
+            // The copy turns the event loop while its progress shows, and a
+            // load that ends then replaces this view: nothing after it may
+            // touch the view, and the copy holds what it reads.
+            copyRows(copiedRowsOf(m_model, *m_tableModel, rows, columns), window(), m_copyProgressAfter);
             event->accept();
             return;
         }
