@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "forms/shown_text.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -11,7 +13,7 @@ CommandLine usageError(const QCommandLineParser& parser, const QString& error)
 {
     CommandLine line;
     line.exitCode = 2;
-    line.output = error + u'\n' + parser.helpText();
+    line.output = forms::escapeControls(error) + u'\n' + parser.helpText();
     return line;
 }
 

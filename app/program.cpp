@@ -2,6 +2,7 @@
 
 #include "automation/automation_error.h"
 #include "data/file_source.h"
+#include "forms/shown_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,7 +37,7 @@ std::unique_ptr<form1::Form1> openWindow(const CommandLine& line, const forms::C
 
 void reportStartUpError(const QString& message)
 {
-    print(stderr, message + u'\n');
+    print(stderr, forms::escapeControls(message) + u'\n');
     QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(),
         QStringLiteral("The program cannot start.\n\n%1").arg(message));
 }

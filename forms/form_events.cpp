@@ -6,6 +6,7 @@
 #include "automation/automation_error.h"
 #include "forms/form_keys.h"
 #include "forms/key_up_queue.h"
+#include "forms/shown_text.h"
 #include "forms/status_strip.h"
 
 #include <QKeyEvent>
@@ -116,7 +117,8 @@ bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
         reportError(internalError("unknown exception"));
         return false;
     }
-    if (kind != EventKind::Background && !m_keepError)
+    const bool keepError = m_keepError || (kind == EventKind::KeyUp && m_keepErrorThroughKeyUp);
+    if (kind != EventKind::Background && !keepError)
         reportError({});
     return true;
 }
@@ -133,7 +135,7 @@ void Form::reportError(const QString& message)
         return;
     m_strip->setError(message);
     if (!message.isEmpty()) {
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\n", escapeControls(message).toLocal8Bit().constData());
         std::fflush(stderr);
     }
 }

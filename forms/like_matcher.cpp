@@ -167,7 +167,7 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
         return searchWide(segment, window);
     if (segment.size == 1 && segment.firstUnits)
         return searchOne(segment, window);
-    const std::uint64_t* table = m_program.masks.data() + segment.masks;
+    const std::uint64_t* table = m_program.masksOf(segment);
     const std::uint64_t found = std::uint64_t { 1 } << (segment.size - 1);
     std::uint64_t state = 0;
     for (std::ptrdiff_t i = window.begin; i < window.end;) {
@@ -232,7 +232,7 @@ template <class Steps> bool Matcher<Steps>::searchRun(const LiteralRun& run, Win
 template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, Window& window)
 {
     const std::uint32_t words = segment.words;
-    const std::uint64_t* table = m_program.masks.data() + segment.masks;
+    const std::uint64_t* table = m_program.masksOf(segment);
     const std::uint64_t found = std::uint64_t { 1 } << ((segment.size - 1) % 64);
     std::vector<std::uint64_t> state(words, 0);
     std::vector<std::uint64_t> computed(words, 0);
@@ -275,7 +275,7 @@ bool Matcher<Steps>::skipToFirstToken(const Segment& segment, const Window& wind
     const char16_t* end = window.text + window.end;
     const char16_t* candidate = segment.firstUnits
         ? findUnit(from, end, segment.firstUnits->front(), segment.firstUnits->back())
-        : findTabled(from, end, m_program.masks.data() + segment.masks, segment.words);
+        : findTabled(from, end, m_program.masksOf(segment), segment.words);
     m_steps.add(static_cast<std::size_t>(candidate - from));
     i = candidate - window.text;
     return candidate != end;

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,7 +74,8 @@ struct Token {
 struct Segment {
     std::uint32_t begin = 0; // first token
     std::uint32_t size = 0; // tokens
-    std::uint32_t masks = 0; // offset in Program::masks of a searched segment's table
+    std::uint32_t masks
+        = 0; // offset in Program::masks of a searched segment's table, or index in Program::wide
     std::uint32_t words = 0; // 64-bit words per table entry
     // The tabled code units a searched segment's first token matches, when
     // there are at most two, so that a scan can compare for them directly.
@@ -81,6 +83,12 @@ struct Segment {
     // A searched segment too long for one word of Shift-And that holds only
     // literals of one unit each is a run: its index in Program::runs.
     std::optional<std::uint32_t> run;
+};
+
+/// The table of a segment wider than one word, made on its first search.
+struct WideMasks {
+    std::once_flag made;
+    std::vector<std::uint64_t> masks;
 };
 
 /// A literal run's case keys and their factorisation for the Two-Way search.
@@ -93,9 +101,10 @@ struct Program {
     std::vector<Token> tokens;
     std::vector<CharList> lists;
     std::vector<Segment> segments; // one more than the stars, each star between two
-    // For each searched segment, kTabled entries of `words` words: bit j of an
+    // For each searched segment of one word, kTabled entries: bit j of an
     // entry says whether token j of the segment matches that code point.
     std::vector<std::uint64_t> masks;
+    std::vector<std::unique_ptr<WideMasks>> wide; // the same for wider segments, by Segment::masks
     std::vector<LiteralRun> runs;
     std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
     bool invalid = false;
@@ -109,6 +118,9 @@ struct Program {
     }
 
     [[nodiscard]] bool tokenMatches(const Token& token, char32_t c) const;
+    /// A searched segment's table: kTabled entries of segment.words words.
+    /// A wide one's is made on the first call, by one caller if several call at once.
+    [[nodiscard]] const std::uint64_t* masksOf(const Segment& segment) const;
 };
 
 /// Compiles `pattern` with ranges ordered by `locale`. An invalid pattern

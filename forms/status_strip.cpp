@@ -1,5 +1,7 @@
 #include "forms/status_strip.h"
 
+#include "forms/shown_text.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -139,8 +141,9 @@ void StatusStrip::buildProgress()
 
 void StatusStrip::setStatus(const QString& text)
 {
-    m_status->setText(text);
-    m_status->setToolTip(text);
+    const QString shown = escapeControls(text);
+    m_status->setText(shown);
+    m_status->setToolTip(shown);
 }
 
 QString StatusStrip::status() const
@@ -163,16 +166,16 @@ void StatusStrip::setRecordCount(const QString& count)
 
 void StatusStrip::showErrorLine()
 {
-    const QString line = m_errorMessage.isEmpty() || m_recordCount.isEmpty()
-        ? m_errorMessage
-        : m_errorMessage + QStringLiteral(" · ") + m_recordCount;
+    const QString line = escapeControls(m_errorMessage.isEmpty() || m_recordCount.isEmpty()
+            ? m_errorMessage
+            : m_errorMessage + QStringLiteral(" · ") + m_recordCount);
     m_error->setText(line);
     m_error->setToolTip(line);
 }
 
 void StatusStrip::showProgress(const QString& text, double fraction)
 {
-    m_progress->setFormat(text);
+    m_progress->setFormat(escapeControls(text));
     m_progress->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kProgressSteps)));
     m_progress->show();
     m_cancelButton->show();

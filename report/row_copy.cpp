@@ -109,7 +109,7 @@ CopiedRows copiedRowsOf(automation::RefPtr<const ReportModel> model, const Repor
     return copied;
 }
 
-void copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter)
+bool copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter)
 {
     const auto count = static_cast<qsizetype>(copied.records.size());
     QProgressDialog progress(QObject::tr("Copying %L1 rows…").arg(count), QObject::tr("Cancel"), 0,
@@ -138,8 +138,10 @@ void copyRows(const CopiedRows& copied, QWidget* window, std::chrono::millisecon
                 std::size_t(copied.records[std::size_t(row)]), copied.items[std::size_t(column)]);
         },
         goOn);
-    if (!progress.wasCanceled())
-        QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+    if (progress.wasCanceled())
+        return false;
+    QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+    return true;
 }
 
 std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8)

@@ -70,8 +70,9 @@ struct CopiedRows {
 /// Puts `copied` on the clipboard. A copy that runs longer than
 /// `showProgressAfter` shows its progress, window-modal over `window`, a
 /// top-level window; Esc or Cancel there stops it and leaves the clipboard
-/// as it was. While the progress shows, the event loop turns.
-void copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter);
+/// as it was. While the progress shows, the event loop turns. Returns
+/// whether the rows went on the clipboard.
+bool copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter);
 
 /// Clipboard data holding `utf8` as plain text, without a copy of it.
 [[nodiscard]] std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8);

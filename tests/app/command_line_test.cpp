@@ -139,6 +139,17 @@ TEST(CommandLine, BadReadChoiceIsAUsageError)
     }
 }
 
+// An option the program does not know is quoted in the message, escaped, so
+// that it can neither clear the terminal nor start a line of its own.
+TEST(CommandLine, AnUnknownOptionIsQuotedWithoutItsControlCharacters)
+{
+    const CommandLine line = parseCommandLine({ u"filterdemo"_qs, u"--x\x1b[2J\nrm"_qs, u"k.csv"_qs });
+    EXPECT_EQ(line.exitCode, 2);
+    const QString first = line.output.section(u'\n', 0, 0);
+    EXPECT_TRUE(first.contains(u"x\\x1b[2J\\nrm"_qs)) << line.output.toStdString();
+    EXPECT_FALSE(line.output.contains(u'\x1b')) << line.output.toStdString();
+}
+
 TEST(CommandLine, HelpListsTheReadChoices)
 {
     const QString help = parseCommandLine({ u"filterdemo"_qs, u"--help"_qs }).output;

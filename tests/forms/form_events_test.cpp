@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -279,8 +280,11 @@ TEST_F(FormTest, TextOfEachKind)
 
 TEST_F(FormTest, MovePlacesTheControlInTwips)
 {
+    // Fifteen twips to a pixel at the form's layout scale, to the nearest pixel.
+    const double scale = form().twips().layoutScale();
+    const auto pixels = [scale](double twips) { return int(std::lround(twips * scale / 15.0)); };
     form().control(u"Grid").move(0, 500, 8745, 2950);
-    EXPECT_EQ(widget(u"Grid")->geometry(), form().twips().toPixels(0, 500, 8745, 2950));
+    EXPECT_EQ(widget(u"Grid")->geometry(), QRect(0, pixels(500), pixels(8745), pixels(2950))) << scale;
     form().control(u"Grid").move(0, 500, 8745, 0);
     EXPECT_EQ(widget(u"Grid")->height(), 0);
 }
