@@ -48,6 +48,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     keepStateAcrossResets();
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { keepCurrentRecord(current); });
+    // A reset moves the current row without telling; this runs after the
+    // kept state has put it back.
+    connect(
+        m_tableModel, &QAbstractItemModel::modelReset, this, [this] { keepCurrentRecord(currentIndex()); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
