@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -175,12 +176,12 @@ void ReportView::keyPressEvent(QKeyEvent* event)
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             const std::vector<int> columns = m_sizer->shownColumns();
-            QStringList captions;
-            for (const int column : columns)
-                captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            if (copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                             captions },
-                    this, m_copyProgressAfter))
+            // The copy turns the event loop while its progress shows, and a
+            // load that ends then replaces this view: the copy holds what it
+            // reads, and the view is told only if it is still there.
+            const QPointer<ReportView> self(this);
+            if (copyRows(copiedRowsOf(m_model, *m_tableModel, rows, columns), window(), m_copyProgressAfter)
+                && self)
                 emit rowsCopied(qlonglong(rows.size()));
             event->accept();
             return;
