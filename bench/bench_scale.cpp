@@ -51,9 +51,9 @@ namespace {
 using automation::Dispatch;
 namespace contract = report::contract;
 
-// The warm proxy's time grows with the square of the records (40 s at a
-// million), so it runs to its end only up to here; the bound only guards
-// against a hang, and a run it cuts off reports no time.
+// The warm proxy's time grows with the square of the records, so it runs to
+// its end only up to here; the bound only guards against a hang, and a run
+// it cuts off reports no time.
 constexpr std::int64_t kWarmUpTo = 100'000;
 constexpr double kWarmBoundSeconds = 300.0;
 constexpr int kRepetitions = 5;

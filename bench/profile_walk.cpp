@@ -9,9 +9,9 @@
 //       build/release/bench/profile_walk 100000 2 [TEXT]     (one command line)
 //
 // Each walk ends with RebuildRows, whose collector threads wait for one
-// another for a time that varies from run to run by a few million
-// instructions; less ReportGrid::rebuildRows's inclusive count, the walk's
-// own count repeats exactly.
+// another for a time that varies from run to run; less
+// ReportGrid::rebuildRows's inclusive count, the walk's own count repeats
+// exactly.
 
 #include "bench/scale_data.h"
 #include "form1/form1_probe.h"

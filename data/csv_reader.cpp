@@ -1,14 +1,17 @@
 #include "data/csv_reader.h"
 
+#include "data/byte_source.h"
 #include "data/chunk_transcoder.h"
 #include "data/field_counter.h"
 #include "data/field_decoder.h"
-#include "data/file_source.h"
+#include "data/file_kind.h"
 #include "data/read_error.h"
 #include "data/read_guess.h"
 #include "data/record_parser.h"
+#include "data/split_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -18,24 +21,49 @@ namespace {
 constexpr qint64 kChunkBytes = 1 << 20;
 // The first block's room per row; later blocks take the room the one before grew to.
 constexpr qsizetype kCharsPerRowGuess = 64;
+// DOS ended a text file with Ctrl-Z; spreadsheets drop one after the last line.
+constexpr char kEndOfFileMark = '\x1A';
 
-LineRules lineRules(const FileGuess& guess)
-{
-    return { guess.options.skipLines, encodedPrefix(guess.options.commentPrefix, guess.options.encoding) };
-}
+// The caption of the column of row names, which the file leaves empty.
+const QString kRowNamesCaption = QStringLiteral("Row");
+
+// Feeds text to a parser, holding back a last Ctrl-Z until more text shows
+// that it was not the end.
+template <typename Parser> class TextFeed {
+public:
+    explicit TextFeed(Parser& parser)
+        : m_parser(parser)
+    {
+    }
+
+    bool feed(QByteArrayView text)
+    {
+        if (text.isEmpty())
+            return !m_parser.halted();
+        if (std::exchange(m_heldMark, false) && !m_parser.feed(QByteArrayView(&kEndOfFileMark, 1)))
+            return false;
+        m_heldMark = text.endsWith(kEndOfFileMark);
+        return m_parser.feed(m_heldMark ? text.chopped(1) : text);
+    }
+
+private:
+    Parser& m_parser;
+    bool m_heldMark = false;
+};
 
 // The widest record of the file, for a read that keeps longer rows' fields
 // as added columns. What is wrong in the file is left to the read itself.
 qsizetype widestRecord(const QString& path, const FileGuess& guess, RowSink& sink, qint64 maxBytes)
 {
-    FileSource file(path);
+    ByteSource source(path);
     FieldCounter counter(0, [&] { return sink.stopRequested(); });
     RecordParser parser(counter, *guess.options.separator, lineRules(guess));
+    TextFeed feed(parser);
     ChunkTranscoder transcoder(guess.options.encoding, guess.byteOrderMark);
     qint64 read = 0;
-    for (QByteArray chunk; read < maxBytes && !(chunk = file.read(kChunkBytes)).isEmpty();) {
+    for (QByteArray chunk; read < maxBytes && !(chunk = source.read(kChunkBytes)).isEmpty();) {
         read += chunk.size();
-        if (!parser.feed(transcoder.next(chunk)))
+        if (!feed.feed(transcoder.next(chunk)))
             return counter.widest();
     }
     if (read < maxBytes)
@@ -43,36 +71,62 @@ qsizetype widestRecord(const QString& path, const FileGuess& guess, RowSink& sin
     return counter.widest();
 }
 
+// A separator as a hint names it: runs of spaces are "spaces".
+QString hintedSeparator(char separator)
+{
+    return separator == ' ' ? QStringLiteral("spaces") : separatorName(separator);
+}
+
+// What text a message says a line is not: UTF-16's byte order is no part of it.
+QString textName(Encoding encoding)
+{
+    if (encoding == Encoding::Utf16LittleEndian || encoding == Encoding::Utf16BigEndian)
+        return QStringLiteral("UTF-16");
+    return encodingName(encoding);
+}
+
+FieldDecoder decoderFor(const FileGuess& guess)
+{
+    const Encoding encoding = guess.options.encoding;
+    return FieldDecoder(encodingForm(encoding) == EncodingForm::SingleByte ? encoding : Encoding::Utf8,
+        guess.utf8FromStart ? FieldDecoder::FallBack::ToWindows1252 : FieldDecoder::FallBack::None);
+}
+
 // One pass of libcsv over a file, a chunk at a time, into blocks of rows.
 // Callbacks cannot throw through the C library, so the parser notes the
 // first problem and the loop raises it once libcsv has returned.
 class CsvRead {
 public:
-    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width)
+    CsvRead(const QString& name, RowSink& sink, const FileGuess& guess, qsizetype blockRows, qsizetype width,
+        bool maySplit)
         : m_name(name)
         , m_sink(sink)
         , m_guess(guess)
         , m_blockRows(blockRows)
         , m_width(width)
-        , m_decoder(guess.options.encoding == Encoding::Windows1252
-                      || guess.options.encoding == Encoding::Iso8859_15
-                  ? guess.options.encoding
-                  : Encoding::Utf8,
-              guess.utf8FromStart ? FieldDecoder::FallBack::ToWindows1252 : FieldDecoder::FallBack::None)
+        , m_decoder(decoderFor(guess))
         , m_parser(*this, *guess.options.separator, lineRules(guess))
+        , m_splitSizes(splitSizes())
+        , m_maySplit(maySplit)
     {
     }
 
-    ReadSummary read(FileSource& file, QByteArray chunk, qint64 maxBytes)
+    ReadSummary read(ByteSource& source, QByteArray chunk, qint64 maxBytes)
     {
-        m_total = file.size();
+        m_source = &source;
         ChunkTranscoder transcoder(m_guess.options.encoding, m_guess.byteOrderMark);
-        if (!feedAll(file, std::move(chunk), transcoder, maxBytes) || stopRequested())
+        if (!feedAll(std::move(chunk), transcoder, maxBytes) || stopRequested())
             return summary();
-        file.checkUnchanged();
-        transcoder.finish();
-        noteTranscoding(transcoder);
-        m_parser.finish();
+        if (m_parser.halted()) {
+            // The read stopped on a problem before the file's end: only a
+            // change of its size or time says the file itself changed.
+            source.checkStatus();
+        } else {
+            source.checkUnchanged();
+            transcoder.finish();
+            noteTranscoding(transcoder);
+            m_parser.finish();
+        }
         if (const std::optional<ParseProblem>& problem = m_parser.problem())
             throw ReadError(message(problemText(*problem)), ErrorScope::Text);
         if (!m_hasHeader)
@@ -104,14 +158,8 @@ public:
         if (!m_hasHeader)
             return takeHeader();
         const qsizetype width = m_block.width;
-        if (fields > width) {
-            m_longer = fields;
-            const QString of = m_guess.options.header == HeaderLine::First
-                ? QStringLiteral("the header")
-                : QStringLiteral("the first record");
-            return m_parser.fail(ParseProblem::Kind::Fields, m_parser.recordLine(),
-                QStringLiteral("has %1 fields, %2 has %3").arg(fields).arg(of).arg(width));
-        }
+        if (fields > width)
+            return failLonger(fields, width);
         for (qsizetype missing = fields; missing < width; ++missing)
             m_block.endField();
         if (m_block.rowCount() >= m_blockRows || m_block.usedUnits() >= kBlockUnits)
@@ -126,59 +174,148 @@ public:
 private:
     // Feeds the file to the parser a chunk at a time. Returns false when the
     // read ends early at `maxBytes`, with nothing more to say.
-    bool feedAll(FileSource& file, QByteArray chunk, ChunkTranscoder& transcoder, qint64 maxBytes)
+    bool feedAll(QByteArray chunk, ChunkTranscoder& transcoder, qint64 maxBytes)
     {
+        TextFeed feed(m_parser);
         while (!chunk.isEmpty() && !stopRequested()) {
-            if (m_parser.feed(transcoder.next(chunk)))
+            QByteArrayView text = transcoder.next(chunk);
+            // Text split off is not converted: its bytes are the file's, but for a byte order mark at the
+            // start.
+            if (splitRest(feed, text, m_read + chunk.size() - text.size())) {
+                chunk = m_source->read(kChunkBytes);
+                continue;
+            }
+            if (feed.feed(text))
                 noteTranscoding(transcoder);
             m_read += chunk.size();
-            m_sink.advanced(std::min(m_total, m_read));
+            m_sink.advanced(progress());
             if (m_read >= maxBytes)
                 return false;
             if (m_parser.halted())
                 break;
-            chunk = file.read(kChunkBytes);
+            chunk = m_source->read(kChunkBytes);
         }
         return true;
     }
 
-    // The converter stops before the first character that is not UTF-16, where the parser has got to.
+    // Feeds `text`, read at `offset`, up to the first line end past the bytes
+    // read alone, and from the first record after it parses the rest of the
+    // file on every thread. Returns whether it did, the file then read on
+    // where that parse left off; otherwise `text` is what is still to be fed.
+    bool splitRest(TextFeed<RecordParser<CsvRead>>& feed, QByteArrayView& text, qint64 offset)
+    {
+        if (!m_maySplit || offset + text.size() <= m_splitSizes.firstBytes)
+            return false;
+        for (qsizetype from = std::max<qint64>(0, m_splitSizes.firstBytes - offset); from < text.size();) {
+            const void* lf = std::memchr(text.data() + from, '\n', std::size_t(text.size() - from));
+            if (!lf)
+                return false;
+            const qsizetype cut = static_cast<const char*>(lf) - text.data() + 1;
+            feed.feed(text.first(cut));
+            text = text.sliced(cut);
+            offset += cut;
+            from = 0;
+            if (m_parser.halted())
+                return false;
+            if (m_hasHeader && m_parser.betweenRecords()) {
+                split(offset);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void split(qint64 offset)
+    {
+        m_maySplit = false;
+        FileSource& file = *m_source->plainFile();
+        file.seek(offset);
+        m_read = offset;
+        flush();
+        if (m_stopped)
+            return;
+        const SplitEnd end = parseSplit({ file, *m_guess.options.separator, lineRules(m_guess).commentPrefix,
+                                            m_decoder.encoding(), m_block.width, m_blockRows },
+            { offset, m_parser.currentLine(), m_decoder.hasReadBeyondAscii() }, m_sink);
+        m_stopped = end.how == SplitEnd::How::Stopped;
+        m_read = end.offset;
+        m_source->seek(end.offset);
+        m_parser.resumeAt(end.line);
+        if (end.beyondAscii)
+            m_decoder.noteBeyondAscii();
+    }
+
+    // The file's bytes as stored, so that a compressed file's bar moves with its reads.
+    [[nodiscard]] qint64 progress() const
+    {
+        const qint64 total = m_source->progressTotal();
+        return total > 0 ? std::min(total, m_source->progress()) : m_source->progress();
+    }
+
+    // The converter stops before the first character it cannot read, where the parser has got to.
     void noteTranscoding(const ChunkTranscoder& transcoder)
     {
         if (!m_parser.halted() && transcoder.hasError())
-            m_parser.fail(
-                ParseProblem::Kind::Text, m_parser.currentLine(), QStringLiteral("is not UTF-16 text"));
+            m_parser.fail(ParseProblem::Kind::Text, m_parser.currentLine(),
+                QStringLiteral("is not %1 text").arg(textName(m_guess.options.encoding)));
     }
 
     ReadSummary summary() const
     {
-        return { m_decoder.encoding() == Encoding::Utf8 ? m_guess.options.encoding : m_decoder.encoding() };
+        ReadSummary summary;
+        summary.encoding
+            = m_decoder.encoding() == Encoding::Utf8 ? m_guess.options.encoding : m_decoder.encoding();
+        summary.form = { *m_guess.options.separator, summary.encoding, m_guess.lineEnd,
+            m_guess.byteOrderMark > 0, m_guess.separatorLine };
+        summary.rowNames = m_guess.rowNames;
+        summary.utf16ByZeros = m_guess.utf16ByZeros;
+        summary.compressed = m_source && m_source->isCompressed();
+        if (m_block.width == 1)
+            summary.unlistedSeparator = m_guess.unlistedSeparator;
+        return summary;
     }
 
     void failText()
     {
+        // After UTF-8 text beyond ASCII, the file is UTF-8 with a fault, not another encoding.
+        const bool afterUtf8 = m_decoder.encoding() == Encoding::Utf8 && m_decoder.hasReadBeyondAscii()
+            && m_guess.byteOrderMark == 0;
         m_parser.fail(ParseProblem::Kind::Text, m_parser.recordLine(),
-            QStringLiteral("is not %1 text").arg(encodingName(m_decoder.encoding())));
+            QStringLiteral("is not %1 text%2")
+                .arg(encodingName(m_decoder.encoding()),
+                    afterUtf8 ? QStringLiteral(", though the lines before it are") : QString()));
+        m_utf8Fault = afterUtf8;
+    }
+
+    void failLonger(qsizetype fields, qsizetype width)
+    {
+        m_longer = fields;
+        const QString of = m_guess.options.header == HeaderLine::First ? QStringLiteral("the header")
+                                                                       : QStringLiteral("the first record");
+        m_parser.fail(ParseProblem::Kind::Fields, m_parser.recordLine(),
+            QStringLiteral("has %1 fields, %2 has %3").arg(fields).arg(of).arg(width));
     }
 
     void takeHeader()
     {
-        const qsizetype given = m_captions.size();
-        const qsizetype width = std::max(m_width, given);
+        const bool first = m_guess.options.header == HeaderLine::First;
         QStringList captions;
-        if (m_guess.options.header == HeaderLine::First)
-            captions = m_captions;
+        if (first && m_guess.rowNames)
+            captions << kRowNamesCaption;
+        if (first)
+            captions << m_captions;
+        const qsizetype width = std::max({ m_width, qsizetype(captions.size()), m_captions.size() });
         while (captions.size() < width)
             captions << numberedCaption(captions.size() + 1);
-        m_block = RowBlock(width);
+        m_block = RowBlock(captions.size());
         m_block.reserve(m_blockRows, kCharsPerRowGuess);
         m_hasHeader = true;
-        m_sink.header(captions, m_total);
-        if (m_guess.options.header == HeaderLine::None) {
+        m_sink.header(captions, m_source->progressTotal());
+        if (!first) {
             // With no header, the first record is a row like the others.
             for (const QString& field : std::as_const(m_captions))
                 m_block.appendField(field);
-            endRecord(given);
+            endRecord(m_captions.size());
         }
     }
 
@@ -190,7 +327,7 @@ private:
         next.reserve(m_blockRows, m_block.text.capacity() / std::max<qsizetype>(1, m_blockRows));
         std::swap(next, m_block);
         // The line being parsed is read up to its end; the chunk's bytes count once it is all parsed.
-        next.progress = std::min(m_total, m_read);
+        next.progress = progress();
         m_stopped = !m_sink.rows(std::move(next));
     }
 
@@ -199,13 +336,15 @@ private:
     {
         QString text = QStringLiteral("line %1 %2").arg(problem.line).arg(problem.reason);
         if (problem.kind == ParseProblem::Kind::Fields) {
-            if (m_guess.otherSeparator)
+            if (const std::optional<char> other
+                = m_guess.otherSeparator ? m_guess.otherSeparator : m_guess.unlistedSeparator)
                 text += QStringLiteral(" · the fields seem to be separated by %1")
-                            .arg(separatorName(*m_guess.otherSeparator));
+                            .arg(hintedSeparator(*other));
             else if (m_guess.options.header == HeaderLine::First && m_guess.countAfterFirst == m_longer)
                 text += QStringLiteral(" · the first line may not be the header");
         }
-        if (problem.kind == ParseProblem::Kind::Text && m_guess.options.encoding == Encoding::Utf8)
+        if (problem.kind == ParseProblem::Kind::Text && m_guess.options.encoding == Encoding::Utf8
+            && !m_utf8Fault)
             text += QStringLiteral(" · the text may be in another encoding");
         if (m_guess.startsWithHash && problem.kind != ParseProblem::Kind::Nul)
             text += QStringLiteral(" · the lines that start with \"#\" may be comments");
@@ -221,17 +360,25 @@ private:
     qsizetype m_width;
     FieldDecoder m_decoder;
     RecordParser<CsvRead> m_parser;
+    ByteSource* m_source = nullptr;
     QStringList m_captions;
     RowBlock m_block;
     qsizetype m_rowFields = 0; // fields of the record being parsed, kept or not
     qsizetype m_longer = 0; // the fields of the record longer than the header
-    qint64 m_total = 0;
+    SplitSizes m_splitSizes;
     qint64 m_read = 0;
+    bool m_maySplit;
     bool m_hasHeader = false;
     bool m_stopped = false;
+    bool m_utf8Fault = false;
 };
 
 } // namespace
+
+QString ReadSummary::unlistedSeparatorName() const
+{
+    return unlistedSeparator ? hintedSeparator(*unlistedSeparator) : QString();
+}
 
 ReadSummary readCsvFile(const QString& path, RowSink& sink, const ReadOptions& options, qsizetype blockRows)
 {
@@ -241,15 +388,20 @@ ReadSummary readCsvFile(const QString& path, RowSink& sink, const ReadOptions& o
 ReadSummary readCsvStart(
     const QString& path, RowSink& sink, const ReadOptions& options, qsizetype blockRows, qint64 maxBytes)
 {
-    FileSource file(path);
+    ByteSource source(path);
     try {
-        QByteArray first = file.read(kChunkBytes);
-        const FileGuess guess = guessFromStart(first, path, options, first.size() >= file.size());
+        QByteArray first = source.read(kChunkBytes);
+        if (const std::optional<QString> reason = notATable(first))
+            throw ReadError(cannotOpen(source.name(), *reason));
+        const FileGuess guess = guessFromStart(first, path, options, first.size() < kChunkBytes);
         const qsizetype width
             = options.longerRows == LongerRows::AddColumns ? widestRecord(path, guess, sink, maxBytes) : 0;
-        return CsvRead(file.name(), sink, guess, blockRows, width).read(file, std::move(first), maxBytes);
+        const bool maySplit = maxBytes == std::numeric_limits<qint64>::max() && source.plainFile()
+            && encodingForm(guess.options.encoding) != EncodingForm::Converted;
+        return CsvRead(source.name(), sink, guess, blockRows, width, maySplit)
+            .read(source, std::move(first), maxBytes);
     } catch (const std::bad_alloc&) {
-        throw ReadError(cannotOpen(file.name(), QStringLiteral("not enough memory")));
+        throw ReadError(cannotOpen(source.name(), QStringLiteral("not enough memory")));
     }
 }
 

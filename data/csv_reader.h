@@ -15,16 +15,22 @@
 //
 // Every error names the file and, where there is one, the line it was found
 // on, counted from 1 as an editor counts them, then the likely cause where
-// the file's start shows one:
+// the file's start shows one. A gzip-compressed file is read as the text it
+// holds; a workbook, a zip archive, a PDF or JSON is refused at once. A
+// header one field short means the first column holds row names; a last
+// Ctrl-Z, as DOS ended files, is dropped.
+//
 //   Cannot open people.csv: line 7 has 5 fields, the header has 3
 //   Cannot open data.csv: line 2 has 31 fields, the header has 4 · the first line may not be the header
 
 #include "data/read_options.h"
 #include "data/row_block.h"
+#include "data/text_form.h"
 
 #include <QString>
 
 #include <limits>
+#include <optional>
 
 namespace data {
 
@@ -32,6 +38,19 @@ namespace data {
 struct ReadSummary {
     /// The encoding of its text: UTF-8 for one whose text was all ASCII.
     Encoding encoding = Encoding::Utf8;
+    /// The form of its text, which a save over the file writes again.
+    TextForm form;
+    /// The first column holds row names, under the caption "Row".
+    bool rowNames = false;
+    /// UTF-16 known by its zero bytes, as no byte order mark said.
+    bool utf16ByZeros = false;
+    /// The file was gzip-compressed.
+    bool compressed = false;
+    /// The read gave one column, though this would have split it (a space
+    /// for runs of spaces).
+    std::optional<char> unlistedSeparator;
+    /// How a hint names `unlistedSeparator`: "\":\"", or "spaces".
+    [[nodiscard]] QString unlistedSeparatorName() const;
 };
 
 /// Reads `path` into `sink`, `blockRows` rows to a block. Returns early,

@@ -13,11 +13,9 @@ QStringDecoder FieldDecoder::decoderFor(Encoding encoding)
 {
     // The byte order mark is the file's, dropped once at its start; in a field it is text.
     const auto flags = QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom;
-    switch (encoding) {
-    case Encoding::Windows1252: return QStringDecoder("windows-1252", flags);
-    case Encoding::Iso8859_15: return QStringDecoder("ISO-8859-15", flags);
-    default: return QStringDecoder(QStringDecoder::Utf8, flags);
-    }
+    if (encodingForm(encoding) == EncodingForm::SingleByte)
+        return QStringDecoder(converterName(encoding), flags);
+    return QStringDecoder(QStringDecoder::Utf8, flags);
 }
 
 bool FieldDecoder::appendTo(QString& text, QByteArrayView bytes)
@@ -42,6 +40,7 @@ qsizetype FieldDecoder::decodeOther(QByteArrayView bytes, char16_t* out)
     m_fallBack = FallBack::None;
     if (m_decoder.hasError() || !m_decoder.isValid())
         return -1;
+    m_beyondAscii = true;
     return end - begin;
 }
 

@@ -48,6 +48,15 @@ public:
     }
     /// The encoding the decoder reads in now.
     [[nodiscard]] Encoding encoding() const { return m_encoding; }
+    /// Whether a field before read as text beyond ASCII.
+    [[nodiscard]] bool hasReadBeyondAscii() const { return m_beyondAscii; }
+    /// Text read elsewhere, before what this decoder reads, went beyond
+    /// ASCII: the encoding stays as it is, as if this decoder had read it.
+    void noteBeyondAscii()
+    {
+        m_beyondAscii = true;
+        m_fallBack = FallBack::None;
+    }
 
 private:
     static QStringDecoder decoderFor(Encoding encoding);
@@ -56,6 +65,7 @@ private:
     Encoding m_encoding;
     FallBack m_fallBack;
     QStringDecoder m_decoder;
+    bool m_beyondAscii = false;
 };
 
 } // namespace data

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QUtf8StringView>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -36,6 +38,14 @@ qsizetype sequenceLength(unsigned char lead)
 QString reasonFor(int error)
 {
     return systemErrorReason(error);
+}
+
+// The kernel's own files give 0 or a page as their size and keep no blocks
+// on a disk; a file on a disk of that size keeps at least one.
+bool isSizeUnknown(const struct stat& status)
+{
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    return status.st_blocks == 0 && (status.st_size == 0 || status.st_size == page);
 }
 
 bool operator!=(const timespec& a, const timespec& b)
@@ -123,6 +133,7 @@ FileSource::FileSource(const QString& path)
     }
     m_size = status.st_size;
     m_modified = status.st_mtim;
+    m_stream = isSizeUnknown(status);
 }
 
 QByteArray FileSource::read(qint64 maxBytes)
@@ -135,20 +146,50 @@ QByteArray FileSource::read(qint64 maxBytes)
         fail(m_file.errorString());
     m_read += chunk.size();
     // A file that grows while it is read could be read for ever.
-    if (m_read > m_size)
+    if (m_read > m_size && !m_stream)
         failChanged();
     return chunk;
+}
+
+QByteArray FileSource::readAt(qint64 offset, qint64 maxBytes) const
+{
+    checkStatus();
+    const qint64 wanted = std::clamp<qint64>(m_size - offset, 0, maxBytes);
+    QByteArray bytes(wanted, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n
+            = ::pread(m_file.handle(), bytes.data() + got, std::size_t(wanted - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail(reasonFor(errno));
+        if (n == 0) // shorter than it was when opened
+            failChanged();
+        got += n;
+    }
+    return bytes;
+}
+
+void FileSource::seek(qint64 offset)
+{
+    if (!m_file.seek(offset))
+        fail(m_file.errorString());
+    m_read = offset;
 }
 
 void FileSource::checkUnchanged()
 {
     checkStatus();
-    if (m_read != m_size)
+    if (m_read != m_size && !m_stream)
         failChanged();
 }
 
 void FileSource::checkStatus() const
 {
+    // A stream's size and time are the kernel's of the moment, not its text's.
+    if (m_stream)
+        return;
     struct stat status { };
     if (::fstat(m_file.handle(), &status) != 0)
         fail(reasonFor(errno));

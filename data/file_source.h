@@ -44,19 +44,34 @@ public:
 
     /// The file's name as messages show it.
     [[nodiscard]] const QString& name() const { return m_name; }
-    /// The file's size in bytes when it was opened.
-    [[nodiscard]] qint64 size() const { return m_size; }
+    /// The file's size in bytes when it was opened; 0 for a stream.
+    [[nodiscard]] qint64 size() const { return m_stream ? 0 : m_size; }
+    /// Whether the system gave no size it keeps to (0 or a page, with no
+    /// blocks on a disk, as files in /proc and /sys have): such a file is
+    /// read to its end as a stream, as `cat` reads it.
+    [[nodiscard]] bool isStream() const { return m_stream; }
+    /// The bytes read so far.
+    [[nodiscard]] qint64 bytesRead() const { return m_read; }
     /// Up to `maxBytes` more bytes; empty at the end of the file. Raises
     /// ReadError when the read fails or the file grew past its size.
     [[nodiscard]] QByteArray read(qint64 maxBytes);
+    /// Up to `maxBytes` bytes from `offset`, read without moving the position
+    /// read() reads from, so that several threads may read at once. Raises
+    /// ReadError when the read fails or the file has changed.
+    [[nodiscard]] QByteArray readAt(qint64 offset, qint64 maxBytes) const;
+    /// Moves the position read() reads from to `offset`, the bytes before it
+    /// counting as read.
+    void seek(qint64 offset);
     /// Raises ReadError "the file changed while it was read" when the file's
     /// size or modification time differs from when it was opened, or the
     /// reads did not come to its size.
     void checkUnchanged();
+    /// Raises ReadError "the file changed while it was read" when the
+    /// file's size or modification time differs from when it was opened,
+    /// however far it was read: for a read that ends early on a problem.
+    void checkStatus() const;
 
 private:
-    /// Raises when the file's size or modification time is not as it was.
-    void checkStatus() const;
     [[noreturn]] void fail(const QString& reason) const;
     [[noreturn]] void failChanged() const;
 
@@ -65,6 +80,7 @@ private:
     qint64 m_size = 0;
     qint64 m_read = 0;
     timespec m_modified {};
+    bool m_stream = false;
 };
 
 } // namespace data

@@ -1,8 +1,9 @@
 #include "data/read_guess.h"
 
+#include "data/byte_source.h"
 #include "data/chunk_transcoder.h"
+#include "data/encoding_guess.h"
 #include "data/field_counter.h"
-#include "data/file_source.h"
 #include "data/record_parser.h"
 
 #include <QStringEncoder>
@@ -34,14 +35,6 @@ bool isUtf16(Encoding encoding)
     return encoding == Encoding::Utf16LittleEndian || encoding == Encoding::Utf16BigEndian;
 }
 
-bool isUtf8(QByteArrayView start)
-{
-    // Stateful, so that a character cut off at the end of the start is not an error.
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(start); // decoding happens as the result becomes a string
-    return !decoder.hasError();
-}
-
 void guessEncoding(FileGuess& guess, QByteArrayView start, Encoding chosen)
 {
     for (const Mark& mark : kMarks) {
@@ -57,8 +50,11 @@ void guessEncoding(FileGuess& guess, QByteArrayView start, Encoding chosen)
     }
     if (chosen != Encoding::Automatic)
         return;
-    guess.utf8FromStart = isUtf8(start);
-    guess.options.encoding = guess.utf8FromStart ? Encoding::Utf8 : Encoding::Windows1252;
+    const TextGuess text = guessTextEncoding(start);
+    guess.options.encoding = text.encoding;
+    guess.utf8FromStart = text.utf8Throughout;
+    guess.utf8BeforeFault = text.utf8BeforeFault;
+    guess.utf16ByZeros = text.utf16ByZeros;
 }
 
 // How many of the first records `separator` gives the same count of fields,
@@ -106,6 +102,86 @@ std::optional<qsizetype> countAfterFirst(const std::vector<qsizetype>& counts)
     return most->first;
 }
 
+// Keeps the fields of the first few records.
+class FirstRecords {
+public:
+    void field(QByteArrayView bytes) { m_record.push_back(bytes.toByteArray()); }
+    void endRecord(qsizetype) { m_records.push_back(std::exchange(m_record, {})); }
+    [[nodiscard]] bool stopRequested() const { return m_records.size() >= 3; }
+    [[nodiscard]] bool hasNumber(std::size_t record) const
+    {
+        return record < m_records.size()
+            && std::any_of(m_records[record].begin(), m_records[record].end(), isNumber);
+    }
+
+private:
+    static bool isNumber(const QByteArray& field)
+    {
+        return !field.isEmpty() && std::all_of(field.begin(), field.end(), [](char c) {
+            return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-' || c == '+';
+        });
+    }
+
+    std::vector<QByteArray> m_record;
+    std::vector<std::vector<QByteArray>> m_records;
+};
+
+// A first line of sizes above the real header ("569,30,malignant,benign")
+// also has one field fewer than the lines after it; it holds numbers where
+// the header below it holds none, and the records below that do.
+bool startsWithSizes(QByteArrayView text, char separator, const LineRules& rules)
+{
+    FirstRecords first;
+    RecordParser parser(first, separator, rules);
+    parser.feed(text);
+    return first.hasNumber(0) && !first.hasNumber(1) && first.hasNumber(2);
+}
+
+// R's write.table leaves the row names' column without a caption: every
+// record has one field more than the header. One record alone is no pattern.
+bool hasRowNames(
+    const std::vector<qsizetype>& counts, QByteArrayView text, char separator, const LineRules& rules)
+{
+    return counts.size() >= 3 && std::all_of(counts.begin() + 1, counts.end(), [&](qsizetype count) {
+        return count == counts[0] + 1;
+    }) && !startsWithSizes(text, separator, rules);
+}
+
+// How many fields runs of spaces split each of the first lines into, the
+// spaces at either end aside.
+std::vector<qsizetype> spaceRunCounts(QByteArrayView text)
+{
+    std::vector<qsizetype> counts;
+    for (qsizetype start = 0; start < text.size() && counts.size() < kGuessRecords;) {
+        qsizetype end = text.indexOf('\n', start);
+        end = end < 0 ? text.size() : end;
+        const QByteArrayView line = text.sliced(start, end - start).trimmed();
+        start = end + 1;
+        if (line.isEmpty())
+            continue;
+        qsizetype fields = 1;
+        for (qsizetype i = 1; i < line.size(); ++i)
+            fields += line[i] == ' ' && line[i - 1] != ' ';
+        counts.push_back(fields);
+    }
+    return counts;
+}
+
+// A colon, or runs of spaces, that give the header and most records the same count of fields.
+std::optional<char> unlistedSeparator(QByteArrayView text, const LineRules& rules, bool whole)
+{
+    const Split colon = splitBy(':', text, rules, whole);
+    if (colon.score > 0 && !colon.counts.empty() && colon.counts.front() == colon.fields)
+        return ':';
+    const std::vector<qsizetype> spaces = spaceRunCounts(text);
+    if (spaces.size() < 2 || spaces.front() < 2)
+        return std::nullopt;
+    const auto same = std::count(spaces.begin(), spaces.end(), spaces.front());
+    if (same * 2 > qsizetype(spaces.size()))
+        return ' ';
+    return std::nullopt;
+}
+
 void guessSeparator(FileGuess& guess, QByteArrayView text, const LineRules& rules, bool whole)
 {
     std::vector<Split> splits;
@@ -126,6 +202,20 @@ void guessSeparator(FileGuess& guess, QByteArrayView text, const LineRules& rule
     if (bestBy && *bestBy != separator && splits[*best].score > used.score)
         guess.otherSeparator = bestBy;
     guess.countAfterFirst = countAfterFirst(used.counts);
+    // A first line of comment, or of another separator, is a likelier cause.
+    guess.rowNames = guess.options.header == HeaderLine::First && !guess.otherSeparator
+        && !text.startsWith('#') && hasRowNames(used.counts, text, separator, rules);
+    if (!bestBy && used.score == 0)
+        guess.unlistedSeparator = unlistedSeparator(text, rules, whole);
+}
+
+QByteArray lineEndOf(QByteArrayView text)
+{
+    const qsizetype end = text.indexOf('\n');
+    const qsizetype cr = text.indexOf('\r');
+    if (cr >= 0 && (end < 0 || cr < end))
+        return cr + 1 == end ? "\r\n" : "\r";
+    return "\n";
 }
 
 } // namespace
@@ -143,11 +233,25 @@ char separatorForName(const QString& path)
 
 QByteArray encodedPrefix(const QString& prefix, Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::Windows1252: return QStringEncoder("windows-1252").encode(prefix);
-    case Encoding::Iso8859_15: return QStringEncoder("ISO-8859-15").encode(prefix);
-    default: return prefix.toUtf8();
-    }
+    // The parser reads converted encodings as UTF-8.
+    if (encodingForm(encoding) != EncodingForm::SingleByte)
+        return prefix.toUtf8();
+    return QStringEncoder(converterName(encoding)).encode(prefix);
+}
+
+LineRules lineRules(const FileGuess& guess)
+{
+    return { guess.options.skipLines + (guess.separatorLine ? 1 : 0),
+        encodedPrefix(guess.options.commentPrefix, guess.options.encoding) };
+}
+
+std::optional<char> separatorLineOf(QByteArrayView text)
+{
+    if (!text.startsWith("sep=") || text.size() < 5 || !isUsableSeparator(text[4]))
+        return std::nullopt;
+    if (text.size() > 5 && text[5] != '\n' && text[5] != '\r')
+        return std::nullopt;
+    return text[4];
 }
 
 FileGuess guessFromStart(QByteArrayView start, const QString& path, const ReadOptions& chosen, bool whole)
@@ -162,18 +266,24 @@ FileGuess guessFromStart(QByteArrayView start, const QString& path, const ReadOp
     ChunkTranscoder transcoder(guess.options.encoding, guess.byteOrderMark);
     const QByteArray sample = start.first(std::min(start.size(), kGuessBytes)).toByteArray();
     const QByteArrayView text = transcoder.next(sample);
-    const LineRules rules { chosen.skipLines, encodedPrefix(chosen.commentPrefix, guess.options.encoding) };
-    guessSeparator(guess, text, rules, whole && !cut && !transcoder.hasError());
+    if (const std::optional<char> named = separatorLineOf(text)) {
+        guess.separatorLine = true;
+        if (!guess.options.separator)
+            guess.options.separator = named;
+    }
+    guess.lineEnd = lineEndOf(text);
+    guessSeparator(guess, text, lineRules(guess), whole && !cut && !transcoder.hasError());
 
-    guess.startsWithHash = chosen.commentPrefix.isEmpty() && text.startsWith('#') && chosen.skipLines == 0;
+    guess.startsWithHash = chosen.commentPrefix.isEmpty() && text.startsWith('#') && chosen.skipLines == 0
+        && !guess.separatorLine;
     return guess;
 }
 
 ReadOptions guessReadOptions(const QString& path, const ReadOptions& chosen)
 {
-    FileSource file(path);
-    const QByteArray start = file.read(kEncodingGuessBytes);
-    return guessFromStart(start, path, chosen, start.size() >= file.size()).options;
+    ByteSource source(path);
+    const QByteArray start = source.read(kEncodingGuessBytes);
+    return guessFromStart(start, path, chosen, start.size() < kEncodingGuessBytes).options;
 }
 
 } // namespace data

@@ -9,6 +9,8 @@
 //   options.header = HeaderLine::None; // captions "Column 1", "Column 2", …
 //   readCsvFile(u"kunden.csv"_s, sink, options);
 
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,28 @@
 
 namespace data {
 
-enum class Encoding { Automatic, Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1252, Iso8859_15 };
+enum class Encoding {
+    Automatic,
+    Utf8,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Windows1252,
+    Iso8859_15,
+    Windows1250,
+    Windows1251,
+    Koi8R,
+    EucJp,
+    ShiftJis,
+    Gb18030,
+    Big5,
+    EucKr,
+};
+
+/// How the reader takes an encoding's bytes: as they are (UTF-8), a field
+/// at a time from 8-bit text whose ASCII bytes are ASCII, or converted to
+/// UTF-8 a chunk at a time, for encodings whose characters may hold bytes
+/// that look like separators or quotes.
+enum class EncodingForm { Utf8, SingleByte, Converted };
 
 enum class HeaderLine { First, None };
 
@@ -49,6 +72,14 @@ inline constexpr char kSeparatorCandidates[] = { ',', ';', '\t', '|' };
 [[nodiscard]] std::optional<Encoding> encodingNamed(const QString& name);
 /// The names encodingNamed() knows, one for each encoding.
 [[nodiscard]] QStringList encodingNames();
+/// Every encoding but Automatic, in the order a person is offered them.
+[[nodiscard]] QList<Encoding> knownEncodings();
+[[nodiscard]] EncodingForm encodingForm(Encoding encoding);
+/// The name QStringDecoder and QStringEncoder know `encoding` by.
+[[nodiscard]] const char* converterName(Encoding encoding);
+/// The encoding a charset name such as uchardet gives ("SHIFT_JIS",
+/// "ISO-8859-1") reads as; nothing for one the reader does not take.
+[[nodiscard]] std::optional<Encoding> encodingForCharset(QByteArrayView charset);
 
 /// Whether `separator` can separate fields: a printable ASCII character or a
 /// tab, but not the quote, which encloses fields.

@@ -117,6 +117,16 @@ public:
     /// The line the record being parsed began on.
     [[nodiscard]] qint64 recordLine() const { return m_recordStart; }
     [[nodiscard]] bool halted() const { return m_problem || m_stopped; }
+    /// Whether the text fed so far ends between records, as it does after a
+    /// record's line end, a blank line or a comment line.
+    [[nodiscard]] bool betweenRecords() const { return m_betweenRecords; }
+    /// Goes on, between records, at line `line` of text that is fed from
+    /// somewhere after where the parser has got to.
+    void resumeAt(qint64 line)
+    {
+        m_line = line;
+        m_afterCr = false;
+    }
 
 private:
     // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.

@@ -3,7 +3,9 @@
 #include "automation/automation_error.h"
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "form1/comparison_rules.h"
 #include "form1/form1_design.h"
+#include "form1/grid_notices.h"
 #include "form1/paste_limit.h"
 #include "forms/like.h"
 #include "forms/status_strip.h"
@@ -11,6 +13,7 @@
 #include "report/contract.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 
 #include <algorithm>
 
@@ -26,16 +29,6 @@ namespace {
 // The band of controls along the top; the grid fills the client area below it.
 constexpr float kBandHeight = 500.0f;
 
-// Whether FilterReport's pattern for `text` compiles; an invalid one raises at its first match.
-bool isValidPattern(const QString& text)
-{
-    try {
-        (void)forms::LikePattern(u'*' + forms::UCase(Variant(text)).toString() + u'*').matches(u"");
-        return true;
-    } catch (const automation::AutomationError&) {
-        return false;
-    }
-}
 } // namespace
 
 Form1::Form1(const forms::ClassRegistry& registry)
@@ -44,18 +37,26 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
+              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
+    , m_gridNotices(new GridNotices(*m_form, m_status, m_form->window()))
     , m_pasteLimit(new PasteLimit(*qobject_cast<QLineEdit*>(m_form->control(u"Text1").widget())))
 {
+    m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
     m_pasteLimit->onCut([this] { showCutPaste(); });
     m_commands->setOpenWithOptions(
         [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
     m_commands->onDialogClosed([this] { keepNoticeAfterDialog(); });
+    m_comparison = std::make_unique<Comparison>(
+        *m_form, [this] { return wndReportControlFiles(); }, [this] { return currentFilterContext(); });
     m_form->onStatus([this](const forms::EventReport& event) {
         m_statusLine = m_status.after(event, *wndReportControlFiles());
         m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
+        // A new size changes nothing the comparison shows.
+        if (event.kind != forms::EventKind::Resize)
+            m_comparison->eventHandled();
         return withPasteNote(m_statusLine);
     });
     m_form->onLoad([this] { formLoad(); });
@@ -103,7 +104,8 @@ void Form1::addColumnCaptions()
         = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& element : automation::each(*columns)) {
         const RefPtr<Dispatch> column = element.toObject()->queryInterface(contract::kIidColumn);
-        comboCols.addItem(automation::get(*column, contract::column::kCaption).toString());
+        m_captions << automation::get(*column, contract::column::kCaption).toString();
+        comboCols.addItem(m_captions.back());
     }
     comboCols.setListIndex(0);
 }
@@ -129,11 +131,15 @@ void Form1::text1KeyUp(int /*keyCode*/, int /*shift*/)
     if (automation::isTrue(UseFilterText)) {
         const RefPtr<Dispatch> grid = wndReportControlFiles();
         automation::put(*grid, contract::grid::kFilterText, text);
+        m_gridFilter = text;
         automation::call(*grid, contract::grid::kRebuildRows);
+        m_comparison->filtered(Method::FilterText, filterContext(text, 0));
         return;
     }
     const std::int16_t columnIndex = m_form->control(u"ComboCols").listIndex();
     FilterReport(wndReportControlFiles(), columnIndex, text);
+    noteNarrowing(text, columnIndex);
+    m_comparison->filtered(Method::CustomCode, filterContext(text, columnIndex));
 }
 
 bool Form1::isKeyUpRedundant(const QString& earlier, const QString& last) const
@@ -145,7 +151,7 @@ bool Form1::isKeyUpRedundant(const QString& earlier, const QString& last) const
     // A valid pattern that extends an earlier one matches only values the
     // earlier one matches too, so the earlier hides nothing the last would
     // not. An invalid earlier one hides nothing at all.
-    return earlier == last || (last.startsWith(earlier) && isValidPattern(last));
+    return earlier == last || (last.startsWith(earlier) && isValidPattern(customPattern(last)));
 }
 
 void Form1::command1Click()
@@ -161,6 +167,28 @@ void Form1::command1Click()
         automation::put(*item, contract::item::kMark, std::int16_t { -1 });
     }
     automation::call(*grid, contract::grid::kRebuildRows);
+    // What stays in force after a Reset is the grid's FilterText alone.
+    m_narrowings.clear();
+    m_comparison->filtered(
+        m_gridFilter.isEmpty() ? Method::None : Method::FilterText, filterContext(m_gridFilter, 0));
+}
+
+FilterContext Form1::filterContext(const QString& text, std::int16_t column) const
+{
+    return { text, column, m_captions, m_gridFilter, m_narrowings };
+}
+
+FilterContext Form1::currentFilterContext() const
+{
+    return filterContext(m_form->control(u"Text1").text(), m_form->control(u"ComboCols").listIndex());
+}
+
+void Form1::noteNarrowing(const QString& text, std::int16_t column)
+{
+    // An empty text hides nothing, so it narrowed nothing.
+    const Narrowing narrowing { text, column };
+    if (!text.isEmpty() && (m_narrowings.empty() || m_narrowings.back() != narrowing))
+        m_narrowings.push_back(narrowing);
 }
 
 } // namespace form1

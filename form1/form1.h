@@ -17,6 +17,7 @@
 
 #include "automation/dispatch.h"
 #include "automation/variant.h"
+#include "form1/comparison.h"
 #include "form1/import_choices.h"
 #include "form1/open_commands.h"
 #include "form1/report_loader.h"
@@ -26,12 +27,15 @@
 #include "forms/form.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace form1 {
 
+class GridNotices;
 class PasteLimit;
 
 class Form1 {
@@ -70,6 +74,8 @@ public:
     void setFileChooser(OpenCommands::Chooser chooser) { m_commands->setChooser(std::move(chooser)); }
     /// Ctrl+S: saving the shown records.
     [[nodiscard]] SaveCommands& saveCommands() { return *m_saves; }
+    /// F6's panel comparing the two methods, and the highlighting of matches.
+    [[nodiscard]] Comparison& comparison() { return *m_comparison; }
 
 private:
     friend class Form1Probe; // the tests' way to the private routine
@@ -102,9 +108,17 @@ private:
     /// in the folder of a file opened.
     void nameLoadedRecords();
     void startLoad(ReportSource source);
-    /// The file whose failure to open the window shows now, or empty.
+    /// The file whose failure to open the window shows now, or the one shown
+    /// whose one-column load hinted at its separator, or empty.
     [[nodiscard]] QString failedFile() const;
     void keepNoticeAfterDialog();
+    /// What the window stands at, for the comparison, with `text` and
+    /// `column` as a handler read them; reads no control and calls no grid.
+    [[nodiscard]] FilterContext filterContext(const QString& text, std::int16_t column) const;
+    /// The same with the filter box and the column list as they are now.
+    [[nodiscard]] FilterContext currentFilterContext() const;
+    /// The comparison's record of a Custom Code key release that filtered with `text`.
+    void noteNarrowing(const QString& text, std::int16_t column);
     /// Tells in the status line, and after an error, that Text1 cut a paste.
     void showCutPaste();
     /// `line` and the record count after it, each with the paste's note
@@ -117,6 +131,7 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     SaveCommands* m_saves; // owned by the window
+    GridNotices* m_gridNotices; // owned by the window
     PasteLimit* m_pasteLimit; // owned by Text1
     QString m_statusLine; // the status line the last event left, before any note of a cut paste
     // What the load in progress shows, for the title: "people.csv",
@@ -124,6 +139,17 @@ private:
     // until it has loaded so that Ctrl+Shift+O can offer it after a failure.
     QString m_loadingName;
     QString m_loadingPath;
+    // How the file being loaded was read, written by the reader as it ends.
+    std::shared_ptr<data::ReadSummary> m_loadingSummary;
+    // The file shown, where it loaded as one column with a hint of its separator.
+    QString m_hintedPath;
+    // Known to the window without asking the grid, for the comparison: the
+    // columns' captions, the FilterText it gave the grid last, and the texts
+    // Custom Code filtered with since the last Reset.
+    QStringList m_captions;
+    QString m_gridFilter;
+    std::vector<Narrowing> m_narrowings;
+    std::unique_ptr<Comparison> m_comparison;
     // True: key releases set the grid's FilterText. False: they run FilterReport.
     automation::Boolean UseFilterText = automation::Boolean::True; // NOLINT(readability-identifier-naming)
 };

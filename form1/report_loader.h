@@ -17,6 +17,7 @@
 // button; Esc cancels too.
 
 #include "data/background_reader.h"
+#include "data/csv_reader.h"
 #include "data/read_options.h"
 #include "form1/report_feeder.h"
 #include "form1/status_line.h"
@@ -42,6 +43,8 @@ struct ReportSource {
     // What the load line adds once the load has succeeded (" · read as
     // Windows-1252"); the reader writes it on the worker thread before it ends.
     std::shared_ptr<QString> note = std::make_shared<QString>();
+    // How a file was read, written with the note: what a save over it writes again.
+    std::shared_ptr<data::ReadSummary> summary = std::make_shared<data::ReadSummary>();
 
     /// The delimited file `path`, read with `options` (report_source.cpp).
     [[nodiscard]] static ReportSource file(const QString& path, const data::ReadOptions& options = {});

@@ -14,10 +14,28 @@ namespace form1 {
 
 namespace {
 
-// An 8-bit encoding reads any bytes, so the load line says when one was used.
-bool isEightBit(data::Encoding encoding)
+// What the load line adds to say how the file was read. UTF-8, and UTF-16
+// that its byte order mark names, go without a word; any other encoding
+// was guessed or chosen, so the line says which.
+QString readNote(const data::ReadSummary& summary)
 {
-    return encoding == data::Encoding::Windows1252 || encoding == data::Encoding::Iso8859_15;
+    const auto part = [](const QString& text) { return QStringLiteral(" · ") + text; };
+    QString note;
+    const data::Encoding encoding = summary.encoding;
+    if (summary.utf16ByZeros)
+        note += part(QStringLiteral("read as %1, with no byte order mark").arg(data::encodingName(encoding)));
+    else if (data::encodingForm(encoding) == data::EncodingForm::SingleByte
+        || (data::encodingForm(encoding) == data::EncodingForm::Converted && !summary.form.byteOrderMark))
+        note += part(QStringLiteral("read as %1").arg(data::encodingName(encoding)));
+    if (summary.form.separatorLine)
+        note += part(QStringLiteral("separated by %1, as its \"sep=\" line says")
+                         .arg(data::separatorName(summary.form.separator)));
+    if (summary.rowNames)
+        note += part(QStringLiteral("the first column holds row names"));
+    if (summary.unlistedSeparator)
+        note += part(
+            QStringLiteral("the fields seem to be separated by %1").arg(summary.unlistedSeparatorName()));
+    return note;
 }
 
 } // namespace
@@ -26,11 +44,12 @@ ReportSource ReportSource::file(const QString& path, const data::ReadOptions& op
 {
     ReportSource source;
     source.name = data::displayFileName(path);
-    source.read = [path, options, name = source.name, note = source.note](data::RowSink& sink) {
+    source.read = [path, options, name = source.name, note = source.note, read = source.summary](
+                      data::RowSink& sink) {
         try {
             const data::ReadSummary summary = data::readCsvFile(path, sink, options);
-            if (isEightBit(summary.encoding))
-                *note = QStringLiteral(" · read as %1").arg(data::encodingName(summary.encoding));
+            *note = readNote(summary);
+            *read = summary;
         } catch (const data::ReadError& error) {
             // Other read options may read what is wrong with the text, never a missing file.
             if (error.scope() != data::ErrorScope::Text)

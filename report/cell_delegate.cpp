@@ -1,6 +1,11 @@
 #include "report/cell_delegate.h"
 
 #include "report/cell_text.h"
+#include "report/report_table_model.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
 
 namespace report {
 
@@ -8,6 +13,73 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 {
     QStyledItemDelegate::initStyleOption(option, index);
     option->text = shownText(option->text);
+}
+
+void CellDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const std::optional<CellMarks> marks = marksOf(index);
+    if (!marks) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    paintMarked(painter, opt, *marks);
+}
+
+std::optional<CellMarks> CellDelegate::marksOf(const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const ReportTableModel*>(index.model());
+    automation::Dispatch* marker = model ? model->matchMarker() : nullptr;
+    if (!marker)
+        return std::nullopt;
+    const QString value = index.data(Qt::DisplayRole).toString();
+    // A cut cell ends in "…", which is no part of the value.
+    const QString shown = shownText(value);
+    const QStringView marked = isCut(value) ? QStringView(shown).chopped(1) : QStringView(shown);
+    return cellMarks(*marker, marked, model->itemIndexOf(index.column()));
+}
+
+void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, const CellMarks& marks) const
+{
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    const QString text = option.text;
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    // The background, selection and focus as the style paints them, then
+    // the tints, then the text over them.
+    option.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = textArea.adjusted(margin, 0, -margin, 0);
+    const QFontMetrics metrics(option.font);
+    const QString elided = metrics.elidedText(text, option.textElideMode, textRect.width());
+    const int left = option.displayAlignment & Qt::AlignRight
+        ? textRect.right() + 1 - metrics.horizontalAdvance(elided)
+        : textRect.left();
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor base = selected                        ? option.palette.color(QPalette::Highlight)
+        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
+                                                        : option.palette.color(QPalette::Base);
+    painter->save();
+    painter->setClipRect(textRect);
+    // Elision keeps a prefix of the text; a span beyond it is not shown.
+    const qsizetype kept = elided == text ? text.size() : std::max<qsizetype>(elided.size() - 1, 0);
+    for (const MarkSpan& span : marks.spans) {
+        if (span.start >= kept)
+            break;
+        const qsizetype length = std::min(span.length, kept - span.start);
+        const int x = left + metrics.horizontalAdvance(text.first(span.start));
+        const int width = metrics.horizontalAdvance(text.mid(span.start, length));
+        painter->fillRect(
+            QRect(x, textRect.top(), width, textRect.height()), markColor(option.palette, marks.kind, base));
+    }
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(textRect, static_cast<int>(option.displayAlignment), elided);
+    painter->restore();
 }
 
 } // namespace report

@@ -3,8 +3,12 @@
 // Paints a cell with only the part of its value that cell_text.h lets it
 // show, so that a cell of a megabyte costs what one of a line does. The item
 // model keeps the whole value, for screen readers and everything that reads it.
+// Where the window's marker asks for it (match_marks.h), the spans it marks
+// get a tint behind their text; a cell with none paints as it always has.
 //
 //   view->setItemDelegate(new CellDelegate(view));
+
+#include "report/match_marks.h"
 
 #include <QStyledItemDelegate>
 
@@ -16,8 +20,15 @@ class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    [[nodiscard]] std::optional<CellMarks> marksOf(const QModelIndex& index) const;
+    void paintMarked(QPainter* painter, QStyleOptionViewItem option, const CellMarks& marks) const;
 };
 
 } // namespace report

@@ -64,7 +64,8 @@ CollationKeys::CollationKeys(const std::vector<QStringView>& texts, CollectorPoo
 {
     // Blocks big enough that opening a collator for each costs little.
     constexpr std::size_t kLeastPerBlock = 16384;
-    const std::size_t blocks = std::clamp<std::size_t>(texts.size() / kLeastPerBlock, 1, defaultCollectorThreads());
+    const std::size_t blocks
+        = std::clamp<std::size_t>(texts.size() / kLeastPerBlock, 1, defaultCollectorThreads());
     m_perBlock = std::max<std::size_t>(1, (texts.size() + blocks - 1) / blocks);
     m_blocks.resize(blocks);
     const QByteArray locale = collatorLocale();

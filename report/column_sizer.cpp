@@ -71,6 +71,24 @@ std::vector<int> ColumnSizer::shownColumns() const
     return shown;
 }
 
+namespace {
+
+// A caption's width, without shaping where its characters need none: a wide
+// file's captions are measured by the million, and shaping each would take
+// seconds. Latin-1 text is summed character by character, whose advances the
+// font caches; kerning, which that leaves out, only ever narrows it.
+int captionAdvance(const QFontMetrics& metrics, const QString& caption)
+{
+    if (!std::all_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() < 0x100; }))
+        return metrics.horizontalAdvance(caption);
+    int width = 0;
+    for (const QChar c : caption)
+        width += metrics.horizontalAdvance(c);
+    return width;
+}
+
+} // namespace
+
 int ColumnSizer::minimumWidthOf(int column) const
 {
     // About eight characters, or the caption where that is shorter, so that
@@ -79,7 +97,7 @@ int ColumnSizer::minimumWidthOf(int column) const
     const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     const int eight = 8 * characterWidth() + 2 * margin;
     const QString caption = shownText(m_model.column(static_cast<std::size_t>(column)).caption);
-    const int captionWidth = header.fontMetrics().horizontalAdvance(caption) + 4 * margin;
+    const int captionWidth = captionAdvance(header.fontMetrics(), caption) + 4 * margin;
     return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
 }
 

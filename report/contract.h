@@ -6,6 +6,12 @@
 
 #include "automation/dispatch.h"
 
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
 namespace report::contract {
 
 using automation::DispId;
@@ -28,6 +34,16 @@ inline constexpr DispId kColumnsMovable = 27; // headers may be dragged to reord
 inline constexpr DispId kFullRowSelection = 29; // a click selects the whole row
 inline constexpr DispId kRowNumbersVisible = 70; // row numbers show at the left
 inline constexpr DispId kClickTogglesSelection = 71; // a plain click adds or takes away a row
+// What the window's comparison asks of the grid and tells it. Sets of
+// records come back as a record bitmap: a string whose UTF-16 unit r / 16
+// holds record r in bit r % 16, one bit a record, plain data that any thread
+// may read.
+// Method (string) -> record bitmap: the records holding the text by FilterText's rule, hidden ones too.
+inline constexpr DispId kRecordsHolding = 80;
+inline constexpr DispId kVisibleRecords = 81; // get, record bitmap: records whose Visible is True
+inline constexpr DispId kShowRecord = 82; // method (record index) -> boolean: shown, and now the current row
+inline constexpr DispId kCurrentRecord = 83; // get, 32-bit integer: the current row's record, -1 for none
+inline constexpr DispId kMatchMarker = 84; // put object (a marker below) or empty: what the view marks
 } // namespace grid
 
 namespace appearance {
@@ -54,12 +70,16 @@ namespace records {
 inline constexpr DispId kCount = 1; // get, 32-bit integer: every record, hidden ones too
 inline constexpr DispId kAdd = 2; // () -> new empty record
 inline constexpr DispId kHiddenCount = 3; // get, 32-bit integer: records whose Visible is False
+inline constexpr DispId kRecord = 4; // (record index) -> record, 9 out of range
 } // namespace records
 
 namespace record {
 inline constexpr DispId kItem = automation::kDispIdValue; // (index) -> item, the default member
 inline constexpr DispId kVisible = 11; // put boolean
 inline constexpr char16_t kAddItem[] = u"AddItem"; // by name: (string) -> item
+// Method (string, item index) -> boolean: whether the item holds the text by
+// FilterText's rule; item index -1 asks of any item, as FilterText does.
+inline constexpr DispId kHoldsText = 20;
 } // namespace record
 
 namespace item {
@@ -70,6 +90,34 @@ inline constexpr DispId kMark = 5; // put 16-bit integer
 namespace rows {
 inline constexpr DispId kCount = 1; // get, 32-bit integer: the displayed rows
 } // namespace rows
+
+// An object the window makes and hands the grid as kMatchMarker; the view
+// asks it, while it paints or shows a tool tip, what to mark and why a row is shown.
+namespace marker {
+inline constexpr DispId kMethod = 1; // get, 16-bit integer: one of MarkMethod
+inline constexpr DispId kText = 2; // get, string: the text typed
+inline constexpr DispId kItem = 3; // get, 32-bit integer: the item index whose span kSpan gives
+inline constexpr DispId kSpan
+    = 4; // method (cell text) -> 32-bit integer: start * 65536 + length, -1 for none
+inline constexpr DispId kWhy = 5; // method (record) -> string: why the record is shown
+enum class MarkMethod : std::int16_t {
+    None = 0, // nothing is marked
+    EveryOccurrence = 1, // every occurrence of kText in every cell, by FilterText's rule
+    Span = 2, // the span kSpan gives, in the cells of item kItem
+};
+} // namespace marker
+
+// What the grid's widget tells of the user's own doings there, as Qt signals
+// that a window connects to by these signatures (QMetaObject::indexOfSignal),
+// so that hearing of them makes no call through the grid.
+namespace notices {
+// After a header click has put the rows in order: the column's caption and
+// kind ("numbers"), both empty for the file's order, whether descending, and
+// the seconds it took.
+inline constexpr char kSorted[] = "sorted(QString,QString,bool,double)";
+// After Ctrl+C has put whole rows on the clipboard: how many.
+inline constexpr char kRowsCopied[] = "rowsCopied(qlonglong)";
+} // namespace notices
 
 namespace row {
 inline constexpr DispId kRecord = 1; // get
@@ -100,5 +148,43 @@ inline constexpr InterfaceId kIidRows { 0xF87BCC77, 0x27BF, 0x4CB1, 0x9A, 0xBF, 
 // {B5989CE5-E015-4F87-885D-DE3326A63BEA}
 inline constexpr InterfaceId kIidRow { 0xB5989CE5, 0xE015, 0x4F87, 0x88, 0x5D, 0xDE, 0x33, 0x26, 0xA6, 0x3B,
     0xEA };
+
+// A record bitmap, as kRecordsHolding and kVisibleRecords give it.
+class RecordBitmap {
+public:
+    RecordBitmap() = default;
+    explicit RecordBitmap(QString units)
+        : m_units(std::move(units))
+    {
+    }
+    /// All `count` records clear.
+    [[nodiscard]] static RecordBitmap ofSize(std::size_t count)
+    {
+        return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0)));
+    }
+    /// All `count` records set.
+    [[nodiscard]] static RecordBitmap filled(std::size_t count)
+    {
+        return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0xFFFF)));
+    }
+    [[nodiscard]] bool has(std::size_t record) const
+    {
+        const auto unit = static_cast<qsizetype>(record / 16);
+        return unit < m_units.size() && (m_units.at(unit).unicode() >> (record % 16) & 1u) != 0;
+    }
+    void set(std::size_t record)
+    {
+        QChar& unit = m_units[static_cast<qsizetype>(record / 16)];
+        unit = QChar(char16_t(unit.unicode() | 1u << (record % 16)));
+    }
+    [[nodiscard]] const QString& units() const { return m_units; }
+
+private:
+    QString m_units;
+};
+
+// {3C1F5E2A-8D4B-4F6E-9A17-5B2C0D9E4F31}
+inline constexpr InterfaceId kIidMarker { 0x3C1F5E2A, 0x8D4B, 0x4F6E, 0x9A, 0x17, 0x5B, 0x2C, 0x0D, 0x9E,
+    0x4F, 0x31 };
 
 } // namespace report::contract

@@ -60,22 +60,13 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::columns::kCount: return count(kind, args, model().columnCount());
-        case contract::columns::kAdd: return add(kind, args);
-        case automation::kDispIdNewEnum: return newEnum(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[]
-            = { { u"Count", contract::columns::kCount }, { u"Add", contract::columns::kAdd } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
+    Variant columnCount(InvokeKind kind, Arguments args) { return count(kind, args, model().columnCount()); }
+
     // Out of line, as newEnum is, so that the walk's call of Count, every
     // row, does not pay for the frame that building a column needs.
     [[gnu::noinline]] Variant add(InvokeKind kind, Arguments args)
@@ -97,6 +88,12 @@ private:
         automation::expectGet(kind, args);
         return automation::makeRef<HandleEnumerator<&makeColumnObject>>(modelRef(), model().columnCount());
     }
+
+    static constexpr Member<ColumnsObject> kMembers[] = {
+        { u"Count", contract::columns::kCount, &ColumnsObject::columnCount },
+        { u"Add", contract::columns::kAdd, &ColumnsObject::add },
+        { automation::kDispIdNewEnum, &ColumnsObject::newEnum },
+    };
 };
 
 class RecordsObject final : public ModelHandle {
@@ -108,27 +105,31 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::records::kCount: return count(kind, args, model().recordCount());
-        case contract::records::kAdd: return add(kind, args);
-        case contract::records::kHiddenCount: return count(kind, args, model().hiddenRecordCount());
-        case automation::kDispIdNewEnum: return newEnum(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[] = { { u"Count", contract::records::kCount },
-            { u"Add", contract::records::kAdd }, { u"HiddenCount", contract::records::kHiddenCount } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
+    Variant recordCount(InvokeKind kind, Arguments args) { return count(kind, args, model().recordCount()); }
+
+    Variant hiddenCount(InvokeKind kind, Arguments args)
+    {
+        return count(kind, args, model().hiddenRecordCount());
+    }
+
     Variant add(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
         return makeRecordObject(modelRef(), model().addRecord());
+    }
+
+    Variant record(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t index = args[0].toInt32();
+        if (index < 0 || static_cast<std::size_t>(index) >= model().recordCount())
+            throw automation::AutomationError(automation::ErrorCode::SubscriptOutOfRange);
+        return makeRecordObject(modelRef(), static_cast<std::size_t>(index));
     }
 
     Variant newEnum(InvokeKind kind, Arguments args)
@@ -137,6 +138,14 @@ private:
         automation::expectGet(kind, args);
         return automation::makeRef<HandleEnumerator<&makeRecordObject>>(modelRef(), model().recordCount());
     }
+
+    static constexpr Member<RecordsObject> kMembers[] = {
+        { u"Count", contract::records::kCount, &RecordsObject::recordCount },
+        { u"Add", contract::records::kAdd, &RecordsObject::add },
+        { u"HiddenCount", contract::records::kHiddenCount, &RecordsObject::hiddenCount },
+        { contract::records::kRecord, &RecordsObject::record },
+        { automation::kDispIdNewEnum, &RecordsObject::newEnum },
+    };
 };
 
 class RowsObject final : public ModelHandle {
@@ -148,25 +157,23 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::rows::kCount: return count(kind, args, model().rows().size());
-        case automation::kDispIdNewEnum: return newEnum(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[] = { { u"Count", contract::rows::kCount } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
+    Variant rowCount(InvokeKind kind, Arguments args) { return count(kind, args, model().rows().size()); }
+
     Variant newEnum(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
         return makeRowEnumerator(modelRef());
     }
+
+    static constexpr Member<RowsObject> kMembers[] = {
+        { u"Count", contract::rows::kCount, &RowsObject::rowCount },
+        { automation::kDispIdNewEnum, &RowsObject::newEnum },
+    };
 };
 
 class AppearanceObject final : public ModelHandle {
@@ -178,25 +185,26 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        namespace ids = contract::appearance;
-        switch (id) {
-        case ids::kCellPaddingX: return setting(&AppearanceSettings::cellPaddingX, kind, args);
-        case ids::kBackgroundColor: return setting(&AppearanceSettings::backgroundColor, kind, args);
-        case ids::kAlternateRowShading: return setting(&AppearanceSettings::alternateRowShading, kind, args);
-        case ids::kShowGridLines: return setting(&AppearanceSettings::showGridLines, kind, args);
-        case ids::kCellPaddingY: return setting(&AppearanceSettings::cellPaddingY, kind, args);
-        case ids::kGridLineColor: return setting(&AppearanceSettings::gridLineColor, kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
 
 private:
-    template <typename Field>
-    Variant setting(Field AppearanceSettings::*field, InvokeKind kind, Arguments args)
+    template <auto Field> Variant setting(InvokeKind kind, Arguments args)
     {
-        return accessSetting(model().appearance(), field, kind, args,
+        return accessSetting(model().appearance(), Field, kind, args,
             [this](const AppearanceSettings& next) { model().setAppearance(next); });
     }
+
+    using Self = AppearanceObject;
+    using Settings = AppearanceSettings;
+    static constexpr Member<AppearanceObject> kMembers[] = {
+        { contract::appearance::kCellPaddingX, &Self::setting<&Settings::cellPaddingX> },
+        { contract::appearance::kBackgroundColor, &Self::setting<&Settings::backgroundColor> },
+        { contract::appearance::kAlternateRowShading, &Self::setting<&Settings::alternateRowShading> },
+        { contract::appearance::kShowGridLines, &Self::setting<&Settings::showGridLines> },
+        { contract::appearance::kCellPaddingY, &Self::setting<&Settings::cellPaddingY> },
+        { contract::appearance::kGridLineColor, &Self::setting<&Settings::gridLineColor> },
+    };
 };
 
 } // namespace

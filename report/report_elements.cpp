@@ -25,16 +25,9 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        if (id == contract::column::kCaption)
-            return caption(kind, args);
-        return Dispatch::invoke(id, kind, args);
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[] = { { u"Caption", contract::column::kCaption } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
     Variant caption(InvokeKind kind, Arguments args)
@@ -42,6 +35,9 @@ private:
         automation::expectGet(kind, args);
         return model().column(m_column).caption;
     }
+
+    static constexpr Member<ColumnObject> kMembers[]
+        = { { u"Caption", contract::column::kCaption, &ColumnObject::caption } };
 
     std::size_t m_column;
 };
@@ -57,19 +53,9 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::item::kValue: return value(kind, args);
-        case contract::item::kMark: return mark(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[]
-            = { { u"Value", contract::item::kValue }, { u"Mark", contract::item::kMark } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
     Variant value(InvokeKind kind, Arguments args)
@@ -90,6 +76,11 @@ private:
         return {};
     }
 
+    static constexpr Member<RecordItemObject> kMembers[] = {
+        { u"Value", contract::item::kValue, &RecordItemObject::value },
+        { u"Mark", contract::item::kMark, &RecordItemObject::mark },
+    };
+
     std::size_t m_record;
     std::size_t m_item;
 };
@@ -104,20 +95,9 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::record::kItem: return item(kind, args);
-        case contract::record::kVisible: return visible(kind, args);
-        case kAddItem: return addItem(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[] = { { u"Item", contract::record::kItem },
-            { u"Visible", contract::record::kVisible }, { contract::record::kAddItem, kAddItem } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
     Variant item(InvokeKind kind, Arguments args)
@@ -140,6 +120,12 @@ private:
         return {};
     }
 
+    [[gnu::noinline]] Variant holdsText(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 2);
+        return automation::toBoolean(model().holdsText(m_record, args[0].toString(), args[1].toInt32()));
+    }
+
     // Out of line, so that the walk's calls of Item and Visible do not pay
     // for the frame that adding an item needs.
     [[gnu::noinline]] Variant addItem(InvokeKind kind, Arguments args)
@@ -151,6 +137,13 @@ private:
         return automation::makeRef<RecordItemObject>(
             modelRef(), m_record, model().addItem(m_record, args[0]));
     }
+
+    static constexpr Member<RecordObject> kMembers[] = {
+        { u"Item", contract::record::kItem, &RecordObject::item },
+        { u"Visible", contract::record::kVisible, &RecordObject::visible },
+        { contract::record::kAddItem, kAddItem, &RecordObject::addItem },
+        { contract::record::kHoldsText, &RecordObject::holdsText },
+    };
 
     std::size_t m_record;
 };
@@ -165,19 +158,9 @@ public:
 
     Variant invoke(DispId id, InvokeKind kind, Arguments args) override
     {
-        switch (id) {
-        case contract::row::kRecord: return record(kind, args);
-        case contract::row::kIsGroupRow: return isGroupRow(kind, args);
-        default: return Dispatch::invoke(id, kind, args);
-        }
+        return invokeMember<kMembers>(*this, id, kind, args);
     }
-
-    DispId idOfName(QStringView name) const override
-    {
-        static constexpr MemberName kNames[]
-            = { { u"Record", contract::row::kRecord }, { u"IsGroupRow", contract::row::kIsGroupRow } };
-        return lookUpMember(kNames, name);
-    }
+    DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
 
 private:
     Variant record(InvokeKind kind, Arguments args)
@@ -187,11 +170,16 @@ private:
     }
 
     // The grid does not group, so no row is a group row.
-    static Variant isGroupRow(InvokeKind kind, Arguments args)
+    Variant isGroupRow(InvokeKind kind, Arguments args)
     {
         automation::expectGet(kind, args);
         return automation::Boolean::False;
     }
+
+    static constexpr Member<RowObject> kMembers[] = {
+        { u"Record", contract::row::kRecord, &RowObject::record },
+        { u"IsGroupRow", contract::row::kIsGroupRow, &RowObject::isGroupRow },
+    };
 
     std::size_t m_record;
 };

@@ -40,6 +40,11 @@ Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
     case ids::kFullRowSelection: return setting(&GridSettings::fullRowSelection, kind, args);
     case ids::kRowNumbersVisible: return setting(&GridSettings::rowNumbersVisible, kind, args);
     case ids::kClickTogglesSelection: return setting(&GridSettings::clickTogglesSelection, kind, args);
+    case ids::kRecordsHolding: return recordsHolding(kind, args);
+    case ids::kVisibleRecords: return visibleRecords(kind, args);
+    case ids::kShowRecord: return showRecord(kind, args);
+    case ids::kCurrentRecord: automation::expectGet(kind, args); return m_model->currentRecord();
+    case ids::kMatchMarker: return matchMarker(kind, args);
     default: return Dispatch::invoke(id, kind, args);
     }
 }
@@ -92,6 +97,35 @@ Variant ReportGrid::setting(bool GridSettings::*field, InvokeKind kind, Argument
 {
     return accessSetting(m_model->gridSettings(), field, kind, args,
         [this](const GridSettings& next) { m_model->setGridSettings(next); });
+}
+
+Variant ReportGrid::recordsHolding(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args, 1);
+    return m_model->recordsHolding(args[0].toString());
+}
+
+Variant ReportGrid::visibleRecords(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args);
+    return m_model->visibleRecords();
+}
+
+Variant ReportGrid::showRecord(InvokeKind kind, Arguments args)
+{
+    automation::expectGet(kind, args, 1);
+    return automation::toBoolean(m_model->showRecord(args[0].toInt32()));
+}
+
+Variant ReportGrid::matchMarker(InvokeKind kind, Arguments args)
+{
+    if (kind != InvokeKind::Put) {
+        automation::expectGet(kind, args);
+        return m_model->matchMarker() ? Variant(m_model->matchMarker()) : Variant();
+    }
+    automation::expectPut(kind, args);
+    m_model->setMatchMarker(args[0].isObject() ? args[0].toObject() : nullptr);
+    return {};
 }
 
 RefPtr<ReportGrid> makeReportGrid()

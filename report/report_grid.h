@@ -73,6 +73,12 @@
 //                            takes it away; without it, Shift and Ctrl do
 //                            (several may be selected either way)
 // FilterText (33) is a string, get and put, used at the next RebuildRows.
+//
+// For the window's comparison (contract.h, members 80 to 84 and record 20):
+// the records holding a text and the visible ones as record bitmaps, a
+// record's current row, and a marker object the view asks what to mark in
+// the cells it paints and why a row is shown, in its tool tip. None of them
+// changes a record, the rows or FilterText.
 
 #include "automation/dispatch.h"
 #include "report/report_model.h"
@@ -102,6 +108,10 @@ private:
     automation::Variant rebuildRows(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant finishLoading(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant filterText(automation::InvokeKind kind, automation::Arguments args);
+    automation::Variant recordsHolding(automation::InvokeKind kind, automation::Arguments args);
+    automation::Variant visibleRecords(automation::InvokeKind kind, automation::Arguments args);
+    automation::Variant showRecord(automation::InvokeKind kind, automation::Arguments args);
+    automation::Variant matchMarker(automation::InvokeKind kind, automation::Arguments args);
     automation::Variant setting(
         bool GridSettings::*field, automation::InvokeKind kind, automation::Arguments args);
 

@@ -23,12 +23,13 @@ bool maybeSameName(QStringView a, QStringView b)
 
 } // namespace
 
-DispId lookUpMember(std::span<const MemberName> names, QStringView name)
+bool isMemberName(QStringView asked, QStringView name)
 {
-    for (const MemberName& member : names) {
-        if (maybeSameName(name, member.name) && name.compare(member.name, Qt::CaseInsensitive) == 0)
-            return member.id;
-    }
+    return maybeSameName(asked, name) && asked.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+void throwUnknownMember()
+{
     throw automation::AutomationError(automation::ErrorCode::NotSupported);
 }
 

@@ -15,7 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <iterator>
 #include <type_traits>
 
 namespace report {
@@ -26,7 +26,8 @@ using automation::InvokeKind;
 using automation::RefPtr;
 using automation::Variant;
 
-/// A member name that idOfName answers, compared without case.
+/// A member name that idOfName answers, compared without case; a member
+/// made from an id alone is reached by id only.
 struct MemberName {
     // The length is taken from the literal's type, not by scanning it, so
     // that a table of names is a constant in every build.
@@ -36,6 +37,10 @@ struct MemberName {
         , id(memberId)
     {
     }
+    constexpr explicit MemberName(DispId memberId)
+        : id(memberId)
+    {
+    }
 
     // A view, so that a table of literals holds each name's length: the
     // loader looks a name up for every field it adds.
@@ -43,8 +48,68 @@ struct MemberName {
     DispId id;
 };
 
-/// The id of `name` in `names`. Raises 438 when it is not there.
-[[nodiscard]] DispId lookUpMember(std::span<const MemberName> names, QStringView name);
+/// One member of the handle class `Handle`: its id, its name where it has
+/// one, and the method that serves it. A handle's members are one table,
+/// which both its invoke and its idOfName read:
+///
+///   static constexpr Member<ItemObject> kMembers[] = { { u"Value", contract::item::kValue,
+///   &ItemObject::value } }; Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+///   {
+///       return invokeMember<kMembers>(*this, id, kind, args);
+///   }
+///   DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
+template <typename Handle> struct Member : MemberName {
+    using Method = Variant (Handle::*)(InvokeKind, Arguments);
+
+    template <std::size_t N>
+    constexpr Member(const char16_t (&text)[N], DispId memberId, Method serve)
+        : MemberName(text, memberId)
+        , method(serve)
+    {
+    }
+    constexpr Member(DispId memberId, Method serve)
+        : MemberName(memberId)
+        , method(serve)
+    {
+    }
+
+    Method method;
+};
+
+/// Calls the member of `Members` whose id is `id`, or Dispatch::invoke,
+/// which raises 438, when there is none. The ids are compared in the
+/// table's order, and each method is called directly, as from a switch of
+/// one-line cases: the filter walk reaches a member of every row this way.
+template <const auto& Members, std::size_t I = 0, typename Handle>
+[[gnu::always_inline]] inline Variant invokeMember(Handle& handle, DispId id, InvokeKind kind, Arguments args)
+{
+    if constexpr (I == std::size(Members)) {
+        return handle.automation::Dispatch::invoke(id, kind, args);
+    } else {
+        constexpr DispId memberId = Members[I].id;
+        constexpr auto method = Members[I].method;
+        if (id == memberId)
+            return (handle.*method)(kind, args);
+        return invokeMember<Members, I + 1>(handle, id, kind, args);
+    }
+}
+
+/// Whether `asked` names the member called `name`, without case.
+[[nodiscard]] bool isMemberName(QStringView asked, QStringView name);
+/// Raises 438, "Object doesn't support this property or method".
+[[noreturn]] void throwUnknownMember();
+
+/// The id of the member of `members` named `name`. Raises 438 when none is;
+/// a member without a name is never found.
+template <typename Entry, std::size_t N>
+[[nodiscard]] DispId lookUpMember(const Entry (&members)[N], QStringView name)
+{
+    for (const MemberName& member : members) {
+        if (!member.name.isEmpty() && isMemberName(name, member.name))
+            return member.id;
+    }
+    throwUnknownMember();
+}
 
 /// Base of the handles: holds the model and answers one interface id, which
 /// must be one of the contract's constants (they outlive every handle).

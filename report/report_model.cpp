@@ -225,6 +225,15 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
+std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
+{
+    const auto index = static_cast<std::size_t>(item);
+    if (item < 0 || index >= m_kinds.size() || m_kinds[index].taken() == 0
+        || m_kinds[index].taken() < recordCount())
+        return std::nullopt;
+    return m_kinds[index].type();
+}
+
 std::vector<QStringView> ReportModel::sortTexts(
     const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {
@@ -260,29 +269,88 @@ std::vector<QStringView> ReportModel::sortTexts(
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        // Strings are read in place; only the rare item of another kind is
-        // converted. Null and empty items hold no text.
         const std::vector<TextStart>& starts = m_items[i].starts;
         if (record >= starts.size() || starts[record] == kNoItem)
             return false;
-        const TextStart start = starts[record];
-        if (start != kNotText) {
-            // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
-            const auto match = [&](auto text) {
-                if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-                    return filter.matchesReadingAhead(text);
-                else
-                    return filter.matches(text);
-            };
-            if (m_items[i].texts.visit(start, match))
-                return true;
-            continue;
-        }
-        const automation::Variant value = m_otherValues.value(keyOf(record, i));
-        if (!value.isNull() && !value.isEmpty() && filter.matches(value.toString()))
+        if (itemMatches(record, i, filter))
             return true;
     }
     return false;
+}
+
+bool ReportModel::itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const
+{
+    // Strings are read in place; only the rare item of another kind is
+    // converted. Null and empty items hold no text.
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    if (record >= starts.size() || starts[record] == kNoItem)
+        return false;
+    const TextStart start = starts[record];
+    if (start != kNotText) {
+        // A column's Latin-1 text may be read ahead, which spares short texts a unit-by-unit scan.
+        const auto match = [&](auto text) {
+            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
+                return filter.matchesReadingAhead(text);
+            else
+                return filter.matches(text);
+        };
+        return m_items[item].texts.visit(start, match);
+    }
+    const automation::Variant value = m_otherValues.value(keyOf(record, item));
+    return !value.isNull() && !value.isEmpty() && filter.matches(value.toString());
+}
+
+QString ReportModel::recordsHolding(const QString& text) const
+{
+    const TextFilter filter(text);
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    // Each block is a whole number of units, so no two blocks write one.
+    static_assert(kRecordsPerCollectorThread % 16 == 0);
+    const std::size_t blocks
+        = std::max<std::size_t>(1, (count + kRecordsPerCollectorThread - 1) / kRecordsPerCollectorThread);
+    m_collectorPool->run(blocks, [&](std::size_t block) {
+        const std::size_t end = std::min(count, (block + 1) * kRecordsPerCollectorThread);
+        for (std::size_t r = block * kRecordsPerCollectorThread; r < end; ++r) {
+            if (filter.isEmpty() || matches(r, filter))
+                bits[r / 16] = char16_t(bits[r / 16] | 1u << (r % 16));
+        }
+    });
+    return units;
+}
+
+QString ReportModel::visibleRecords() const
+{
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    for (std::size_t r = 0; r < count; ++r)
+        bits[r / 16] = char16_t(bits[r / 16] | unsigned { m_visible[r] } << (r % 16));
+    return units;
+}
+
+bool ReportModel::holdsText(std::size_t record, const QString& text, std::int64_t item) const
+{
+    const TextFilter filter(text);
+    if (item < 0)
+        return filter.isEmpty() || matches(record, filter);
+    return hasItem(record, item) && (filter.isEmpty() || itemMatches(record, std::size_t(item), filter));
+}
+
+bool ReportModel::showRecord(std::int32_t record)
+{
+    if (!m_rows.contains(record))
+        return false;
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]->recordToShow(record);
+    return true;
+}
+
+void ReportModel::setMatchMarker(automation::RefPtr<automation::Dispatch> marker)
+{
+    m_matchMarker = std::move(marker);
+    notify(&ReportModelListener::matchMarkerChanged);
 }
 
 void ReportModel::setAppearance(const AppearanceSettings& settings)

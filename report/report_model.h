@@ -16,11 +16,11 @@
 // Storage is compact: the texts of one item index are one append-only
 // column (text_column.h), a byte a unit where the text is Latin-1, with a
 // 32-bit start per record; visibility is a byte per record, and marks and
-// items that are not strings are kept apart, only where they exist. At a
-// million sample-shaped records the grid holds about 55 bytes a record
-// resident (bench_scale measures it), against 59 bytes of UTF-16 payload
-// and 220 for a QString in every cell.
+// items that are not strings are kept apart, only where they exist, so that
+// a record costs less than its text would as UTF-16, and far less than a
+// QString in every cell (bench_scale measures the bytes a record).
 
+#include "automation/dispatch.h"
 #include "automation/ref_counted.h"
 #include "automation/variant.h"
 #include "report/collector_pool.h"
@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -60,6 +61,8 @@ public:
     virtual void columnsChanged() { }
     virtual void rowsRebuilt() { }
     virtual void settingsChanged() { }
+    virtual void matchMarkerChanged() { }
+    virtual void recordToShow(std::int32_t /*record*/) { }
 
 protected:
     ~ReportModelListener() = default;
@@ -126,6 +129,29 @@ public:
     [[nodiscard]] const QString& filterText() const { return m_filterText; }
     void setFilterText(QString text) { m_filterText = std::move(text); }
 
+    /// Every record, visible or not, that holds `text` in any item by the
+    /// filter rule, as contract::RecordBitmap units; found on every core as
+    /// rebuildRows() finds its rows.
+    [[nodiscard]] QString recordsHolding(const QString& text) const;
+    /// The records whose Visible is True, as contract::RecordBitmap units.
+    [[nodiscard]] QString visibleRecords() const;
+    /// Whether item `item` of `record` holds `text` by the filter rule; any item for -1.
+    [[nodiscard]] bool holdsText(std::size_t record, const QString& text, std::int64_t item) const;
+
+    /// The object that tells the view what to mark (contract::marker), or null.
+    [[nodiscard]] const automation::RefPtr<automation::Dispatch>& matchMarker() const
+    {
+        return m_matchMarker;
+    }
+    void setMatchMarker(automation::RefPtr<automation::Dispatch> marker);
+
+    /// The record of the view's current row, -1 for none; the view keeps it.
+    [[nodiscard]] std::int32_t currentRecord() const { return m_currentRecord; }
+    void setCurrentRecord(std::int32_t record) { m_currentRecord = record; }
+    /// Asks the view to make the row of `record` current; false, and nothing
+    /// asked, when no row shows it.
+    bool showRecord(std::int32_t record);
+
     /// The displayed rows as record indices, in record order. The list is
     /// implicitly shared: a copy is a cheap snapshot that rebuildRows() leaves alone.
     [[nodiscard]] const QList<std::int32_t>& rows() const { return m_rows; }
@@ -144,6 +170,9 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// What typeOf() found when it last looked, provided that no record has
+    /// come since; nothing before the first sort by the item.
+    [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -188,6 +217,7 @@ private:
         return m_items[item].starts[record];
     }
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
+    [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
     [[nodiscard]] std::vector<QStringView> sortTexts(
         const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const;
@@ -217,6 +247,8 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<ReportModelListener*> m_listeners;
+    automation::RefPtr<automation::Dispatch> m_matchMarker;
+    std::int32_t m_currentRecord = -1;
     mutable std::vector<ColumnClassifier> m_kinds; // by item index
 };
 

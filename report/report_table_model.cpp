@@ -2,6 +2,13 @@
 
 #include "report/cell_text.h"
 #include "report/grid_colors.h"
+#include "report/report_handles.h"
+
+#include "automation/automation_error.h"
+#include "automation/late_bound.h"
+#include "report/contract.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <limits>
@@ -46,10 +53,7 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole: return displayText(index);
-    case Qt::ToolTipRole: {
-        const QString value = displayText(index);
-        return isCut(value) ? QVariant(toolTipText(value)) : QVariant();
-    }
+    case Qt::ToolTipRole: return toolTip(index);
     case Qt::BackgroundRole: {
         const std::int16_t mark = shownMark(index);
         return mark < 0 ? QVariant() : QVariant(markTint(mark));
@@ -72,10 +76,41 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     // A caption is cut as a cell's value is, since the header measures and
     // paints what it is given, whole.
-    const QString& caption = m_model->column(static_cast<std::size_t>(section)).caption;
+    const ColumnData& column = m_model->column(static_cast<std::size_t>(section));
     if (role == Qt::DisplayRole)
-        return shownText(caption);
-    return isCut(caption) ? QVariant(toolTipText(caption)) : QVariant();
+        return shownText(column.caption);
+    // Once a sort has read the column, the tip names what it holds.
+    QString tip = isCut(column.caption) ? toolTipText(column.caption) : QString();
+    if (const std::optional<ColumnType> type = m_model->knownTypeOf(column.itemIndex))
+        tip = QStringLiteral("%1: %2").arg(tip.isEmpty() ? column.caption : tip, describe(*type));
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
+}
+
+QVariant ReportTableModel::toolTip(const QModelIndex& index) const
+{
+    const QString value = displayText(index);
+    QStringList parts;
+    if (isCut(value))
+        parts << toolTipText(value);
+    if (automation::Dispatch* marker = matchMarker()) {
+        try {
+            const RefPtr<automation::Dispatch> record
+                = makeRecordObject(m_model, static_cast<std::size_t>(recordAt(index.row())));
+            const QString why
+                = automation::call(*marker, contract::marker::kWhy, { automation::Variant(record) })
+                      .toString();
+            if (!why.isEmpty())
+                parts << why;
+        } catch (const automation::AutomationError&) {
+            // A marker that fails explains nothing; the cell's own tip stays.
+        }
+    }
+    return parts.isEmpty() ? QVariant() : QVariant(parts.join(u"\n\n"));
+}
+
+std::int32_t ReportTableModel::itemIndexOf(int column) const
+{
+    return m_model->column(static_cast<std::size_t>(column)).itemIndex;
 }
 
 std::int32_t ReportTableModel::recordAt(int row) const
@@ -165,7 +200,10 @@ std::int16_t ReportTableModel::shownMark(const QModelIndex& index) const
 {
     const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
     const auto record = static_cast<std::size_t>(m_rows[index.row()]);
-    if (column.itemIndex < 0 || static_cast<std::size_t>(column.itemIndex) >= m_model->itemCount(record))
+    // A record's items are numbered from 0 without gaps, so this asks what
+    // itemCount() would without counting them, a cost a wide file would pay
+    // for each cell painted.
+    if (!m_model->hasItem(record, column.itemIndex))
         return kNoMark;
     return m_model->shownMark(record, static_cast<std::size_t>(column.itemIndex));
 }

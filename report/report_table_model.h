@@ -33,13 +33,19 @@ public:
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
     /// DisplayRole is the text of the item the column shows, empty when the
     /// record lacks it or it is null; the view paints only what cell_text.h
-    /// lets a cell show, and ToolTipRole shows more of a text it cuts. A marked item has its mark's tint as
+    /// lets a cell show, and ToolTipRole shows more of a text it cuts, and
+    /// why the row is shown where the window's marker says so. A marked item has its mark's tint as
     /// BackgroundRole and black or white, whichever reads on the tint, as
     /// ForegroundRole; both show the mark as it was at the last RebuildRows.
     [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     /// The column captions across the top, row numbers from 1 down the side.
     [[nodiscard]] QVariant headerData(
         int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    /// The window's marker object (contract::marker), or null.
+    [[nodiscard]] automation::Dispatch* matchMarker() const { return m_model->matchMarker().get(); }
+    /// The item index column `column` shows.
+    [[nodiscard]] std::int32_t itemIndexOf(int column) const;
 
     /// The record that row `row` shows; `row` must be a row of the table.
     [[nodiscard]] std::int32_t recordAt(int row) const;
@@ -54,6 +60,8 @@ private:
 
     [[nodiscard]] bool isCell(const QModelIndex& index) const;
     [[nodiscard]] QString displayText(const QModelIndex& index) const;
+    /// The tool tip: the cut text's fuller form, and why the marker says the row is shown.
+    [[nodiscard]] QVariant toolTip(const QModelIndex& index) const;
     /// The mark the cell shows, kNoMark when its record lacks the item.
     [[nodiscard]] std::int16_t shownMark(const QModelIndex& index) const;
 

@@ -13,6 +13,7 @@
 // which stay for the next collection.
 
 #include "report/collector_pool.h"
+#include "threads/usable_cpus.h"
 
 #include <QList>
 
@@ -31,14 +32,8 @@ namespace report {
 /// The threads a collection uses by default: usableCpus() when the process started.
 [[nodiscard]] unsigned defaultCollectorThreads();
 
-/// The CPUs this thread may run on (its affinity mask), fewer where the
-/// process's cgroup sets a CPU quota; at least 1.
-[[nodiscard]] unsigned usableCpus();
-/// The CPUs a cgroup v2 "cpu.max" line allows ("200000 100000" is 2), or
-/// nothing for "max" or a line that does not parse.
-[[nodiscard]] std::optional<unsigned> cpusOfQuota(std::string_view cpuMax);
-/// The same from cgroup v1's cpu.cfs_quota_us and cpu.cfs_period_us; -1 is no quota.
-[[nodiscard]] std::optional<unsigned> cpusOfQuota(long long quotaMicros, long long periodMicros);
+using threads::cpusOfQuota;
+using threads::usableCpus;
 
 /// Below this many records per thread, starting a thread costs more than it saves.
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;

@@ -8,8 +8,8 @@
 // Case is ignored by simple Unicode case folding, exactly as
 // QStringView::contains(..., Qt::CaseInsensitive) does; no character is a
 // wildcard. A filter text of plain ASCII, the usual case, takes a vector scan
-// that folds ASCII as it goes (folded_scan.h), many times faster than the
-// general search; the two characters outside ASCII that fold into it, the
+// that folds ASCII as it goes (folded_scan.h) in place of the general
+// search; the two characters outside ASCII that fold into it, the
 // Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
 // Latin-1 text takes the ASCII scan alone. Any other search, the general
 // one included, is a Two-Way search over the text folded as it is read, so

@@ -10,6 +10,8 @@ packages=(
     qt6-base-private-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libcsv-dev
+    # gzip-compressed files are read through zlib; uchardet guesses encodings
+    zlib1g-dev libuchardet-dev
     # the text sort makes ICU collation keys on several threads at once
     libicu-dev
     fonts-dejavu-core

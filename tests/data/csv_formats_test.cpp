@@ -31,6 +31,16 @@ template <std::size_t N> QByteArray raw(const char (&bytes)[N])
     return QByteArray(bytes, N - 1);
 }
 
+QByteArray encoded(const char* encoding, const QString& text)
+{
+    return QStringEncoder(encoding).encode(text);
+}
+
+QByteArray utf16WithoutMark(QStringConverter::Encoding encoding, const QString& text)
+{
+    return QStringEncoder(encoding).encode(text);
+}
+
 ReadOptions withSeparator(char separator)
 {
     ReadOptions options;
@@ -126,6 +136,66 @@ const Format kFormats[] = {
         { "Column 1", "Column 2" }, { { "1", "" }, { "2", "3" } } },
     { "separator_chosen", "s.csv", "a;b,c\n1;2,3\n", withSeparator(','), { "a;b", "c" }, { { "1;2", "3" } } },
     { "other_separator_chosen", "s.csv", "a:b\n1:2\n", withSeparator(':'), { "a", "b" }, { { "1", "2" } } },
+    // Excel's first line names the separator and is no record.
+    { "excel_separator_line", "x.csv", "sep=;\r\nName;Note\r\nAnna;x,y\r\n", {}, { "Name", "Note" },
+        { { "Anna", "x,y" } } },
+    { "excel_separator_line_with_comma", "x.csv", "sep=,\na;b,c\n1;2,3\n4;5,6\n", {}, { "a;b", "c" },
+        { { "1;2", "3" }, { "4;5", "6" } } },
+    { "excel_separator_line_in_utf16", "x.csv",
+        utf16(QStringConverter::Utf16LE, u"sep=|\r\nA|B\r\n1|2\r\n"_qs), {}, { "A", "B" }, { { "1", "2" } },
+        Encoding::Utf16LittleEndian },
+    // R's write.table: the row names' column has no caption.
+    { "row_names", "r.csv", "x,y\nr1,1,2\nr2,3,4\n", {}, { "Row", "x", "y" },
+        { { "r1", "1", "2" }, { "r2", "3", "4" } } },
+    { "row_names_spaced_quoted", "r.txt", "\"x\"\t\"y\"\n\"1\"\t5\t6\n\"2\"\t7\t8\n", {}, { "Row", "x", "y" },
+        { { "1", "5", "6" }, { "2", "7", "8" } } },
+    { "row_names_with_added_columns", "r.csv", "x,y\nr1,1,2\nr2,3,4\n",
+        shaped(HeaderLine::First, LongerRows::AddColumns), { "Row", "x", "y" },
+        { { "r1", "1", "2" }, { "r2", "3", "4" } } },
+    { "end_of_file_mark_dropped", "dos.csv", "a,b\r\n1,2\r\n\x1A", {}, { "a", "b" }, { { "1", "2" } } },
+    { "end_of_file_mark_after_the_last_field", "dos.csv", "a,b\r\n1,2\x1A", {}, { "a", "b" },
+        { { "1", "2" } } },
+    { "control_z_inside_is_text", "z.csv", "a,b\nx\x1Ay,2\n", {}, { "a", "b" }, { { "x\x1Ay", "2" } } },
+    // The chunk ends with a Ctrl-Z that more text follows.
+    { "control_z_at_the_end_of_a_chunk", "z.csv", "a\n" + QByteArray((1 << 20) - 3, 'x') + "\x1Az\n", {},
+        { "a" }, { { QString((1 << 20) - 3, u'x') + u"\x1Az"_qs } } },
+    { "utf16le_without_mark", "w.csv",
+        utf16WithoutMark(QStringConverter::Utf16LE, u"Name;Ort\r\nÄnne;Köln\r\n"_qs), {}, { "Name", "Ort" },
+        { { "Änne", "Köln" } }, Encoding::Utf16LittleEndian },
+    { "utf16be_without_mark", "w.csv",
+        utf16WithoutMark(QStringConverter::Utf16BE, u"Name,Ort\nBob,Graz\n"_qs), {}, { "Name", "Ort" },
+        { { "Bob", "Graz" } }, Encoding::Utf16BigEndian },
+    { "euc_jp_found", "dic.csv",
+        encoded("EUC-JP",
+            u"見出し,読み,品詞\n東京,とうきょう,名詞\n大阪,おおさか,名詞\n日本語,にほんご,名詞\n"_qs),
+        {}, { "見出し", "読み", "品詞" },
+        { { "東京", "とうきょう", "名詞" }, { "大阪", "おおさか", "名詞" },
+            { "日本語", "にほんご", "名詞" } },
+        Encoding::EucJp },
+    { "koi8r_found", "k.csv", encoded("KOI8-R", u"Имя;Город\nИван;Москва\nПётр;Санкт-Петербург\n"_qs), {},
+        { "Имя", "Город" }, { { "Иван", "Москва" }, { "Пётр", "Санкт-Петербург" } }, Encoding::Koi8R },
+    // "ポ" in Shift_JIS ends in the byte of "|": it is read as text before the fields are split.
+    { "shift_jis_chosen", "s.csv", encoded("Shift_JIS", u"名前|市\nポール|東京\n"_qs),
+        withEncoding(Encoding::ShiftJis), { "名前", "市" }, { { "ポール", "東京" } }, Encoding::ShiftJis },
+    { "gb18030_chosen", "g.csv", encoded("GB18030", u"姓名,城市\n张三,北京\n"_qs),
+        withEncoding(Encoding::Gb18030), { "姓名", "城市" }, { { "张三", "北京" } }, Encoding::Gb18030 },
+    { "big5_chosen", "b.csv", encoded("Big5", u"姓名|城市\n許功蓋|台北\n"_qs), withEncoding(Encoding::Big5),
+        { "姓名", "城市" }, { { "許功蓋", "台北" } }, Encoding::Big5 },
+    { "euc_kr_chosen", "k.csv", encoded("EUC-KR", u"이름,도시\n김철수,서울\n"_qs),
+        withEncoding(Encoding::EucKr), { "이름", "도시" }, { { "김철수", "서울" } }, Encoding::EucKr },
+    { "windows_1250_chosen", "c.csv", encoded("windows-1250", u"Jméno;Město\nŠťastný;Ústí\n"_qs),
+        withEncoding(Encoding::Windows1250), { "Jméno", "Město" }, { { "Šťastný", "Ústí" } },
+        Encoding::Windows1250 },
+    { "windows_1251_chosen", "c.csv", encoded("windows-1251", u"Имя;Город\nЁж;Київ\n"_qs),
+        withEncoding(Encoding::Windows1251), { "Имя", "Город" }, { { "Ёж", "Київ" } },
+        Encoding::Windows1251 },
+    { "comment_prefix_in_a_converted_encoding", "c.csv", encoded("EUC-JP", u"＃注\na,b\n1,2\n"_qs),
+        [] {
+            ReadOptions options = withEncoding(Encoding::EucJp);
+            options.commentPrefix = u"＃"_qs;
+            return options;
+        }(),
+        { "a", "b" }, { { "1", "2" } }, Encoding::EucJp },
 };
 
 void PrintTo(const Format& format, std::ostream* os)
@@ -200,11 +270,26 @@ const Problem kProblems[] = {
         "line 2 is not UTF-8 text · the text may be in another encoding" },
     // Past the start the guess reads, bytes that are not UTF-8 after UTF-8 text fit neither encoding.
     { "not_utf8_after_utf8_text", "a\n\xC3\xA9\n" + rowsOf("x\n", int(kEncodingGuessBytes)) + "caf\xE9\n", {},
-        "line 1048579 is not UTF-8 text · the text may be in another encoding" },
+        "line 1048579 is not UTF-8 text, though the lines before it are" },
     { "half_a_pair_at_the_end_of_utf16",
         raw("\xFF\xFE"
             "a\0\n\0b\0\n\0\x3D\xD8"),
         {}, "line 3 is not UTF-16 text" },
+    // UTF-8 beyond ASCII, then bytes that are not: neither garbled as another encoding nor read on.
+    { "not_utf8_after_utf8_text_in_the_start", "Name\nZo\xC3\xAB\nCaf\xE9\n", {},
+        "line 3 is not UTF-8 text, though the lines before it are" },
+    { "not_euc_jp", encoded("EUC-JP", u"見出し,読み\n東京,とうきょう\n"_qs) + "\xFF\xFF,x\n",
+        withEncoding(Encoding::EucJp), "line 3 is not EUC-JP text" },
+    // No candidate splits the lines, but the colon does: the passwd file, a GECOS field with commas in it.
+    { "colon_file_with_commas", "root:x:0:0:root:/root\nbin:x:1:1:bin:/bin\nanna:x:2:2:Anna,Room 4,,:/home\n",
+        {}, "line 3 has 4 fields, the header has 1 · the fields seem to be separated by \":\"" },
+    // A line of sizes above the real header has the shape of a header without
+    // the row names' caption, but numbers where the header below it has none.
+    { "sizes_line_is_no_header_of_row_names", "2,2,a,b\nid,p,q,r,s\n1,2,3,4,5\n6,7,8,9,0\n", {},
+        "line 2 has 5 fields, the header has 4 · the first line may not be the header" },
+    // Past the records the guess sees, a longer row is refused against the header with its row names.
+    { "row_names_then_a_longer_row", "x,y\n" + rowsOf("r,1,2\n", 250) + "r,5,6,7\n", {},
+        "line 252 has 4 fields, the header has 3" },
     { "lone_surrogate_in_utf16",
         raw("\xFF\xFE"
             "a\0\n\0\x00\xD8x\0\n\0"),
@@ -269,6 +354,62 @@ TEST(ReadGuess, FindsTheSeparatorAndEncodingAndKeepsWhatIsChosen)
             = guessReadOptions(dir.write(QString::fromLatin1(c.fileName), c.bytes), c.chosen);
         EXPECT_EQ(guessed.separator, c.separator);
         EXPECT_EQ(guessed.encoding, c.encoding);
+    }
+}
+
+} // namespace
+} // namespace data
+
+namespace data {
+namespace {
+
+// What a read tells of the file beyond its records: the form a save over it
+// writes again, and what the load line says.
+TEST(ReadSummary, TellsTheFormAndWhatTheReadFound)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextForm form;
+        bool rowNames;
+        std::optional<char> unlisted;
+        bool utf16ByZeros;
+    };
+    const std::optional<char> none;
+    const Case cases[] = {
+        { "plain", "a,b\n1,2\n", { ',', Encoding::Utf8, "\n" }, false, none, false },
+        { "german", "a;b\r\nx\xE9;2\r\n", { ';', Encoding::Windows1252, "\r\n" }, false, none, false },
+        { "bom_cr",
+            "\xEF\xBB\xBF"
+            "a\tb\r1\t2\r",
+            { '\t', Encoding::Utf8, "\r", true }, false, none, false },
+        { "utf16_bom", utf16(QStringConverter::Utf16BE, u"a|b\r\n1|2\r\n"_qs),
+            { '|', Encoding::Utf16BigEndian, "\r\n", true }, false, none, false },
+        { "separator_line", "sep=;\r\na;b\r\n1;2\r\n", { ';', Encoding::Utf8, "\r\n", false, true }, false,
+            none, false },
+        { "row_names", "x,y\nr1,1,2\nr2,3,4\n", { ',', Encoding::Utf8, "\n" }, true, none, false },
+        { "colon", "user:uid:home\nroot:0:/root\nbin:1:/bin\n", { ',', Encoding::Utf8, "\n" }, false, ':',
+            false },
+        { "runs_of_spaces", "name   size  kind\nnotes  12    text\nlogo   340   image\n",
+            { ',', Encoding::Utf8, "\n" }, false, ' ', false },
+        { "one_column_has_no_hint", "Name\nAnna Maria\nBob\n", { ',', Encoding::Utf8, "\n" }, false, none,
+            false },
+        { "utf16_by_zeros", QStringEncoder(QStringConverter::Utf16LE).encode(u"a;b\n1;2\n"_qs),
+            { ';', Encoding::Utf16LittleEndian, "\n" }, false, none, true },
+    };
+    testing::ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollectingSink sink;
+        const ReadSummary summary = readCsvFile(dir.write(u"f.csv"_qs, c.bytes), sink);
+        EXPECT_EQ(summary.form.separator, c.form.separator);
+        EXPECT_EQ(summary.form.encoding, c.form.encoding);
+        EXPECT_EQ(summary.form.lineEnd, c.form.lineEnd);
+        EXPECT_EQ(summary.form.byteOrderMark, c.form.byteOrderMark);
+        EXPECT_EQ(summary.form.separatorLine, c.form.separatorLine);
+        EXPECT_EQ(summary.rowNames, c.rowNames);
+        EXPECT_EQ(summary.unlistedSeparator, c.unlisted);
+        EXPECT_EQ(summary.utf16ByZeros, c.utf16ByZeros);
     }
 }
 

@@ -16,17 +16,19 @@
 
 namespace {
 
-// Bottom up: automation, report_contract, report, forms, data, form1, app.
+// Bottom up: threads, automation, report_contract, report, forms, data, form1, app.
 // Each layer with the layers it may include besides its own.
 const std::map<QString, QStringList> kMayInclude {
+    { u"threads"_qs, {} }, // the process's kept threads, on Qt Core alone
     { u"automation"_qs, {} },
     { u"report_contract"_qs, { u"automation"_qs } },
-    { u"report"_qs, { u"automation"_qs, u"report_contract"_qs } },
+    { u"report"_qs, { u"automation"_qs, u"report_contract"_qs, u"threads"_qs } },
     { u"forms"_qs, { u"automation"_qs } },
-    { u"data"_qs, {} }, // plain rows of strings on Qt Core alone
+    { u"data"_qs, { u"threads"_qs } }, // plain rows of strings on Qt Core and the kept threads
     { u"form1"_qs, { u"automation"_qs, u"report_contract"_qs, u"forms"_qs, u"data"_qs } },
     { u"app"_qs,
-        { u"automation"_qs, u"report_contract"_qs, u"report"_qs, u"forms"_qs, u"data"_qs, u"form1"_qs } },
+        { u"automation"_qs, u"report_contract"_qs, u"report"_qs, u"forms"_qs, u"data"_qs, u"form1"_qs,
+            u"threads"_qs } },
 };
 
 /// The layer a path under the source root belongs to, or empty for none.
@@ -68,6 +70,8 @@ const IncludeCase kIncludeCases[] = {
     { "RuntimeKnowsTheGrid", u"forms/form.cpp", u"report/contract.h", false },
     { "AutomationKnowsTheRuntime", u"automation/variant.cpp", u"forms/like.h", false },
     { "DataUsesAutomation", u"data/sample_generator.cpp", u"automation/variant.h", false },
+    { "DataUsesTheKeptThreads", u"data/csv_reader.cpp", u"threads/worker_pool.h", true },
+    { "KeptThreadsKnowTheGrid", u"threads/worker_pool.cpp", u"report/report_model.h", false },
     { "AppUsesEverything", u"app/main.cpp", u"report/report_control.h", true },
     { "TestHeadersAreNoLayer", u"form1/form1.cpp", u"tests/support/printers.h", true },
 };
