@@ -281,6 +281,22 @@ std::pair<QString, std::vector<bool>> gridState(ComparisonFixture& f)
     return state;
 }
 
+TEST(Comparison, ALoadedFileIsComparedAfresh)
+{
+    ComparisonFixture f;
+    f.showPanel();
+    f.type(u"?o"_qs); // four sample names, listed
+    f.settle();
+    ASSERT_FALSE(f.lines().isEmpty());
+    // Read as the sample's names, "o" would be in both records' Name.
+    f.loadCsv("Name,Age\nAnn,7\nBob,70\n");
+    f.type(u"o"_qs);
+    f.settle();
+    EXPECT_TRUE(f.lines().isEmpty()) << f.lines().join(u'\n').toStdString();
+    for (const QString& method : f.comparison().panel().methodTexts())
+        EXPECT_TRUE(method.contains(u"\n1 record\n"_qs)) << method.toStdString();
+}
+
 TEST(Comparison, LeavesRecordsRowsAndFilterTextAsTheyWere)
 {
     ComparisonFixture f;

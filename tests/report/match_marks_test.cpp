@@ -7,6 +7,7 @@
 #include "tests/report/view_fixture.h"
 
 #include "report/cell_text.h"
+#include "report/grid_colors.h"
 
 #include <QImage>
 
@@ -53,6 +54,44 @@ TEST_P(Occurrences, FollowTheFilterTextRule)
 
 INSTANTIATE_TEST_SUITE_P(Cases, Occurrences, ::testing::ValuesIn(kOccurrences),
     [](const ::testing::TestParamInfo<OccurrenceCase>& info) { return std::string(info.param.name); });
+
+struct ThemeCase {
+    const char* name;
+    QColor base, text, highlight, visited;
+};
+
+void PrintTo(const ThemeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ThemeCase kThemes[] = {
+    { "light", QColor(255, 255, 255), QColor(0, 0, 0), QColor(48, 140, 198), QColor(255, 0, 255) },
+    { "dark", QColor(30, 30, 30), QColor(230, 230, 230), QColor(42, 130, 218), QColor(170, 120, 255) },
+    { "dark_pale_links", QColor(35, 38, 41), QColor(252, 252, 252), QColor(61, 174, 233),
+        QColor(155, 89, 182) },
+};
+
+class MarkColors : public ::testing::TestWithParam<ThemeCase> { };
+
+TEST_P(MarkColors, KeepTheThemesTextReadableAndTellTheMethodsApart)
+{
+    const ThemeCase& c = GetParam();
+    QPalette palette;
+    palette.setColor(QPalette::Base, c.base);
+    palette.setColor(QPalette::Text, c.text);
+    palette.setColor(QPalette::Highlight, c.highlight);
+    palette.setColor(QPalette::LinkVisited, c.visited);
+    const QColor filterText = markColor(palette, MarkKind::FilterText, c.base);
+    const QColor customCode = markColor(palette, MarkKind::CustomCode, c.base);
+    EXPECT_GE(contrastRatio(filterText, c.text), 4.5);
+    EXPECT_GE(contrastRatio(customCode, c.text), 4.5);
+    EXPECT_NE(filterText, customCode);
+    EXPECT_NE(filterText, c.base);
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, MarkColors, ::testing::ValuesIn(kThemes),
+    [](const ::testing::TestParamInfo<ThemeCase>& info) { return std::string(info.param.name); });
 
 // A marker as the window's would be, marking what it is told, and noting
 // the longest text the view asked it about.
