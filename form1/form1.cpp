@@ -57,7 +57,9 @@ Form1::Form1(const forms::ClassRegistry& registry)
     m_form->onStatus([this](const forms::EventReport& event) {
         m_statusLine = m_status.after(event, *wndReportControlFiles());
         m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
-        m_comparison->eventHandled();
+        // A new size changes nothing the comparison shows.
+        if (event.kind != forms::EventKind::Resize)
+            m_comparison->eventHandled();
         return withPasteNote(m_statusLine);
     });
     m_form->onLoad([this] { formLoad(); });

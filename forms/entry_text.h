@@ -25,7 +25,8 @@ inline constexpr qsizetype kEntryToolTipLength = 4000;
 {
     const QStringView head = QStringView(text).first(std::min(text.size(), limit));
     qsizetype length = toFirstLine
-        ? std::find_if(head.begin(), head.end(), [](QChar c) { return c == u'\n' || c == u'\r'; }) - head.begin()
+        ? std::find_if(head.begin(), head.end(), [](QChar c) { return c == u'\n' || c == u'\r'; })
+            - head.begin()
         : head.size();
     if (length == text.size())
         return text;

@@ -5,8 +5,11 @@
 //
 // The first byte fixes the read options, so that nothing is left to the
 // guess: bits 0-1 the separator (comma, semicolon, tab, "|"), bit 2 no
-// header, bit 3 longer rows as added columns; the encoding is UTF-8. The rest
-// is the file.
+// header, bit 3 longer rows as added columns, bit 4 the file written
+// gzip-compressed, which must read exactly as the plain one; the encoding is
+// UTF-8. The rest is the file. Whether the first column holds row names is
+// the guess's to say; the reference is told and follows. A file that is no
+// table by its first bytes must be refused as such.
 //
 // On every input both must agree on success or failure, the captions and
 // the rows, and on the line the error names; the progress the reader tells
@@ -19,8 +22,11 @@
 #include "reference_csv.h"
 
 #include "data/csv_reader.h"
+#include "data/file_kind.h"
 #include "data/read_error.h"
+#include "data/read_guess.h"
 #include "tests/data/collecting_sink.h"
+#include "tests/data/gzip_bytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -130,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (data[0] & 4) ? fuzzref::HeaderLine::None : fuzzref::HeaderLine::First,
         (data[0] & 8) ? fuzzref::LongerRows::AddColumns : fuzzref::LongerRows::Refuse };
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QByteArray stored = (data[0] & 16) ? data::testing::gzipped(bytes) : bytes;
     {
         QFile file(scratchFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size())
             fail("cannot write the scratch file");
     }
     data::ReadOptions options;
@@ -146,14 +153,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingSink sink;
     bool ok = true;
     QString error;
+    data::ErrorScope scope = data::ErrorScope::Text;
     try {
         data::readCsvFile(scratchFile(), sink, options, kBlockRows);
     } catch (const data::ReadError& failure) {
         ok = false;
         error = failure.message();
+        scope = failure.scope();
     }
-    sink.expectSize(bytes.size());
-    const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, reference);
+    sink.expectSize(stored.size());
+    // Bytes that start as gzip's are a compressed file, damaged as a rule,
+    // which the reference knows nothing of: the guessed read's rules still hold.
+    if (bytes.startsWith("\x1F\x8B")) {
+        readGuessed(stored.size());
+        return 0;
+    }
+    const QByteArrayView start = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1 << 20));
+    if (const std::optional<QString> reason = data::notATable(start)) {
+        if (ok || scope != data::ErrorScope::File || !error.endsWith(*reason))
+            fail("a file that is no table was not refused as one", error);
+        readGuessed(stored.size());
+        return 0;
+    }
+    fuzzref::ReferenceOptions told = reference;
+    told.rowNames = data::guessFromStart(start, scratchFile(), options, bytes.size() < (1 << 20)).rowNames;
+    const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, told);
     if (ok != expected.ok)
         fail(
             ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
@@ -165,6 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("captions or rows differ",
             describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
                 + describe(expected.captions, expected.rows));
-    readGuessed(bytes.size());
+    readGuessed(stored.size());
     return 0;
 }

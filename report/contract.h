@@ -170,6 +170,11 @@ public:
     {
         return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0)));
     }
+    /// All `count` records set.
+    [[nodiscard]] static RecordBitmap filled(std::size_t count)
+    {
+        return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0xFFFF)));
+    }
     [[nodiscard]] bool has(std::size_t record) const
     {
         const auto unit = static_cast<qsizetype>(record / 16);

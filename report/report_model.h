@@ -132,8 +132,11 @@ public:
     void setFilterText(QString text) { m_filterText = std::move(text); }
 
     /// Every record, visible or not, that holds `text` in any item by the
-    /// filter rule, in record order; collected on every core as rebuildRows() is.
-    [[nodiscard]] QList<std::int32_t> recordsHolding(const QString& text) const;
+    /// filter rule, as contract::RecordBitmap units; found on every core as
+    /// rebuildRows() finds its rows.
+    [[nodiscard]] QString recordsHolding(const QString& text) const;
+    /// The records whose Visible is True, as contract::RecordBitmap units.
+    [[nodiscard]] QString visibleRecords() const;
     /// Whether item `item` of `record` holds `text` by the filter rule; any item for -1.
     [[nodiscard]] bool holdsText(std::size_t record, const QString& text, std::int64_t item) const;
 

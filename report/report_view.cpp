@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -51,6 +52,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     keepStateAcrossResets();
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { keepCurrentRecord(current); });
+    // A reset moves the current row without telling; this runs after the
+    // kept state has put it back.
+    connect(
+        m_tableModel, &QAbstractItemModel::modelReset, this, [this] { keepCurrentRecord(currentIndex()); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -171,12 +176,12 @@ void ReportView::keyPressEvent(QKeyEvent* event)
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             const std::vector<int> columns = m_sizer->shownColumns();
-            QStringList captions;
-            for (const int column : columns)
-                captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            if (copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                             captions },
-                    this, m_copyProgressAfter))
+            // The copy turns the event loop while its progress shows, and a
+            // load that ends then replaces this view: the copy holds what it
+            // reads, and the view is told only if it is still there.
+            const QPointer<ReportView> self(this);
+            if (copyRows(copiedRowsOf(m_model, *m_tableModel, rows, columns), window(), m_copyProgressAfter)
+                && self)
                 emit rowsCopied(qlonglong(rows.size()));
             event->accept();
             return;
