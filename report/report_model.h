@@ -235,6 +235,8 @@ private:
         std::deque<QString>& owned, WidenedTexts& wide) const;
 
     template <typename Event> void notify(Event event);
+    /// Tells the listeners that the rows have changed, and counts the change.
+    void rowsChanged();
     /// typeOf()'s look at the records of `item` it has not seen, for any thread:
     /// false, having taken none, where one of them is not a string.
     bool classifyStrings(std::size_t item) const;
