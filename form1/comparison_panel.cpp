@@ -1,5 +1,7 @@
 #include "form1/comparison_panel.h"
 
+#include "form1/status_line.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -32,6 +34,27 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
     setAccessibleName(tr("Comparison"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_rules);
+    layout->addLayout(makeMethodColumns());
+    layout->addWidget(m_count);
+    m_list->setObjectName(QStringLiteral("Disagreements"));
+    m_list->setAccessibleName(tr("Records the methods disagree on"));
+    m_list->setAccessibleDescription(
+        tr("Choose one to make it current in the grid, or to hear what hides it"));
+    // A line names the record and why; it wraps rather than hides its end.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_choice);
+    layout->addWidget(m_current);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (QListWidgetItem* item = m_list->item(row); item && item->data(Qt::UserRole).isValid())
+            emit recordChosen(item->data(Qt::UserRole).toInt());
+    });
+}
+
+QGridLayout* ComparisonPanel::makeMethodColumns()
+{
     auto* methods = new QGridLayout;
     const QStringList names { tr("Grid FilterText"), tr("Custom Code, fresh"),
         tr("Custom Code as it stands") };
@@ -42,20 +65,7 @@ ComparisonPanel::ComparisonPanel(QWidget* parent)
         methods->setColumnStretch(i, 1);
         m_methods.push_back(label);
     }
-    layout->addLayout(methods);
-    layout->addWidget(m_count);
-    m_list->setObjectName(QStringLiteral("Disagreements"));
-    m_list->setAccessibleName(tr("Records the methods disagree on"));
-    m_list->setAccessibleDescription(
-        tr("Choose one to make it current in the grid, or to hear what hides it"));
-    m_list->setUniformItemSizes(true);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_choice);
-    layout->addWidget(m_current);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (QListWidgetItem* item = m_list->item(row); item && item->data(Qt::UserRole).isValid())
-            emit recordChosen(item->data(Qt::UserRole).toInt());
-    });
+    return methods;
 }
 
 void ComparisonPanel::showRules(const QString& filterText, const QString& customCode)
@@ -83,14 +93,17 @@ void ComparisonPanel::showDisagreements(const std::vector<DisagreementLine>& lin
     for (const DisagreementLine& line : lines) {
         auto* item = new QListWidgetItem(line.text, m_list);
         item->setData(Qt::UserRole, line.record);
+        item->setToolTip(line.text);
     }
     if (total == 0)
         m_count->setText(tr("Both methods show the same records."));
     else if (total > lines.size())
-        m_count->setText(
-            tr("%1 records on which the methods disagree; the first %2:").arg(total).arg(lines.size()));
+        m_count->setText(tr("%1 on which the methods disagree; the first %2:")
+                             .arg(formatRecords(static_cast<qint64>(total)),
+                                 formatCount(static_cast<qint64>(lines.size()))));
     else
-        m_count->setText(tr("%n record(s) on which the methods disagree:", nullptr, static_cast<int>(total)));
+        m_count->setText(
+            tr("%1 on which the methods disagree:").arg(formatRecords(static_cast<qint64>(total))));
     m_choice->clear();
 }
 

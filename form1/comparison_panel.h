@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class QGridLayout;
 class QLabel;
 class QListWidget;
 
@@ -61,6 +62,8 @@ signals:
     void recordChosen(std::int32_t record);
 
 private:
+    [[nodiscard]] QGridLayout* makeMethodColumns();
+
     QLabel* m_rules;
     std::vector<QLabel*> m_methods;
     QLabel* m_count;

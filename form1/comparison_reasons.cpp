@@ -91,7 +91,36 @@ QStringList standingReasons(Dispatch& record, const FilterContext& context)
     return reasons;
 }
 
+QString shows(bool shown)
+{
+    return shown ? QStringLiteral("shows") : QStringLiteral("hides");
+}
+
 } // namespace
+
+QString verdictWords(const Verdict& v)
+{
+    if (v.fresh == v.standing)
+        return QStringLiteral("FilterText %1 it, Custom Code %2 it").arg(shows(v.filterText), shows(v.fresh));
+    return QStringLiteral("FilterText %1 it, Custom Code fresh %2 it, as it stands %3 it")
+        .arg(shows(v.filterText), shows(v.fresh), shows(v.standing));
+}
+
+QString narrowedBy(const FilterContext& context)
+{
+    QStringList notes;
+    if (context.narrowings.empty()) {
+        notes << QStringLiteral("nothing hidden since Reset");
+    } else {
+        QStringList texts;
+        for (const Narrowing& narrowing : context.narrowings)
+            texts << u'`' + narrowing.text + u'`';
+        notes << QStringLiteral("narrowed since Reset by ") + texts.join(QStringLiteral(", "));
+    }
+    if (!context.gridFilter.isEmpty())
+        notes << QStringLiteral("under the grid's FilterText `%1`").arg(context.gridFilter);
+    return notes.join(QStringLiteral("; "));
+}
 
 QString FilterContext::captionOf(std::int32_t item) const
 {

@@ -42,6 +42,12 @@ struct FilterContext {
 [[nodiscard]] QStringList reasonsFor(
     automation::Dispatch& record, const Verdict& verdict, const FilterContext& context);
 
+/// Which method shows the record and which hides it, in words.
+[[nodiscard]] QString verdictWords(const Verdict& verdict);
+/// What has narrowed Custom Code as the window stands: the texts since Reset
+/// and the grid's FilterText in force.
+[[nodiscard]] QString narrowedBy(const FilterContext& context);
+
 /// What keeps `record` out of the grid's rows now, in words.
 [[nodiscard]] QString whatHides(automation::Dispatch& record, const FilterContext& context);
 

@@ -37,7 +37,10 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
-              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
+              QWidget* grid = m_form->control(u"wndReportControlFiles").widget();
+              m_gridNotices->follow(grid);
+              // Records from a file show numbers as spreadsheets do; the sample keeps its look.
+              grid->setProperty(contract::view::kAlignNumbersRight, true);
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
@@ -54,7 +57,9 @@ Form1::Form1(const forms::ClassRegistry& registry)
     m_form->onStatus([this](const forms::EventReport& event) {
         m_statusLine = m_status.after(event, *wndReportControlFiles());
         m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
-        m_comparison->eventHandled();
+        // A new size changes nothing the comparison shows.
+        if (event.kind != forms::EventKind::Resize)
+            m_comparison->eventHandled();
         return withPasteNote(m_statusLine);
     });
     m_form->onLoad([this] { formLoad(); });

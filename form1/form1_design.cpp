@@ -19,7 +19,9 @@ const QString kWildcardSyntax
                      "<tr><td><b>[a-m]</b></td><td>one character in the range</td></tr>"
                      "<tr><td><b>[!a-m]</b></td><td>one character not in it</td></tr>"
                      "</table>"
-                     "<p>Grid FilterText looks for the text itself, in every column.</p>");
+                     "<p>Grid FilterText looks for the text itself, in every column.</p>"
+                     "<p><b>F6</b> compares the two methods on the text, record by record; "
+                     "<b>Ctrl+Shift+H</b> turns the highlighting of matches off and on.</p>");
 } // namespace
 
 const forms::FormDesign& form1Design()

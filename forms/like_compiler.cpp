@@ -83,6 +83,9 @@ Program Compiler::run(const std::u32string& pattern)
     }
     closeSegment();
     tableSearchedSegments();
+    m_program.unitsAtLeast = m_program.tokens.size();
+    if (m_program.segments.size() == 1)
+        m_program.unitsAtMost = 2 * m_program.tokens.size();
     return std::move(m_program);
 }
 
@@ -173,9 +176,9 @@ void Compiler::tableSearchedSegments()
 {
     for (std::size_t s = 1; s + 1 < m_program.segments.size(); ++s) {
         Segment& segment = m_program.segments[s];
+        segment.words = (segment.size + 63) / 64;
         if (makeRun(segment))
             continue;
-        segment.words = (segment.size + 63) / 64;
         segment.firstUnits = firstUnits(m_program, m_program.tokens[segment.begin]);
         // A wide segment's table, a word an entry for every 64 tokens, is
         // made when it is first searched: most values are too short for a
@@ -262,10 +265,8 @@ bool CharList::holds(char32_t c, const LikeCollation* collation) const
     return false;
 }
 
-const std::uint64_t* Program::masksOf(const Segment& segment) const
+const std::uint64_t* Program::wideMasksOf(const Segment& segment) const
 {
-    if (segment.words <= 1)
-        return masks.data() + segment.masks;
     WideMasks& table = *wide[segment.masks];
     std::call_once(table.made, [&] {
         table.masks.resize(std::size_t { kTabled } * segment.words);

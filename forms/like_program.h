@@ -18,6 +18,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -108,6 +109,10 @@ struct Program {
     std::vector<LiteralRun> runs;
     std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
     bool invalid = false;
+    // The fewest and the most units a matching value holds: a token takes
+    // one code point, of one unit or two.
+    std::size_t unitsAtLeast = 0;
+    std::size_t unitsAtMost = std::numeric_limits<std::size_t>::max();
 
     /// The fewest code points a match holds: one a token.
     [[nodiscard]] std::size_t shortestMatch() const { return tokens.size(); }
@@ -120,7 +125,13 @@ struct Program {
     [[nodiscard]] bool tokenMatches(const Token& token, char32_t c) const;
     /// A searched segment's table: kTabled entries of segment.words words.
     /// A wide one's is made on the first call, by one caller if several call at once.
-    [[nodiscard]] const std::uint64_t* masksOf(const Segment& segment) const;
+    [[nodiscard]] const std::uint64_t* masksOf(const Segment& segment) const
+    {
+        return segment.words <= 1 ? masks.data() + segment.masks : wideMasksOf(segment);
+    }
+
+private:
+    [[nodiscard]] const std::uint64_t* wideMasksOf(const Segment& segment) const;
 };
 
 /// Compiles `pattern` with ranges ordered by `locale`. An invalid pattern

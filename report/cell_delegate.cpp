@@ -41,6 +41,28 @@ std::optional<CellMarks> CellDelegate::marksOf(const QModelIndex& index) const
     return cellMarks(*marker, marked, model->itemIndexOf(index.column()));
 }
 
+void CellDelegate::fillSpans(
+    QPainter& painter, const QStyleOptionViewItem& option, const CellMarks& marks, const LaidText& laid) const
+{
+    const QFontMetrics metrics(option.font);
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor base = selected                        ? option.palette.color(QPalette::Highlight)
+        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
+                                                        : option.palette.color(QPalette::Base);
+    // Elision keeps a prefix of the text; a span beyond it is not shown.
+    const qsizetype kept
+        = laid.elided == laid.text ? laid.text.size() : std::max<qsizetype>(laid.elided.size() - 1, 0);
+    for (const MarkSpan& span : marks.spans) {
+        if (span.start >= kept)
+            break;
+        const qsizetype length = std::min(span.length, kept - span.start);
+        const int x = laid.left + metrics.horizontalAdvance(laid.text.first(span.start));
+        const int width = metrics.horizontalAdvance(laid.text.mid(span.start, length));
+        painter.fillRect(QRect(x, laid.rect.top(), width, laid.rect.height()),
+            markColor(option.palette, marks.kind, base));
+    }
+}
+
 void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, const CellMarks& marks) const
 {
     const QWidget* widget = option.widget;
@@ -60,22 +82,9 @@ void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, c
         ? textRect.right() + 1 - metrics.horizontalAdvance(elided)
         : textRect.left();
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor base = selected                        ? option.palette.color(QPalette::Highlight)
-        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
-                                                        : option.palette.color(QPalette::Base);
     painter->save();
     painter->setClipRect(textRect);
-    // Elision keeps a prefix of the text; a span beyond it is not shown.
-    const qsizetype kept = elided == text ? text.size() : std::max<qsizetype>(elided.size() - 1, 0);
-    for (const MarkSpan& span : marks.spans) {
-        if (span.start >= kept)
-            break;
-        const qsizetype length = std::min(span.length, kept - span.start);
-        const int x = left + metrics.horizontalAdvance(text.first(span.start));
-        const int width = metrics.horizontalAdvance(text.mid(span.start, length));
-        painter->fillRect(
-            QRect(x, textRect.top(), width, textRect.height()), markColor(option.palette, marks.kind, base));
-    }
+    fillSpans(*painter, option, marks, { text, elided, left, textRect });
     painter->setFont(option.font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->drawText(textRect, static_cast<int>(option.displayAlignment), elided);

@@ -29,6 +29,15 @@ protected:
 private:
     [[nodiscard]] std::optional<CellMarks> marksOf(const QModelIndex& index) const;
     void paintMarked(QPainter* painter, QStyleOptionViewItem option, const CellMarks& marks) const;
+    /// Where a cell's text goes: the text, what elision left of it, and its place.
+    struct LaidText {
+        const QString& text;
+        const QString& elided;
+        int left;
+        QRect rect;
+    };
+    void fillSpans(QPainter& painter, const QStyleOptionViewItem& option, const CellMarks& marks,
+        const LaidText& laid) const;
 };
 
 } // namespace report

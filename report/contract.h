@@ -119,6 +119,14 @@ inline constexpr char kSorted[] = "sorted(QString,QString,bool,double)";
 inline constexpr char kRowsCopied[] = "rowsCopied(qlonglong)";
 } // namespace notices
 
+// Qt dynamic properties of the grid's widget, which a window sets to choose
+// how the view shows what it holds; setting one makes no call through the grid.
+namespace view {
+// bool: number columns are right-aligned, as spreadsheets show them; their
+// kind is read when it is set.
+inline constexpr char kAlignNumbersRight[] = "alignNumbersRight";
+} // namespace view
+
 namespace row {
 inline constexpr DispId kRecord = 1; // get
 inline constexpr DispId kIsGroupRow = 3; // get boolean
@@ -161,6 +169,11 @@ public:
     [[nodiscard]] static RecordBitmap ofSize(std::size_t count)
     {
         return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0)));
+    }
+    /// All `count` records set.
+    [[nodiscard]] static RecordBitmap filled(std::size_t count)
+    {
+        return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0xFFFF)));
     }
     [[nodiscard]] bool has(std::size_t record) const
     {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -178,6 +179,7 @@ void ReportModel::rebuildRows()
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.
     m_rows = std::move(rows);
+    ++m_rowsVersion;
     m_shownMarks = m_marks;
     notify(&ReportModelListener::rowsRebuilt);
 }
@@ -193,7 +195,36 @@ void ReportModel::setSort(int column, Qt::SortOrder order)
     else
         sortRows(rows);
     m_rows = std::move(rows);
+    ++m_rowsVersion;
     notify(&ReportModelListener::rowsRebuilt);
+}
+
+std::unique_ptr<PreparedSort> ReportModel::prepareSort(int column, Qt::SortOrder order) const
+{
+    assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
+    auto sort = std::make_unique<PreparedSort>();
+    sort->column = column;
+    sort->order = order;
+    sort->rowsVersion = m_rowsVersion;
+    sort->rows = QList<std::int32_t>(m_rows.cbegin(), m_rows.cend());
+    if (column < 0)
+        return sort;
+    const std::int32_t item = m_columns[static_cast<std::size_t>(column)].itemIndex;
+    sort->type = typeOf(item);
+    sort->texts = sortTexts(static_cast<std::size_t>(item), sort->rows, sort->owned, sort->wide);
+    return sort;
+}
+
+bool ReportModel::applySort(PreparedSort& sort)
+{
+    if (!sort.done || sort.rowsVersion != m_rowsVersion)
+        return false;
+    m_sortColumn = sort.column;
+    m_sortOrder = sort.order;
+    m_rows = std::move(sort.rows);
+    ++m_rowsVersion;
+    notify(&ReportModelListener::rowsRebuilt);
+    return true;
 }
 
 void ReportModel::sortRows(QList<std::int32_t>& rows) const
@@ -202,8 +233,9 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
         return;
     std::deque<QString> owned;
     WidenedTexts wide;
-    const ColumnType type = typeOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned, wide), type, m_sortOrder);
+    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
+    report::sortRows(
+        rows, sortTexts(static_cast<std::size_t>(item), rows, owned, wide), typeOf(item), m_sortOrder);
 }
 
 ColumnType ReportModel::typeOf(std::int32_t item) const
@@ -225,6 +257,43 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
+void ReportModel::classifyItems() const
+{
+    if (m_kinds.size() < m_items.size())
+        m_kinds.resize(m_items.size());
+    std::vector<std::uint8_t> done(m_items.size(), 0);
+    // A block reads only storage and its own classifier, which no other block touches.
+    m_collectorPool->run(m_items.size(), [&](std::size_t item) {
+        try {
+            done[item] = classifyStrings(item) ? 1 : 0;
+        } catch (const std::bad_alloc&) {
+            m_kinds[item] = {};
+        }
+    });
+    for (std::size_t item = 0; item < m_items.size(); ++item) {
+        if (!done[item])
+            (void)typeOf(static_cast<std::int32_t>(item));
+    }
+}
+
+bool ReportModel::classifyStrings(std::size_t item) const
+{
+    ColumnClassifier& kind = m_kinds[item];
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (r < starts.size() && starts[r] == kNotText)
+            return false;
+    }
+    std::vector<char16_t> wide;
+    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (r >= starts.size() || starts[r] == kNoItem)
+            kind.take({});
+        else
+            kind.take(m_items[item].texts.visit(starts[r], [&](auto text) { return utf16Of(text, wide); }));
+    }
+    return true;
+}
+
 std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
 {
     const auto index = static_cast<std::size_t>(item);
@@ -235,11 +304,10 @@ std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
 }
 
 std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
+    std::size_t item, const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {
     // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
     // only items of other kinds are converted, into `owned`, whose elements never move.
-    const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
     // Only a column that exists has texts for textOf() to find.
     const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
     const auto textOf = [&](std::int32_t record) {
@@ -300,12 +368,34 @@ bool ReportModel::itemMatches(std::size_t record, std::size_t item, const TextFi
     return !value.isNull() && !value.isEmpty() && filter.matches(value.toString());
 }
 
-QList<std::int32_t> ReportModel::recordsHolding(const QString& text) const
+QString ReportModel::recordsHolding(const QString& text) const
 {
     const TextFilter filter(text);
-    std::vector<std::int32_t> scratch;
-    return collectRows(
-        recordCount(), [&](std::size_t r) { return filter.isEmpty() || matches(r, filter); }, scratch);
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    // Each block is a whole number of units, so no two blocks write one.
+    static_assert(kRecordsPerCollectorThread % 16 == 0);
+    const std::size_t blocks
+        = std::max<std::size_t>(1, (count + kRecordsPerCollectorThread - 1) / kRecordsPerCollectorThread);
+    m_collectorPool->run(blocks, [&](std::size_t block) {
+        const std::size_t end = std::min(count, (block + 1) * kRecordsPerCollectorThread);
+        for (std::size_t r = block * kRecordsPerCollectorThread; r < end; ++r) {
+            if (filter.isEmpty() || matches(r, filter))
+                bits[r / 16] = char16_t(bits[r / 16] | 1u << (r % 16));
+        }
+    });
+    return units;
+}
+
+QString ReportModel::visibleRecords() const
+{
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    for (std::size_t r = 0; r < count; ++r)
+        bits[r / 16] = char16_t(bits[r / 16] | unsigned { m_visible[r] } << (r % 16));
+    return units;
 }
 
 bool ReportModel::holdsText(std::size_t record, const QString& text, std::int64_t item) const

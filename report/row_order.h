@@ -32,6 +32,7 @@
 #include <QStringView>
 
 #include <array>
+#include <atomic>
 #include <compare>
 #include <cstdint>
 #include <vector>
@@ -75,15 +76,20 @@ private:
     std::array<std::uint8_t, 128> m_rank {};
 };
 
+/// Set from another thread to stop a sort; the sort looks at it now and then.
+using SortStop = std::atomic<bool>;
+
 /// Sorts `rows`, whose texts are `texts` (one per row, in the same order), by
 /// their values read as `type` says, in `order`; rows with equal values keep
 /// record order (ascending record index) in either order, and rows with an
 /// empty text come last, in record order. A text that does not read as
-/// `type`, a missing value among them, counts as empty.
-void sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order);
+/// `type`, a missing value among them, counts as empty. Returns false, the
+/// rows as they were, when `stop` was set before the sort had ended.
+bool sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order, const SortStop* stop = nullptr);
 
 /// sortRows() for a text column.
-void sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order);
+bool sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order,
+    const SortStop* stop = nullptr);
 
 } // namespace report

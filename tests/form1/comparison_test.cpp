@@ -58,7 +58,8 @@ public:
     [[nodiscard]] QString lineOf(const QString& value) const
     {
         for (const QString& line : lines()) {
-            if (line.startsWith(value + u" ·"_qs) || line.startsWith(value + u" —"_qs))
+            const QString values = line.section(u" — "_qs, -1);
+            if (values == value || values.startsWith(value + u" ·"_qs))
                 return line;
         }
         return {};

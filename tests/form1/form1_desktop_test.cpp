@@ -99,7 +99,7 @@ TEST(Form1Accessibility, TextBoxOffersThePlaceholderAndTheWildcardSyntax)
     WindowFixture fixture;
     EXPECT_EQ(fixture.text1()->placeholderText(), u"Filter"_qs);
     const QString tip = fixture.text1()->toolTip();
-    for (const char* syntax : { "?", "*", "#", "[a-m]", "[!a-m]" }) {
+    for (const char* syntax : { "?", "*", "#", "[a-m]", "[!a-m]", "F6", "Ctrl+Shift+H" }) {
         SCOPED_TRACE(syntax);
         EXPECT_TRUE(tip.contains(QString::fromLatin1(syntax))) << tip.toStdString();
     }
