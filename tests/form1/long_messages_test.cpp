@@ -20,20 +20,25 @@ namespace {
 using testing::LoadFixture;
 
 const char16_t* const kReadmeErrors[] = {
-    u"Cannot open people.csv: line 3 is not UTF-8 text · the text may be in another encoding · Ctrl+Shift+O opens "
+    u"Cannot open people.csv: line 3 is not UTF-8 text · the text may be in another encoding · Ctrl+Shift+O "
+    u"opens "
     u"it with options",
-    u"Cannot open people.csv: line 2 holds a NUL byte, so this is not a text file · Ctrl+Shift+O opens it with "
+    u"Cannot open people.csv: line 2 holds a NUL byte, so this is not a text file · Ctrl+Shift+O opens it "
+    u"with "
     u"options",
-    u"Cannot open kunden.csv: line 2 has 2 fields, the header has 1 · the fields seem to be separated by \";\" · "
+    u"Cannot open kunden.csv: line 2 has 2 fields, the header has 1 · the fields seem to be separated by "
+    u"\";\" · "
     u"Ctrl+Shift+O opens it with options",
     u"Cannot open data.csv: line 2 has 31 fields, the header has 4 · the first line may not be the header · "
     u"Ctrl+Shift+O opens it with options",
     u"Cannot open zone.tab: line 27 has 6 fields, the header has 1 · the lines that start with \"#\" may be "
     u"comments · Ctrl+Shift+O opens it with options",
-    u"Cannot open mixed.csv: line 812 is not UTF-8 text, though the lines before it are · Ctrl+Shift+O opens it "
+    u"Cannot open mixed.csv: line 812 is not UTF-8 text, though the lines before it are · Ctrl+Shift+O opens "
+    u"it "
     u"with options",
     u"Cannot open data.xlsx: it is an Excel workbook, not a text table; save it as CSV from the spreadsheet",
-    u"Cannot open report.pdf: it is a PDF document, not a text table; export its table as CSV from the program "
+    u"Cannot open report.pdf: it is a PDF document, not a text table; export its table as CSV from the "
+    u"program "
     u"that made it",
 };
 
@@ -58,7 +63,8 @@ TEST(LongMessages, EveryListedErrorReadsWholeAtTheDesignSize)
         fixture.window().form().reportError(text);
         QApplication::processEvents();
         const QLabel* strip = window.findChild<QLabel*>(u"errorStrip"_qs);
-        const bool fitsOneLine = strip->fontMetrics().horizontalAdvance(strip->text()) <= strip->contentsRect().width();
+        const bool fitsOneLine
+            = strip->fontMetrics().horizontalAdvance(strip->text()) <= strip->contentsRect().width();
         QLabel* overflow = overflowLine(fixture);
         if (fitsOneLine) {
             EXPECT_TRUE(overflow == nullptr || overflow->isHidden());
