@@ -251,6 +251,20 @@ struct StopOnExit {
     Shared& shared;
 };
 
+// The segments of the file from `start` with the sizes of now: none where
+// a split would not pay, or once the sink asks to stop.
+std::vector<Segment> segmentsFrom(const FileSource& file, qint64 start, const RowSink& sink)
+{
+    const SplitSizes sizes = splitSizes();
+    const std::size_t workers = splitThreads();
+    const qint64 rest = file.size() - start;
+    if (workers < 2 || rest < std::max<qint64>(sizes.minBytes, 1))
+        return {};
+    const std::size_t count = std::max<std::size_t>(
+        workers, std::size_t((rest + sizes.segmentBytes - 1) / std::max<qint64>(sizes.segmentBytes, 1)));
+    return segmentsOf(file, start, std::min({ count, std::size_t(rest), kMostSegments }), workers, sink);
+}
+
 void parseSegments(const SplitParse& parse, Shared& shared)
 {
     while (true) {
@@ -375,25 +389,38 @@ qsizetype lineEndOutsideQuotes(QByteArrayView bytes, bool& insideQuotes)
     return -1;
 }
 
+std::size_t splitThreads()
+{
+    const unsigned threads = splitSizes().threads;
+    return threads > 0 ? threads : threads::usableCpusAtStart();
+}
+
+std::vector<SplitRange> splitRanges(const FileSource& file, qint64 start)
+{
+    const class : public RowSink {
+        void header(const QStringList&, qint64) override { }
+        bool rows(RowBlock) override { return true; }
+    } neverStops;
+    std::vector<SplitRange> ranges;
+    for (const Segment& segment : segmentsFrom(file, start, neverStops))
+        ranges.push_back({ segment.begin, segment.end });
+    return ranges;
+}
+
 SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& sink)
 {
-    const SplitSizes sizes = splitSizes();
-    const std::size_t workers = sizes.threads > 0 ? sizes.threads : threads::usableCpusAtStart();
-    const qint64 rest = parse.file.size() - start.offset;
+    const std::size_t workers = splitThreads();
     const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii };
-    if (workers < 2 || rest < std::max<qint64>(sizes.minBytes, 1))
-        return alone;
-    const std::size_t count = std::max<std::size_t>(
-        workers, std::size_t((rest + sizes.segmentBytes - 1) / std::max<qint64>(sizes.segmentBytes, 1)));
     Shared shared;
     try {
-        shared.segments = segmentsOf(
-            parse.file, start.offset, std::min({ count, std::size_t(rest), kMostSegments }), workers, sink);
+        shared.segments = segmentsFrom(parse.file, start.offset, sink);
     } catch (...) {
         return alone; // the one-thread read meets the failure itself
     }
-    if (shared.segments.empty())
+    if (sink.stopRequested())
         return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii };
+    if (shared.segments.size() < 2)
+        return alone;
     shared.window = workers + 2;
     const threads::WorkerPool::Block parseAll = [&](std::size_t) { parseSegments(parse, shared); };
     const std::shared_ptr<threads::WorkerPool> pool = threads::WorkerPool::shared();

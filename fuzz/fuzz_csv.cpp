@@ -5,8 +5,9 @@
 //
 // The first byte fixes the read options, so that nothing is left to the
 // guess: bits 0-1 the separator (comma, semicolon, tab, "|"), bit 2 no
-// header, bit 3 longer rows as added columns; the encoding is UTF-8. The rest
-// is the file.
+// header, bit 3 longer rows as added columns; the encoding is UTF-8. Bits
+// 4-7 give the size of the segments, 1 to 16 bytes, of a second read that
+// splits the file among threads right after its header. The rest is the file.
 //
 // On every input both must agree on success or failure, the captions and
 // the rows, and on the line the error names; the progress the reader tells
@@ -19,7 +20,9 @@
 #include "reference_csv.h"
 
 #include "data/csv_reader.h"
+#include "data/file_kind.h"
 #include "data/read_error.h"
+#include "data/split_parse.h"
 #include "tests/data/collecting_sink.h"
 
 #include <QFile>
@@ -119,6 +122,58 @@ void readGuessed(qint64 size)
             fail("a row is not as wide as the captions", describe(sink.m_captions, sink.rows()));
 }
 
+struct Outcome {
+    bool ok = true;
+    QString error;
+    QStringList captions;
+    std::vector<QStringList> rows;
+};
+
+// One read of the scratch file with `options`, its progress checked.
+Outcome readWith(const QByteArray& bytes, const data::ReadOptions& options)
+{
+    CheckingSink sink;
+    Outcome outcome;
+    try {
+        data::readCsvFile(scratchFile(), sink, options, kBlockRows);
+    } catch (const data::ReadError& failure) {
+        outcome.ok = false;
+        outcome.error = failure.message();
+    }
+    sink.expectSize(bytes.size());
+    outcome.captions = sink.m_captions;
+    outcome.rows = sink.rows();
+    return outcome;
+}
+
+void checkAgainstReference(const Outcome& read, const fuzzref::ReferenceResult& expected)
+{
+    if (read.ok != expected.ok)
+        fail(read.ok ? "the reader read what the reference refuses"
+                     : "the reader refused what the reference reads",
+            read.error + u'\n' + describe(expected.captions, expected.rows));
+    if (!read.ok && lineOf(read.error) != expected.errorLine)
+        fail("the error names another line",
+            read.error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
+    if (read.ok && (read.captions != expected.captions || read.rows != expected.rows))
+        fail("captions or rows differ",
+            describe(read.captions, read.rows) + QStringLiteral("\nthe reference:\n")
+                + describe(expected.captions, expected.rows));
+}
+
+// A read split among threads ends as the one-thread read does: the same
+// message, or the same captions and rows.
+void checkSplit(const Outcome& split, const Outcome& alone)
+{
+    if (split.ok != alone.ok || split.error != alone.error)
+        fail("the split read ends otherwise",
+            split.error + QStringLiteral("\n  on one thread: ") + alone.error);
+    if (split.ok && (split.captions != alone.captions || split.rows != alone.rows))
+        fail("the split read's captions or rows differ",
+            describe(split.captions, split.rows) + QStringLiteral("\non one thread:\n")
+                + describe(alone.captions, alone.rows));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -130,6 +185,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (data[0] & 4) ? fuzzref::HeaderLine::None : fuzzref::HeaderLine::First,
         (data[0] & 8) ? fuzzref::LongerRows::AddColumns : fuzzref::LongerRows::Refuse };
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    // A start that marks another kind of file (a PDF, a workbook) is refused
+    // before any parse, which the reference does not follow.
+    if (data::notATable(bytes))
+        return 0;
     {
         QFile file(scratchFile());
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -143,28 +202,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.longerRows = reference.longer == fuzzref::LongerRows::AddColumns ? data::LongerRows::AddColumns
                                                                              : data::LongerRows::Refuse;
 
-    CheckingSink sink;
-    bool ok = true;
-    QString error;
-    try {
-        data::readCsvFile(scratchFile(), sink, options, kBlockRows);
-    } catch (const data::ReadError& failure) {
-        ok = false;
-        error = failure.message();
-    }
-    sink.expectSize(bytes.size());
-    const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, reference);
-    if (ok != expected.ok)
-        fail(
-            ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
-            error + u'\n' + describe(expected.captions, expected.rows));
-    if (!ok && lineOf(error) != expected.errorLine)
-        fail("the error names another line",
-            error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
-    if (ok && (sink.m_captions != expected.captions || sink.rows() != expected.rows))
-        fail("captions or rows differ",
-            describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
-                + describe(expected.captions, expected.rows));
+    const Outcome alone = readWith(bytes, options);
+    // Cuts everywhere, on three threads.
+    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (data[0] >> 4), 0, 3 });
+    const Outcome split = readWith(bytes, options);
+    data::setSplitSizes(sizes);
+    checkSplit(split, alone);
+    checkAgainstReference(alone, fuzzref::referenceRead(bytes, reference));
     readGuessed(bytes.size());
     return 0;
 }
