@@ -1,5 +1,6 @@
 #include "data/split_parse.h"
 
+#include "data/byte_count.h"
 #include "data/field_decoder.h"
 #include "data/file_source.h"
 #include "data/record_parser.h"
@@ -84,7 +85,7 @@ public:
             // DOS ended a text file with Ctrl-Z, which the one-thread read passes over too.
             if (segment.last && at == segment.end && bytes.endsWith(kEndOfFileMark))
                 bytes.chop(1);
-            m_parser.feed(bytes);
+            m_parser.feedWhole(bytes);
             m_left = segment.end - at;
             segment.parsed.store(at, std::memory_order_relaxed);
         }
@@ -374,7 +375,7 @@ SplitSizes setSplitSizes(const SplitSizes& sizes)
 
 bool hasOddQuotes(QByteArrayView bytes)
 {
-    return std::count(bytes.begin(), bytes.end(), '"') % 2 != 0;
+    return countByte(bytes, '"') % 2 != 0;
 }
 
 qsizetype lineEndOutsideQuotes(QByteArrayView bytes, bool& insideQuotes)
