@@ -5,7 +5,7 @@ PRESET ?= dev
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD   = build/$(PRESET)
 
-.PHONY: all setup configure build run test bench asan tsan asan-recycled package screenshot fuzz valgrind format format-check clean
+.PHONY: all setup configure build run test test-nomerge bench asan tsan asan-recycled asan-nomerge tsan-nomerge package screenshot fuzz valgrind format format-check clean
 
 all: build
 
@@ -38,6 +38,16 @@ asan:
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan
 
+# The same three without the key-release merge, as a build on a system
+# without Qt's private headers makes them: every key release is delivered at
+# once, and the tests of the merge are skipped.
+test-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=dev-nomerge
+asan-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=asan-nomerge
+tsan-nomerge:
+	@$(MAKE) --no-print-directory test PRESET=tsan-nomerge
+
 # The whole suite under ASan and UBSan with the grid's handles recycled, as
 # in the other builds, and each recycled slot poisoned while it waits.
 asan-recycled:
@@ -46,8 +56,8 @@ asan-recycled:
 # Every benchmark program, each against its peers in one run; the goal lines
 # they print are gathered at the end. Only these run, not whatever else an
 # older build left in the folder.
-BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_keystroke bench_startup bench_load_csv \
-    bench_sort bench_save bench_long_cells bench_columns bench_column_memory bench_scale
+BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_keystroke bench_typing bench_startup bench_load_csv bench_load_gzip \
+    bench_sort bench_save bench_long_cells bench_columns bench_column_memory bench_long_patterns bench_scale
 # bench_scale also leaves the keystroke times by size, which gnuplot draws
 # as docs/scaling.svg, with the date and the machine they were measured on.
 bench: setup

@@ -8,8 +8,10 @@
 // Sixteen starts a compare with AVX2 where the CPU has it, eight with SSE2
 // otherwise (always there on x86-64), chosen once at run time; short texts
 // go unit by unit. Where checking starts costs more than the text, the rest
-// goes to the Two-Way search, so every scan takes time linear in the text. Only ASCII folds here: a caller
-// that must fold the few other characters that fold into ASCII looks for them itself.
+// goes to the Two-Way search, so every scan takes time linear in the text.
+// Only ASCII folds here: a caller that must fold the few other characters
+// that fold into ASCII looks for them itself. A needle of one or two units
+// has an inline search of its own (folded_scan_short.h).
 
 #include <QLatin1StringView>
 #include <QStringView>

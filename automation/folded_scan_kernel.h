@@ -108,9 +108,12 @@ template <typename Vector> constexpr qsizetype vectorMinimum(qsizetype length)
     return Vector::kUnits + (length > 1 ? 1 : 0);
 }
 
-template <typename Vector, typename Unit, typename Count = NoUnitCount>
-bool vectorContainsFolded(
-    const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count = {})
+/// Needles up to this long cost at most their length at each start, so only
+/// the starts of longer ones are budgeted.
+inline constexpr qsizetype kUnbudgetedLongest = 16;
+
+template <bool kBudgeted, typename Vector, typename Unit, typename Count>
+bool vectorLoop(const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count)
 {
     // A byte mask gives one bit per byte of each unit.
     constexpr int kBits = int(sizeof(Unit));
@@ -129,17 +132,20 @@ bool vectorContainsFolded(
         while (bits != 0) {
             const int bit = __builtin_ctz(bits);
             const qsizetype start = p + bit / kBits;
-            if (start + length > size)
-                break;
-            // The first two units are known to match, or the first of a needle of one.
-            const qsizetype matched
-                = matchingUnits(text + start, needle, std::min<qsizetype>(2, length), length);
-            if (matched == length)
-                return true;
-            checked += matched;
-            if (checksOverBudget(checked, start, length)) [[unlikely]] {
-                count.add(checked);
-                return twoWayContainsFolded(text + start, size - start, needle, length, count);
+            if constexpr (!kBudgeted) {
+                if (start + length <= size && matchingUnits(text + start, needle, 2, length) >= length)
+                    return true;
+            } else {
+                if (start + length > size)
+                    break;
+                const qsizetype matched = matchingUnits(text + start, needle, 2, length);
+                if (matched == length)
+                    return true;
+                checked += matched;
+                if (checksOverBudget(checked, start, length)) [[unlikely]] {
+                    count.add(checked);
+                    return twoWayContainsFolded(text + start, size - start, needle, length, count);
+                }
             }
             bits &= ~(kUnitBits << bit);
         }
@@ -148,6 +154,15 @@ bool vectorContainsFolded(
             return false;
         }
     }
+}
+
+template <typename Vector, typename Unit, typename Count = NoUnitCount>
+bool vectorContainsFolded(
+    const Unit* text, qsizetype size, const Unit* needle, qsizetype length, Count count = {})
+{
+    if (length <= kUnbudgetedLongest)
+        return vectorLoop<false, Vector>(text, size, needle, length, count);
+    return vectorLoop<true, Vector>(text, size, needle, length, count);
 }
 
 /// The vector loop, or unit by unit for a text too short for a vector.

@@ -62,8 +62,8 @@ void ColumnBytes(benchmark::State& state)
         const RefPtr<Dispatch> columns
             = automation::getObject(*object, contract::grid::kColumns, contract::kIidColumns);
         for (int c = 0; c < count; ++c)
-            automation::call(
-                *columns, contract::columns::kAdd, { std::int32_t(c), captionOf(c), std::int32_t { 250 }, Boolean::True });
+            automation::call(*columns, contract::columns::kAdd,
+                { std::int32_t(c), captionOf(c), std::int32_t { 250 }, Boolean::True });
         const RefPtr<Dispatch> records
             = automation::getObject(*object, contract::grid::kRecords, contract::kIidRecords);
         const Variant record = automation::call(*records, contract::records::kAdd);
@@ -119,7 +119,8 @@ void summarise(const MedianReporter& medians)
     const double ours10k = bytes("ColumnBytes/10000");
     const double ours100k = bytes("ColumnBytes/100000");
     std::printf("bytes per column: %.0f at 10,000 columns (%.2fx QTableView), %.0f at 100,000 (%.2fx)\n",
-        ours10k, ours10k / bytes("ColumnBytesPeer/10000"), ours100k, ours100k / bytes("ColumnBytesPeer/100000"));
+        ours10k, ours10k / bytes("ColumnBytesPeer/10000"), ours100k,
+        ours100k / bytes("ColumnBytesPeer/100000"));
     goals.atMost("bytes_per_column_10k", ours10k, "bytes", 1024);
     goals.atMost("bytes_per_column_100k", ours100k, "bytes", 1024);
     goals.atMost("bytes_per_column_100k_over_10k", ours100k / ours10k, "x", 1.25);

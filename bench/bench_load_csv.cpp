@@ -109,21 +109,7 @@ void libcsvSplit(benchmark::State& state, LoadRun& run, std::int64_t records)
 
 void BM_LoadCsvForm1(benchmark::State& state, LoadRun& run)
 {
-    const QString& path = csvFile(run);
-    form1::Form1 window(reportRegistry());
-    window.show();
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        run.watch.forget();
-        window.openFile(path);
-        window.waitForLoad();
-        run.watch.waitFor(gridView(window)->viewport());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
-        run.csvRows[0] = shownRows(window);
-    }
-    state.counters["bytes"] = double(QFileInfo(path).size());
+    run.csvRows[0] = timeFileLoads(state, run.watch, csvFile(run));
 }
 
 void BM_LoadCsvReaderAlone(benchmark::State& state, LoadRun& run)

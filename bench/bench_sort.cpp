@@ -1,25 +1,34 @@
-// A header sort of a million records, each kind beside its peer in the same run:
-//   Sort/<kind>          the grid's sort by number, date and text
-//   SortPeer/<kind>      std::stable_sort of the same rows on keys parsed beforehand
+// Header sorts, each form beside its peer in the same run:
+//   Sort/<form>           the grid's sort of a million records by one column
+//   SortPeer/<form>       std::stable_sort of the same rows on true keys made beforehand
+//   CollationKeys/<n>     ICU keys of a million texts beyond ASCII, on the kept threads (0) or one (1)
+//   SortTenMillion/<form> the grid's sort of ten million records by 100 names, or by distinct ones
 //
-//   bench_sort --benchmark_filter=Sort/2
+// The forms are sort_data.h's. After its first run each sort's rows are
+// checked against a stable sort on the values' true keys (the numbers and
+// instants the texts were made from, the collator's own keys for text); a
+// sort whose rows differ reports an error and no time.
+//
+//   bench_sort --benchmark_filter='Sort/(3|8)'
 
 #include "bench/bench_app.h"
 #include "bench/goals.h"
-#include "data/sample_generator.h"
+#include "bench/sort_data.h"
+#include "report/collation_keys.h"
 #include "report/report_grid.h"
 #include "report/report_model.h"
 #include "report/row_order.h"
 
 #include <QCollator>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,120 +36,221 @@ namespace bench {
 namespace {
 
 using automation::RefPtr;
+using Rows = std::vector<std::int32_t>;
 
 constexpr int kRecords = 1'000'000;
-enum Kind { kNumber, kDate, kText };
+constexpr int kTenMillionRecords = 10'000'000;
 
-// What both sorts read, made at the first that runs: a million records of a
-// signed decimal, a date and a name shaped like the sample's ("Wexlin,
-// Moradi"), in no order.
-struct SortRun {
+// A grid and what checks it, made at the first benchmark that needs it.
+struct SortGrid {
     RefPtr<report::ReportGrid> grid;
+    SortData data;
+    std::vector<Rows> expected; // by form: the rows a stable sort on true keys gives; empty until made
 };
 
-report::ReportModel& sortModel(SortRun& run)
+struct SortRun {
+    SortGrid million;
+    SortGrid tenMillion;
+};
+
+report::ReportModel& filled(SortGrid& grid, int records)
 {
-    if (run.grid)
-        return *run.grid->model();
-    run.grid = report::makeReportGrid();
-    report::ReportModel& model = *run.grid->model();
-    model.addColumn({ QStringLiteral("Amount"), 0, 250, true });
-    model.addColumn({ QStringLiteral("Date"), 1, 250, true });
-    model.addColumn({ QStringLiteral("Name"), 2, 250, true });
-    model.reserveRecords(kRecords);
-    std::mt19937 random(7);
-    data::SampleGenerator names;
-    for (int i = 0; i < kRecords; ++i) {
-        const std::size_t r = model.addRecord();
-        model.addItem(r, QString::number(double(random() % 2000000) / 100.0 - 5000.0, 'f', 2));
-        model.addItem(r,
-            QStringLiteral("%1-%2-%3")
-                .arg(1 + random() % 28, 2, 10, QChar(u'0'))
-                .arg(1 + random() % 12, 2, 10, QChar(u'0'))
-                .arg(1940 + random() % 80));
-        model.addItem(r, names.next().name);
+    if (!grid.grid) {
+        grid.grid = report::makeReportGrid();
+        grid.data
+            = fillSortModel(*grid.grid->model(), records, records > kRecords ? Forms::TextOnly : Forms::All);
+        grid.expected.resize(kFormCount);
     }
-    model.finishLoading();
-    model.rebuildRows();
-    return model;
+    return *grid.grid->model();
+}
+
+template <typename Less> Rows stableOrder(std::size_t count, Less less)
+{
+    Rows rows(count);
+    std::iota(rows.begin(), rows.end(), 0);
+    std::stable_sort(rows.begin(), rows.end(), less);
+    return rows;
+}
+
+// Text is ranked by the collator's keys of its distinct values, which also
+// keeps ten million rows to a few distinct keys to make.
+Rows collatorOrder(const report::ReportModel& model, SortForm form)
+{
+    const QCollator collator = report::textCollator();
+    QHash<QString, std::int32_t> rankOf;
+    std::vector<std::int32_t> rankByRecord(model.recordCount());
+    std::vector<QString> distinct;
+    for (std::size_t r = 0; r < model.recordCount(); ++r) {
+        const QString text = model.displayText(r, form);
+        auto at = rankOf.constFind(text);
+        if (at == rankOf.constEnd()) {
+            at = rankOf.insert(text, std::int32_t(distinct.size()));
+            distinct.push_back(text);
+        }
+        rankByRecord[r] = at.value();
+    }
+    std::vector<QCollatorSortKey> keys;
+    for (const QString& text : distinct)
+        keys.push_back(collator.sortKey(text));
+    const Rows byKey = stableOrder(distinct.size(), [&](std::int32_t a, std::int32_t b) {
+        if (distinct[std::size_t(a)].isEmpty() != distinct[std::size_t(b)].isEmpty())
+            return distinct[std::size_t(b)].isEmpty();
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+    });
+    std::vector<std::int32_t> place(distinct.size());
+    for (std::size_t i = 0; i < byKey.size(); ++i)
+        place[std::size_t(byKey[i])]
+            = i == 0 || keys[std::size_t(byKey[i - 1])].compare(keys[std::size_t(byKey[i])]) != 0
+            ? std::int32_t(i)
+            : place[std::size_t(byKey[i - 1])];
+    return stableOrder(model.recordCount(), [&](std::int32_t a, std::int32_t b) {
+        return place[std::size_t(rankByRecord[std::size_t(a)])]
+            < place[std::size_t(rankByRecord[std::size_t(b)])];
+    });
+}
+
+const Rows& expectedRows(SortGrid& grid, SortForm form)
+{
+    Rows& rows = grid.expected[form];
+    if (!rows.empty())
+        return rows;
+    const report::ReportModel& model = *grid.grid->model();
+    if (isTextForm(form)) {
+        rows = collatorOrder(model, form);
+    } else {
+        const std::vector<double>& keys = grid.data.keys[form];
+        rows = stableOrder(keys.size(),
+            [&](std::int32_t a, std::int32_t b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
+    }
+    return rows;
+}
+
+void timeSort(benchmark::State& state, SortGrid& grid, int records)
+{
+    report::ReportModel& model = filled(grid, records);
+    const auto form = SortForm(state.range(0));
+    model.setSort(form, Qt::AscendingOrder); // the column's kind, once per load
+    bool checked = false;
+    for (auto _ : state) {
+        model.setSort(-1, Qt::AscendingOrder);
+        const auto started = std::chrono::steady_clock::now();
+        model.setSort(form, Qt::AscendingOrder);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (!checked) {
+            checked = true;
+            const QList<std::int32_t>& rows = model.rows();
+            if (!std::equal(rows.begin(), rows.end(), expectedRows(grid, form).begin(),
+                    expectedRows(grid, form).end()))
+                state.SkipWithError("the rows differ from a stable sort on the true keys");
+        }
+    }
+    model.setSort(-1, Qt::AscendingOrder);
 }
 
 void Sort(benchmark::State& state, SortRun& run)
 {
-    report::ReportModel& model = sortModel(run);
-    const int column = int(state.range(0));
-    model.setSort(column, Qt::AscendingOrder); // the column's kind, once per load
-    for (auto _ : state) {
-        model.setSort(-1, Qt::AscendingOrder);
-        const auto started = std::chrono::steady_clock::now();
-        model.setSort(column, Qt::AscendingOrder);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    }
-    model.setSort(-1, Qt::AscendingOrder);
+    timeSort(state, run.million, kRecords);
+}
+
+void SortTenMillion(benchmark::State& state, SortRun& run)
+{
+    timeSort(state, run.tenMillion, kTenMillionRecords);
+    // Ten million records are let go as soon as they are measured.
+    run.tenMillion = {};
 }
 
 template <typename Key> void stableSortPeer(benchmark::State& state, const std::vector<Key>& keys)
 {
     for (auto _ : state) {
-        std::vector<std::int32_t> rows(keys.size());
-        std::iota(rows.begin(), rows.end(), 0);
         const auto started = std::chrono::steady_clock::now();
-        std::stable_sort(
-            rows.begin(), rows.end(), [&](std::int32_t a, std::int32_t b) { return keys[a] < keys[b]; });
+        const Rows rows = stableOrder(keys.size(),
+            [&](std::int32_t a, std::int32_t b) { return keys[std::size_t(a)] < keys[std::size_t(b)]; });
         benchmark::DoNotOptimize(rows.data());
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
 }
 
-// The peer sorts on keys that already exist: numbers and dates parsed, and
-// the collator's sort keys made, before the clock starts.
+// The peer sorts on keys that already exist: the true keys, or the
+// collator's sort keys, made before the clock starts.
 void SortPeer(benchmark::State& state, SortRun& run)
 {
-    const report::ReportModel& model = sortModel(run);
-    const int column = int(state.range(0));
-    if (column == kText) {
-        const QCollator collator = report::textCollator();
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(kRecords);
-        for (int r = 0; r < kRecords; ++r)
-            keys.push_back(collator.sortKey(model.displayText(std::size_t(r), 2)));
-        stableSortPeer(state, keys);
+    const report::ReportModel& model = filled(run.million, kRecords);
+    const auto form = SortForm(state.range(0));
+    if (!isTextForm(form)) {
+        stableSortPeer(state, run.million.data.keys[form]);
         return;
     }
-    std::vector<double> keys;
+    const QCollator collator = report::textCollator();
+    std::vector<QCollatorSortKey> keys;
     keys.reserve(kRecords);
-    for (int r = 0; r < kRecords; ++r) {
-        const QString text = model.displayText(std::size_t(r), column);
-        keys.push_back(column == kNumber ? *report::numberKey(text) : double(*report::dateKey(text)));
-    }
+    for (int r = 0; r < kRecords; ++r)
+        keys.push_back(collator.sortKey(model.displayText(std::size_t(r), form)));
     stableSortPeer(state, keys);
+}
+
+void CollationKeys(benchmark::State& state, SortRun& run)
+{
+    const report::ReportModel& model = filled(run.million, kRecords);
+    std::vector<QString> texts;
+    for (int r = 0; r < kRecords; ++r)
+        texts.push_back(model.displayText(std::size_t(r), kAccented));
+    const std::vector<QStringView> views(texts.begin(), texts.end());
+    const std::shared_ptr<report::CollectorPool> pool
+        = state.range(0) == 0 ? report::CollectorPool::shared() : std::make_shared<report::CollectorPool>(0);
+    for (auto _ : state) {
+        const report::CollationKeys keys(views, *pool);
+        benchmark::DoNotOptimize(keys.key(0));
+    }
 }
 
 void registerAll(SortRun& run)
 {
-    for (const int kind : { kNumber, kDate, kText })
+    const auto timed = [](benchmark::internal::Benchmark* b, int repetitions) {
+        b->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(repetitions)
+            ->ReportAggregatesOnly(true);
+    };
+    for (int form = 0; form < kFormCount; ++form) {
         for (auto* sort : { add("Sort", Sort, run), add("SortPeer", SortPeer, run) })
-            sort->Arg(kind)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true);
+            timed(sort->Arg(form), 5);
+    }
+    add("CollationKeys", CollationKeys, run)
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    timed(add("SortTenMillion", SortTenMillion, run)->Arg(kFewNames), 3);
+    timed(add("SortTenMillion", SortTenMillion, run)->Arg(kText), 3);
 }
 
 void summarise(const MedianReporter& medians, SortRun&)
 {
     Goals goals;
-    const char* kinds[] = { "number", "date", "text" };
-    for (const int kind : { kNumber, kDate, kText }) {
-        const std::string arg = std::string("/") + char('0' + kind);
+    const char* goalNames[] = { "number", "date", "text", "grouped_number", "euro", "iso_datetime",
+        "dotted_date", "month_first_date", "text_beyond_ascii", "few_names" };
+    for (int form = 0; form < kFormCount; ++form) {
+        const std::string arg = "/" + std::to_string(form);
         const double ours = medians.median("Sort" + arg) * 1e-6;
         const double peer = medians.median("SortPeer" + arg) * 1e-6;
         std::printf("sort by %s at 1M: %.0f ms, %.2fx std::stable_sort on keys made beforehand\n",
-            kinds[kind], ours, ours / peer);
-        goals.atMost(std::string("sort_") + kinds[kind] + "_1m", ours, "ms", 250);
+            formName(SortForm(form)), ours, ours / peer);
+        goals.atMost(std::string("sort_") + goalNames[form] + "_1m", ours, "ms", 250);
     }
+    const double parallel = medians.median("CollationKeys/0");
+    const double single = medians.median("CollationKeys/1");
+    std::printf("ICU keys of 1M texts beyond ASCII: %.0f ms on the kept threads, %.0f ms on one: %.1fx\n",
+        parallel * 1e-6, single * 1e-6, single / parallel);
+    const double few = medians.median("SortTenMillion/" + std::to_string(kFewNames)) * 1e-9;
+    const double distinct = medians.median("SortTenMillion/" + std::to_string(kText)) * 1e-9;
+    std::printf(
+        "sort of 10M by 100 names: %.2f s, by distinct names %.2f s: %.2fx\n", few, distinct, few / distinct);
+    goals.atMost("sort_few_names_10m", few, "s", 2.5);
+    goals.atMost("sort_distinct_names_10m", distinct, "s", 2.5);
+    goals.atMost("sort_few_vs_distinct_names_10m", distinct > 0 && few >= 0 ? few / distinct : -1, "x", 1.0);
     goals.print();
 }
 

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +44,26 @@ QAbstractItemView* gridView(form1::Form1& window)
 int shownRows(form1::Form1& window)
 {
     return gridView(window)->model()->rowCount();
+}
+
+int timeFileLoads(benchmark::State& state, PaintWatch& watch, const QString& path)
+{
+    form1::Form1 window(reportRegistry());
+    window.show();
+    QCoreApplication::processEvents();
+    int rows = -1;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        watch.forget();
+        window.openFile(path);
+        window.waitForLoad();
+        watch.waitFor(gridView(window)->viewport());
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        rows = shownRows(window);
+    }
+    state.counters["bytes"] = double(QFileInfo(path).size());
+    return rows;
 }
 
 bool sameRows(const char* what, int subject, int peer)

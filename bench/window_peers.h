@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QStandardItemModel>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -43,6 +45,12 @@ QAbstractItemView* gridView(form1::Form1& window);
 
 /// The rows `window`'s grid shows.
 int shownRows(form1::Form1& window);
+
+class PaintWatch;
+/// Times each of `state`'s iterations: `path` opened in a new Form1 shown
+/// offscreen, to the grid's first painted frame. Returns the rows it showed;
+/// counts the file's bytes.
+int timeFileLoads(benchmark::State& state, PaintWatch& watch, const QString& path);
 
 /// Prints a mismatch and returns false when `subject` and `peer` differ;
 /// -1 is a benchmark left out by a filter, whose goal reads MISS anyway.

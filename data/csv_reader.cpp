@@ -71,6 +71,12 @@ qsizetype widestRecord(const QString& path, const FileGuess& guess, RowSink& sin
     return counter.widest();
 }
 
+// A separator as a hint names it: runs of spaces are "spaces".
+QString hintedSeparator(char separator)
+{
+    return separator == ' ' ? QStringLiteral("spaces") : separatorName(separator);
+}
+
 // What text a message says a line is not: UTF-16's byte order is no part of it.
 QString textName(Encoding encoding)
 {
@@ -330,9 +336,10 @@ private:
     {
         QString text = QStringLiteral("line %1 %2").arg(problem.line).arg(problem.reason);
         if (problem.kind == ParseProblem::Kind::Fields) {
-            if (m_guess.otherSeparator)
+            if (const std::optional<char> other
+                = m_guess.otherSeparator ? m_guess.otherSeparator : m_guess.unlistedSeparator)
                 text += QStringLiteral(" · the fields seem to be separated by %1")
-                            .arg(separatorName(*m_guess.otherSeparator));
+                            .arg(hintedSeparator(*other));
             else if (m_guess.options.header == HeaderLine::First && m_guess.countAfterFirst == m_longer)
                 text += QStringLiteral(" · the first line may not be the header");
         }
@@ -367,6 +374,11 @@ private:
 };
 
 } // namespace
+
+QString ReadSummary::unlistedSeparatorName() const
+{
+    return unlistedSeparator ? hintedSeparator(*unlistedSeparator) : QString();
+}
 
 ReadSummary readCsvFile(const QString& path, RowSink& sink, const ReadOptions& options, qsizetype blockRows)
 {

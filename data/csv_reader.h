@@ -49,6 +49,8 @@ struct ReadSummary {
     /// The read gave one column, though this would have split it (a space
     /// for runs of spaces).
     std::optional<char> unlistedSeparator;
+    /// How a hint names `unlistedSeparator`: "\":\"", or "spaces".
+    [[nodiscard]] QString unlistedSeparatorName() const;
 };
 
 /// Reads `path` into `sink`, `blockRows` rows to a block. Returns early,

@@ -25,10 +25,25 @@ bool needsQuotes(QStringView text, char separator)
 } // namespace
 
 CsvWriter::CsvWriter(QIODevice& device, char separator)
+    : CsvWriter(device, TextForm { separator })
+{
+}
+
+CsvWriter::CsvWriter(QIODevice& device, const TextForm& form)
     : m_device(device)
-    , m_separator(separator)
+    , m_separator(form.separator)
+    , m_lineEnd(form.lineEnd)
+    , m_encoding(form.encoding)
 {
     m_buffer.reserve(kFlushBytes + 4096);
+    if (form.encoding != Encoding::Utf8) {
+        m_encoder.emplace(converterName(form.encoding),
+            form.byteOrderMark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    } else if (form.byteOrderMark) {
+        m_buffer.append("\xEF\xBB\xBF");
+    }
+    if (form.separatorLine)
+        m_buffer.append("sep=").append(form.separator).append(m_lineEnd);
 }
 
 void CsvWriter::addField(QStringView text)
@@ -46,7 +61,7 @@ void CsvWriter::endRecord()
 {
     if (m_fieldsInRecord == 1 && m_lastFieldEmpty)
         m_buffer.append("\"\"");
-    m_buffer.append("\r\n");
+    m_buffer.append(m_lineEnd);
     m_fieldsInRecord = 0;
     flushIfFull();
 }
@@ -89,7 +104,19 @@ void CsvWriter::flushIfFull()
 
 void CsvWriter::flush()
 {
-    writeAll(m_buffer.constData(), m_buffer.size());
+    // The buffer ends at a record's end, so no character is split between two pieces.
+    if (!m_encoder) {
+        writeAll(m_buffer.constData(), m_buffer.size());
+    } else if (!m_failed && !m_buffer.isEmpty()) {
+        const QByteArray encoded = m_encoder->encode(QString::fromUtf8(m_buffer));
+        if (m_encoder->hasError()) {
+            m_failed = true;
+            m_error = QStringLiteral("a value holds characters that %1 cannot hold")
+                          .arg(encodingName(m_encoding));
+        } else {
+            writeAll(encoded.constData(), encoded.size());
+        }
+    }
     m_buffer.resize(0); // keeps its room for the next piece
 }
 

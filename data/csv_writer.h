@@ -17,10 +17,14 @@
 // is followed by one of the rest, so that the system names what went wrong.
 
 #include "data/read_guess.h"
+#include "data/text_form.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
+
+#include <optional>
 
 class QIODevice;
 
@@ -30,6 +34,8 @@ class CsvWriter {
 public:
     /// Writes to `device` with fields separated by `separator`, a comma or a tab.
     CsvWriter(QIODevice& device, char separator);
+    /// Writes to `device` in `form`.
+    CsvWriter(QIODevice& device, const TextForm& form);
 
     void addField(QStringView text);
     void endRecord();
@@ -48,6 +54,9 @@ private:
 
     QIODevice& m_device;
     char m_separator;
+    QByteArray m_lineEnd;
+    Encoding m_encoding;
+    std::optional<QStringEncoder> m_encoder; // for an encoding other than UTF-8
     QByteArray m_buffer;
     QByteArray m_scratch;
     int m_fieldsInRecord = 0;

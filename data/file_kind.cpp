@@ -75,6 +75,13 @@ std::optional<QString> notATable(QByteArrayView start)
         return zipKind(start);
     if (start.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return compoundKind(start);
+    // gzip's own is read as the text it holds; the other compressors' are not.
+    if (start.startsWith("BZh") && start.size() > 3 && start[3] >= '1' && start[3] <= '9')
+        return notText("a bzip2-compressed file", QStringLiteral("decompress it with bunzip2 first"));
+    if (start.startsWith(QByteArrayView("\xFD"
+                                        "7zXZ\0",
+            6)))
+        return notText("an xz-compressed file", QStringLiteral("decompress it with unxz first"));
     if (start.startsWith("%PDF-"))
         return notText(
             "a PDF document", QStringLiteral("export its table as CSV from the program that made it"));

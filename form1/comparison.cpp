@@ -27,7 +27,7 @@ using report::contract::RecordBitmap;
 namespace contract = report::contract;
 
 // Records read from the grid between two turns of the event loop.
-constexpr std::size_t kRecordsPerSlice = 20000;
+constexpr std::size_t kRecordsPerSlice = 5000;
 
 QString shows(bool shown)
 {
@@ -104,6 +104,7 @@ Comparison::~Comparison()
 void Comparison::filtered(Method method, const FilterContext& context)
 {
     m_marker->setFilter(method, context);
+    m_frameAsked = true;
 }
 
 void Comparison::eventHandled()
@@ -113,11 +114,22 @@ void Comparison::eventHandled()
         m_run->cancel();
     ++m_generation;
     m_running = false;
-    scheduleRefresh();
+    // A filter's own frame goes first: the comparison starts once the grid
+    // has painted the rows it rebuilt. Other events repaint no rows.
+    if (!std::exchange(m_frameAsked, false) || !isPanelShown() || !m_watchedViewport) {
+        scheduleRefresh();
+        return;
+    }
+    // The view lays its rows out on the next pass of the event loop and
+    // paints them on the one after; should it paint nothing, a hidden window
+    // say, the comparison starts then anyway.
+    m_awaitingFrame = true;
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { frameDone(); }); });
 }
 
 void Comparison::loaded()
 {
+    m_columns.clear();
     m_column.reset();
     m_reader.reset();
     m_markedGrid = nullptr;
@@ -155,6 +167,12 @@ void Comparison::setMarking(bool marking)
     attachMarker();
 }
 
+void Comparison::frameDone()
+{
+    if (std::exchange(m_awaitingFrame, false))
+        scheduleRefresh();
+}
+
 void Comparison::scheduleRefresh()
 {
     if (std::exchange(m_refreshPending, true))
@@ -188,12 +206,14 @@ void Comparison::refresh()
 
 bool Comparison::readColumn(Dispatch& grid, std::int16_t column)
 {
-    if (m_column && m_column->column == column)
+    if (const auto kept = m_columns.find(column); kept != m_columns.end()) {
+        m_column = kept->second;
         return true;
+    }
     if (!m_reader || m_reader->column() != column)
         m_reader = std::make_unique<ColumnReader>(grid, column);
     if (m_reader->readSlice(kRecordsPerSlice)) {
-        m_column = m_reader->take();
+        m_column = m_columns[column] = m_reader->take();
         m_reader.reset();
         return true;
     }
@@ -222,8 +242,12 @@ void Comparison::compare(Dispatch& grid, const FilterContext& context)
     input.filterText = RecordBitmap(
         automation::call(grid, contract::grid::kRecordsHolding, { Variant(context.text) }).toString());
     const std::chrono::nanoseconds filterTextTime(timer.nsecsElapsed());
-    input.gridFilter = RecordBitmap(
-        automation::call(grid, contract::grid::kRecordsHolding, { Variant(context.gridFilter) }).toString());
+    // No FilterText in force holds back no record.
+    input.gridFilter = context.gridFilter.isEmpty()
+        ? RecordBitmap::filled(m_column->size())
+        : RecordBitmap(
+            automation::call(grid, contract::grid::kRecordsHolding, { Variant(context.gridFilter) })
+                .toString());
     input.visible = RecordBitmap(automation::get(grid, contract::grid::kVisibleRecords).toString());
     input.records = m_column->size();
     input.column = m_column;
@@ -279,7 +303,7 @@ void Comparison::showResult(const ComparisonResult& result, std::chrono::nanosec
         const RefPtr<Dispatch> record = recordOf(*grid, v.record);
         const QString values = valuesOf(*record, context).join(QStringLiteral(" · "));
         const QString reasons = reasonsFor(*record, v, context).join(QStringLiteral("; "));
-        lines.push_back({ v.record, QStringLiteral("%1 — %2: %3").arg(values, verdictWords(v), reasons) });
+        lines.push_back({ v.record, QStringLiteral("%1: %2 — %3").arg(verdictWords(v), reasons, values) });
     }
     m_panel->showDisagreements(lines, result.disagreements);
 }
@@ -356,12 +380,16 @@ void Comparison::attachMarker()
         return;
     m_watchedGrid = widget;
     widget->installEventFilter(this);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
-        area->viewport()->installEventFilter(this);
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    m_watchedViewport = area ? area->viewport() : widget;
+    if (area)
+        m_watchedViewport->installEventFilter(this);
 }
 
 bool Comparison::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && watched == m_watchedViewport)
+        frameDone(); // the refresh runs from the event loop, once this paint is done
     const bool userMoved = event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease;
     if (userMoved && isPanelShown()) {
         QTimer::singleShot(0, this, [this] {

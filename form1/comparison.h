@@ -22,6 +22,7 @@
 #include <QObject>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -58,7 +59,7 @@ public:
     [[nodiscard]] ComparisonPanel& panel() const { return *m_panel; }
     [[nodiscard]] MatchMarker& marker() const { return *m_marker; }
     /// Whether the panel shows the comparison of the window as it stands.
-    [[nodiscard]] bool isIdle() const { return !m_refreshPending && !m_running; }
+    [[nodiscard]] bool isIdle() const { return !m_refreshPending && !m_running && !m_awaitingFrame; }
 
 signals:
     /// The panel shows a finished comparison.
@@ -71,6 +72,8 @@ private:
         Comparison* target = nullptr;
     };
 
+    /// The frame a filter asked for has been painted, or will not be.
+    void frameDone();
     void scheduleRefresh();
     void refresh();
     void compare(automation::Dispatch& grid, const FilterContext& context);
@@ -91,12 +94,16 @@ private:
     automation::RefPtr<MatchMarker> m_marker;
     automation::Dispatch* m_markedGrid = nullptr; // the grid the marker was handed to
     QWidget* m_watchedGrid = nullptr;
+    QWidget* m_watchedViewport = nullptr; // where the grid paints its rows
     std::shared_ptr<Inbox> m_inbox = std::make_shared<Inbox>();
     std::unique_ptr<ComparisonRun> m_run;
     std::unique_ptr<ColumnReader> m_reader;
-    std::shared_ptr<const ColumnSnapshot> m_column;
+    std::map<std::int16_t, std::shared_ptr<const ColumnSnapshot>> m_columns; // by column, kept until a load
+    std::shared_ptr<const ColumnSnapshot> m_column; // the one compared now
     FilterContext m_compared; // what the run in progress compares
     std::uint64_t m_generation = 0;
+    bool m_awaitingFrame = false; // after a filter, until the grid has painted the rows it rebuilt
+    bool m_frameAsked = false; // the event being handled rebuilt the rows
     bool m_refreshPending = false;
     bool m_running = false;
     int m_grownBy = 0; // what showing the panel added to the window's height

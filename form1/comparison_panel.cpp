@@ -1,5 +1,7 @@
 #include "form1/comparison_panel.h"
 
+#include "form1/status_line.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -83,6 +85,7 @@ void ComparisonPanel::showDisagreements(const std::vector<DisagreementLine>& lin
     for (const DisagreementLine& line : lines) {
         auto* item = new QListWidgetItem(line.text, m_list);
         item->setData(Qt::UserRole, line.record);
+        item->setToolTip(line.text);
     }
     if (total == 0)
         m_count->setText(tr("Both methods show the same records."));

@@ -5,6 +5,7 @@
 #include "automation/late_bound.h"
 #include "form1/comparison_rules.h"
 #include "form1/form1_design.h"
+#include "form1/grid_notices.h"
 #include "form1/paste_limit.h"
 #include "forms/like.h"
 #include "forms/status_strip.h"
@@ -12,6 +13,7 @@
 #include "report/contract.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
 
 #include <algorithm>
 
@@ -35,11 +37,14 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
+              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
+    , m_gridNotices(new GridNotices(*m_form, m_status, m_form->window()))
     , m_pasteLimit(new PasteLimit(*qobject_cast<QLineEdit*>(m_form->control(u"Text1").widget())))
 {
+    m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
     m_pasteLimit->onCut([this] { showCutPaste(); });
     m_commands->setOpenWithOptions(
         [this](const QString& path) { openWithOptions(path); }, [this] { return failedFile(); });
@@ -49,7 +54,9 @@ Form1::Form1(const forms::ClassRegistry& registry)
     m_form->onStatus([this](const forms::EventReport& event) {
         m_statusLine = m_status.after(event, *wndReportControlFiles());
         m_form->statusStrip().setRecordCount(withPasteNote(m_status.recordCount()));
-        m_comparison->eventHandled();
+        // A new size changes nothing the comparison shows.
+        if (event.kind != forms::EventKind::Resize)
+            m_comparison->eventHandled();
         return withPasteNote(m_statusLine);
     });
     m_form->onLoad([this] { formLoad(); });

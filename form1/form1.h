@@ -35,6 +35,7 @@
 
 namespace form1 {
 
+class GridNotices;
 class PasteLimit;
 
 class Form1 {
@@ -107,7 +108,8 @@ private:
     /// in the folder of a file opened.
     void nameLoadedRecords();
     void startLoad(ReportSource source);
-    /// The file whose failure to open the window shows now, or empty.
+    /// The file whose failure to open the window shows now, or the one shown
+    /// whose one-column load hinted at its separator, or empty.
     [[nodiscard]] QString failedFile() const;
     void keepNoticeAfterDialog();
     /// What the window stands at, for the comparison, with `text` and
@@ -129,6 +131,7 @@ private:
     OpenCommands* m_commands; // owned by the window
     ImportChoices m_choices;
     SaveCommands* m_saves; // owned by the window
+    GridNotices* m_gridNotices; // owned by the window
     PasteLimit* m_pasteLimit; // owned by Text1
     QString m_statusLine; // the status line the last event left, before any note of a cut paste
     // What the load in progress shows, for the title: "people.csv",
@@ -136,6 +139,10 @@ private:
     // until it has loaded so that Ctrl+Shift+O can offer it after a failure.
     QString m_loadingName;
     QString m_loadingPath;
+    // How the file being loaded was read, written by the reader as it ends.
+    std::shared_ptr<data::ReadSummary> m_loadingSummary;
+    // The file shown, where it loaded as one column with a hint of its separator.
+    QString m_hintedPath;
     // Known to the window without asking the grid, for the comparison: the
     // columns' captions, the FilterText it gave the grid last, and the texts
     // Custom Code filtered with since the last Reset.

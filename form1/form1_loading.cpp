@@ -18,7 +18,9 @@ void Form1::openFile(const QString& path)
 {
     m_loadingName = data::displayFileName(path);
     m_loadingPath = path;
-    startLoad(ReportSource::file(path, m_choices.choicesFor(path)));
+    ReportSource source = ReportSource::file(path, m_choices.choicesFor(path));
+    m_loadingSummary = source.summary;
+    startLoad(std::move(source));
 }
 
 void Form1::openFile(const QString& path, const data::ReadOptions& options)
@@ -41,19 +43,25 @@ void Form1::keepNoticeAfterDialog()
 {
     // The key that closed a dialog is released over the window, and ends
     // what the dialog did rather than starting an action of its own.
-    keepNoticeThroughKeyRelease(m_status, *m_form->window());
+    keepNoticeThroughKeyRelease(m_status, *m_form, *m_form->window());
 }
 
 QString Form1::failedFile() const
 {
+    if (isLoading())
+        return {};
     // Only a file whose text could not be read; no option opens a missing one.
-    return !isLoading() && m_form->errorText().endsWith(kOpenWithOptionsHint) ? m_loadingPath : QString();
+    if (m_form->errorText().endsWith(kOpenWithOptionsHint))
+        return m_loadingPath;
+    // A file that loaded as one column, with a hint that an option could split it.
+    return m_form->errorText().isEmpty() ? m_hintedPath : QString();
 }
 
 void Form1::generateRecords(qint64 count)
 {
     m_loadingName = QStringLiteral("%1 generated records").arg(formatCount(count));
     m_loadingPath.clear();
+    m_loadingSummary.reset();
     startLoad(ReportSource::generated(count));
 }
 
@@ -63,8 +71,13 @@ void Form1::nameLoadedRecords()
     m_form->window()->setWindowTitle(forms::escapeControls(QStringLiteral("Form1 — %1").arg(m_loadingName)));
     if (!m_loadingPath.isEmpty())
         rememberFolderOf(m_loadingPath);
+    const bool fromFile = m_loadingSummary && !m_loadingPath.isEmpty();
+    m_saves->setReadForm(
+        fromFile ? m_loadingPath : QString(), fromFile ? m_loadingSummary->form : data::TextForm {});
+    m_hintedPath = fromFile && m_loadingSummary->unlistedSeparator ? m_loadingPath : QString();
     // The file has loaded: it is no longer one that failed.
     m_loadingPath.clear();
+    m_loadingSummary.reset();
     m_form->statusStrip().setRecordCount(StatusLine::recordCountOf(*wndReportControlFiles()));
 }
 

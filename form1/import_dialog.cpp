@@ -15,9 +15,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace form1 {
 
@@ -40,9 +43,9 @@ const SeparatorEntry kSeparators[] = {
     { "Other character:", kOther },
 };
 
-const data::Encoding kEncodings[]
-    = { data::Encoding::Automatic, data::Encoding::Utf8, data::Encoding::Windows1252,
-          data::Encoding::Iso8859_15, data::Encoding::Utf16LittleEndian, data::Encoding::Utf16BigEndian };
+// A preview column fits its widest value in sight, within these many average characters.
+constexpr int kPreviewMinChars = 4;
+constexpr int kPreviewMaxChars = 32;
 
 QString separatorText(char separator)
 {
@@ -50,6 +53,13 @@ QString separatorText(char separator)
         if (entry.separator == separator)
             return QObject::tr(entry.text);
     return QStringLiteral("\"%1\"").arg(QLatin1Char(separator));
+}
+
+// A value's first line, as a cell of the grid shows it.
+QString firstLine(const QString& value)
+{
+    const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? value : value.left(end) + QChar(0x2026);
 }
 
 template <typename Widget> Widget* named(Widget* widget, const char* name, const QString& accessibleName)
@@ -85,7 +95,8 @@ void ImportDialog::buildChoices()
     auto* form = new QFormLayout;
     buildSeparator(*form);
     m_encoding = named(new QComboBox(this), "encoding", tr("Encoding"));
-    for (const data::Encoding encoding : kEncodings)
+    m_encoding->addItem(data::encodingName(data::Encoding::Automatic), int(data::Encoding::Automatic));
+    for (const data::Encoding encoding : data::knownEncodings())
         m_encoding->addItem(data::encodingName(encoding), int(encoding));
     form->addRow(tr("&Encoding:"), m_encoding);
     m_skipLines = named(new QSpinBox(this), "skipLines", tr("Lines to skip at the start"));
@@ -124,6 +135,11 @@ void ImportDialog::buildPreview()
     m_preview = named(new QTableWidget(this), "preview", tr("Preview of the first records"));
     m_preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_preview->setMinimumSize(560, 240);
+    // One line a record, as the grid shows them: a value too wide is cut, not wrapped.
+    m_preview->setWordWrap(false);
+    m_preview->setTextElideMode(Qt::ElideRight);
+    m_preview->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_preview->verticalHeader()->setDefaultSectionSize(m_preview->fontMetrics().height() + 6);
     m_problem = named(new QLabel(this), "problem", tr("Problem found"));
     m_problem->setWordWrap(true);
     m_problem->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -153,6 +169,13 @@ void ImportDialog::connectChoices()
 {
     const auto changed = [this] { refresh(); };
     connect(m_separator, &QComboBox::currentIndexChanged, this, changed);
+    // The character is what the person goes on to type.
+    connect(m_separator, &QComboBox::activated, this, [this] {
+        if (m_separator->currentData().toInt() == kOther) {
+            m_otherSeparator->setFocus(Qt::OtherFocusReason);
+            m_otherSeparator->selectAll();
+        }
+    });
     connect(m_otherSeparator, &QLineEdit::textChanged, this, changed);
     connect(m_encoding, &QComboBox::currentIndexChanged, this, changed);
     connect(m_skipLines, &QSpinBox::valueChanged, this, changed);
@@ -225,7 +248,19 @@ void ImportDialog::fillPreview(const QStringList& captions, const std::vector<QS
     m_preview->setHorizontalHeaderLabels(captions);
     for (int row = 0; row < int(rows.size()); ++row)
         for (int column = 0; column < int(rows[std::size_t(row)].size()); ++column)
-            m_preview->setItem(row, column, new QTableWidgetItem(rows[std::size_t(row)][column]));
+            m_preview->setItem(row, column, new QTableWidgetItem(firstLine(rows[std::size_t(row)][column])));
+    fitPreviewColumns();
+}
+
+void ImportDialog::fitPreviewColumns()
+{
+    const int character = m_preview->fontMetrics().averageCharWidth();
+    m_preview->resizeColumnsToContents();
+    QHeaderView& header = *m_preview->horizontalHeader();
+    for (int column = 0; column < m_preview->columnCount(); ++column)
+        header.resizeSection(column,
+            std::clamp(
+                header.sectionSize(column), kPreviewMinChars * character, kPreviewMaxChars * character));
 }
 
 } // namespace form1

@@ -46,6 +46,7 @@ private:
     void refresh();
     void showAutomatic(data::ReadOptions chosen);
     void fillPreview(const QStringList& captions, const std::vector<QStringList>& rows);
+    void fitPreviewColumns();
 
     QString m_path;
     QComboBox* m_separator = nullptr;

@@ -9,9 +9,10 @@ namespace {
 
 class ReleaseWatch final : public QObject {
 public:
-    ReleaseWatch(StatusLine& status, QObject& owner)
+    ReleaseWatch(StatusLine& status, forms::Form& form, QObject& owner)
         : QObject(&owner)
         , m_status(status)
+        , m_form(form)
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
@@ -27,10 +28,12 @@ public:
             // The KeyUp this release raises, if the focus raises one, comes
             // while it is delivered; what is posted now runs after that.
             m_status.keepNoticeThroughKeyUp(StatusLine::Keep::Yes);
+            m_form.keepErrorThroughKeyUp(true);
             QMetaObject::invokeMethod(
                 this,
                 [this] {
                     m_status.keepNoticeThroughKeyUp(StatusLine::Keep::No);
+                    m_form.keepErrorThroughKeyUp(false);
                     deleteLater();
                 },
                 Qt::QueuedConnection);
@@ -42,13 +45,14 @@ public:
 
 private:
     StatusLine& m_status;
+    forms::Form& m_form;
 };
 
 } // namespace
 
-void keepNoticeThroughKeyRelease(StatusLine& status, QObject& owner)
+void keepNoticeThroughKeyRelease(StatusLine& status, forms::Form& form, QObject& owner)
 {
-    new ReleaseWatch(status, owner);
+    new ReleaseWatch(status, form, owner);
 }
 
 } // namespace form1

@@ -58,7 +58,7 @@ ReportLoader::ReportLoader(forms::Form& form, StatusLine& status, std::function<
     m_escape->setEnabled(false);
     QObject::connect(m_escape.get(), &QShortcut::activated, &m_context, [this] {
         cancel();
-        keepNoticeThroughKeyRelease(m_status, m_context);
+        keepNoticeThroughKeyRelease(m_status, m_form, m_context);
     });
 }
 

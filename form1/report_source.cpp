@@ -34,9 +34,7 @@ QString readNote(const data::ReadSummary& summary)
         note += part(QStringLiteral("the first column holds row names"));
     if (summary.unlistedSeparator)
         note += part(
-            QStringLiteral("the fields seem to be separated by %1")
-                .arg(*summary.unlistedSeparator == ' ' ? QStringLiteral("spaces")
-                                                       : data::separatorName(*summary.unlistedSeparator)));
+            QStringLiteral("the fields seem to be separated by %1").arg(summary.unlistedSeparatorName()));
     return note;
 }
 

@@ -57,6 +57,31 @@ QString reasonOf(const QFileDevice& file, int error)
     return said.isEmpty() || said == u"Unknown error" ? QStringLiteral("the system gave no reason") : said;
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+// What the status line says of the form written.
+QString formText(const data::TextForm& form, bool asRead)
+{
+    const QString kind = form.separator == '\t' ? QStringLiteral("TSV") : QStringLiteral("CSV");
+    if (!asRead)
+        return QStringLiteral("UTF-8 %1").arg(kind);
+    const QString lineEnd = form.lineEnd == "\r\n" ? QStringLiteral("CRLF")
+        : form.lineEnd == "\r"                     ? QStringLiteral("CR")
+                                                   : QStringLiteral("LF");
+    QString text = QStringLiteral("as it was read: separated by %1, %2, %3 line ends")
+                       .arg(data::separatorName(form.separator), data::encodingName(form.encoding), lineEnd);
+    if (form.byteOrderMark)
+        text += QStringLiteral(", a byte order mark");
+    if (form.separatorLine)
+        text += QStringLiteral(", a \"sep=\" line");
+    return text;
+}
+
 std::unique_ptr<QSaveFile> makeSaveFile(const QString& path)
 {
     return std::make_unique<QSaveFile>(path);
@@ -103,7 +128,7 @@ SaveCommands::~SaveCommands() = default;
 void SaveCommands::chooseAndSave()
 {
     const QString path = m_chooser(m_form.window(), recentFolder());
-    keepNoticeThroughKeyRelease(m_status, *this);
+    keepNoticeThroughKeyRelease(m_status, m_form, *this);
     if (!path.isEmpty())
         save(path);
 }
@@ -134,15 +159,29 @@ bool SaveCommands::save(const QString& path)
             }
             saved = true;
             rememberFolderOf(path);
-            const QString notice = QStringLiteral("%1 saved to %2 in %3")
+            const QString notice = QStringLiteral("%1 saved to %2 in %3 · %4")
                                        .arg(formatRecords(records), name,
-                                           formatDuration(std::chrono::nanoseconds(clock.nsecsElapsed())));
+                                           formatDuration(std::chrono::nanoseconds(clock.nsecsElapsed())),
+                                           formText(formFor(path), isSameFile(path, m_readPath)));
             m_status.setNotice(notice);
             m_form.statusStrip().setStatus(notice);
             m_form.reportError({});
         },
         forms::EventKind::Background);
     return saved;
+}
+
+void SaveCommands::setReadForm(const QString& path, const data::TextForm& form)
+{
+    m_readPath = path;
+    m_readForm = form;
+}
+
+data::TextForm SaveCommands::formFor(const QString& path) const
+{
+    if (!m_readPath.isEmpty() && isSameFile(path, m_readPath))
+        return m_readForm;
+    return { data::separatorForName(path) };
 }
 
 bool SaveCommands::commit(QSaveFile& file)
@@ -175,7 +214,7 @@ qint64 SaveCommands::writeShown(QSaveFile& file, const QString& path)
     // Held for the whole save: a load that ends while the progress shows
     // puts a new grid in the control, and this one must outlive the walk.
     const RefPtr<Dispatch> grid = m_form.control(u"wndReportControlFiles").object();
-    data::CsvWriter writer(file, data::separatorForName(path));
+    data::CsvWriter writer(file, formFor(path));
     const QStringList captions = captionsOf(*grid);
     for (const QString& caption : captions)
         writer.addField(caption);

@@ -3,8 +3,9 @@
 // Saving the records the grid shows, since the window's design has no menu:
 // Ctrl+S asks for a file name and writes the shown records, in the shown
 // order, every column, under a header line, as RFC 4180 CSV in UTF-8 (tabs
-// for a name ending in .tsv). The status line then reads
-//   433,703 records saved to an.csv in 0.4 s
+// for a name ending in .tsv), or, over the file the records were read from,
+// in the form it was read in. The status line then reads
+//   433,703 records saved to an.csv in 0.4 s · UTF-8 CSV
 // and a save that fails says why in the error strip and leaves any file of
 // that name as it was: the records go to a new file that takes the old one's
 // place only once every byte is written. A save that runs longer than about
@@ -18,6 +19,7 @@
 // The records are read through the grid's contract, as FilterReport reads
 // them: Rows, each row's Record, each Item's Value.
 
+#include "data/text_form.h"
 #include "form1/status_line.h"
 #include "form1/work_progress.h"
 #include "forms/form.h"
@@ -59,6 +61,10 @@ public:
     /// Saves the shown records to `path` as one event of the window; true
     /// when the file was written.
     bool save(const QString& path);
+    /// The file the records shown were read from and the form of its text,
+    /// which a save over that file keeps; an empty path for records from
+    /// no file.
+    void setReadForm(const QString& path, const data::TextForm& form);
 
 private:
     void chooseAndSave();
@@ -79,6 +85,11 @@ private:
     Chooser m_chooser;
     FileMaker m_makeFile;
     QShortcut* m_shortcut;
+    /// The form a save to `path` writes.
+    [[nodiscard]] data::TextForm formFor(const QString& path) const;
+
+    QString m_readPath;
+    data::TextForm m_readForm;
     QString m_writeError; // why the last save failed, in the system's words where it gave them
     bool m_cancelled = false; // whether the person cancelled the last save
     std::chrono::milliseconds m_progressAfter = WorkProgress::kShowAfter;

@@ -1,5 +1,7 @@
 #include "forms/control.h"
 
+#include "forms/entry_text.h"
+
 #include "automation/automation_error.h"
 
 #include <QAbstractButton>
@@ -62,7 +64,11 @@ QString Control::text() const
     case ControlKind::Label: return static_cast<QLabel*>(m_widget)->text();
     case ControlKind::OptionButton:
     case ControlKind::CommandButton: return static_cast<QAbstractButton*>(m_widget)->text();
-    case ControlKind::DropDownList: return static_cast<QComboBox*>(m_widget)->currentText();
+    case ControlKind::DropDownList: {
+        const auto* list = static_cast<QComboBox*>(m_widget);
+        const QVariant whole = list->currentData();
+        return whole.isValid() ? whole.toString() : list->currentText();
+    }
     case ControlKind::Object: break;
     }
     throw AutomationError(ErrorCode::NotSupported, m_name);
@@ -87,7 +93,14 @@ void Control::addItem(const QString& item)
     beforeCall(ControlMember::AddItem);
     auto* list = comboBox();
     const int selected = list->currentIndex();
-    list->addItem(item);
+    // An entry too long to show keeps its whole text as its data, for Text.
+    const QString shown = shownEntryText(item);
+    if (shown.size() == item.size()) {
+        list->addItem(item);
+    } else {
+        list->addItem(shown, item);
+        list->setItemData(list->count() - 1, entryToolTip(item), Qt::ToolTipRole);
+    }
     // A combo box selects its first entry by itself; a list keeps "no
     // selection" until the program sets ListIndex.
     list->setCurrentIndex(selected);
@@ -160,7 +173,9 @@ void Control::selectEntry(const QString& text)
 {
     // A list that cannot be typed into takes only the text of one of its entries.
     auto* list = comboBox();
-    const int entry = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int entry = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (entry < 0)
+        entry = list->findData(text, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (entry < 0)
         throw AutomationError(kTextReadOnly, QStringLiteral("'Text' property is read-only"), m_name);
     list->setCurrentIndex(entry);

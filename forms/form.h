@@ -112,6 +112,10 @@ public:
     /// Shows `message` in the error strip and on standard error; empty clears
     /// the strip. A message stays until the next handler that succeeds.
     void reportError(const QString& message);
+    /// While set, a KeyUp that succeeds leaves the error strip as it is: the
+    /// release of a key whose press ended an action elsewhere (closed a
+    /// dialog) must not clear that action's outcome.
+    void keepErrorThroughKeyUp(bool keep) { m_keepErrorThroughKeyUp = keep; }
 
     /// A new object of the class the Object control `name` was made of,
     /// under the client area and hidden, for replaceObject(). The caller owns
@@ -163,6 +167,7 @@ private:
     QSize m_reportedSize;
     // Set while a successful handler must leave the error strip as it is.
     bool m_keepError = false;
+    bool m_keepErrorThroughKeyUp = false;
 };
 
 } // namespace forms

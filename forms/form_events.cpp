@@ -117,7 +117,8 @@ bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
         reportError(internalError("unknown exception"));
         return false;
     }
-    if (kind != EventKind::Background && !m_keepError)
+    const bool keepError = m_keepError || (kind == EventKind::KeyUp && m_keepErrorThroughKeyUp);
+    if (kind != EventKind::Background && !keepError)
         reportError({});
     return true;
 }

@@ -1,25 +1,19 @@
 #include "forms/key_up_queue.h"
 
 #include "forms/control.h"
+#include "forms/key_input_waiting.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
-#include <qpa/qwindowsysteminterface_p.h>
 
 #include <utility>
 
 namespace forms {
 
 namespace {
-
-bool keyInputQueued()
-{
-    return QWindowSystemInterfacePrivate::peekWindowSystemEvent(QWindowSystemInterfacePrivate::Key)
-        != nullptr;
-}
 
 // Input that may change what a held release's handler would have seen.
 bool isInput(QEvent::Type type)
@@ -48,10 +42,10 @@ void Form::KeyUpQueue::post(Control& control, int keyCode, int shift)
     HeldKeyUp keyUp { &control, keyCode, shift, static_cast<QLineEdit*>(control.widget())->text() };
     if (!m_held.empty() && m_held.back().control != &control)
         flush();
-    if (m_held.empty() && !keyInputQueued())
+    if (m_held.empty() && !keyInputWaiting())
         return deliver(keyUp, Replay::No);
     hold(std::move(keyUp));
-    if (!keyInputQueued())
+    if (!keyInputWaiting())
         flush();
 }
 

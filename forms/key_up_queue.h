@@ -10,7 +10,9 @@
 // redundant are dropped, and the others are delivered in order, each handler
 // seeing the text its box had at its own release. Before any other input,
 // and before any other handler, whatever is held is delivered first, so no
-// other event can come between a release and its handler.
+// other event can come between a release and its handler. In a build
+// without the merge no key input is ever seen waiting (key_input_waiting.h),
+// so every release is delivered at once.
 
 #include "forms/form.h"
 

@@ -86,6 +86,7 @@ bool isAscii(QStringView value)
 LikePattern::LikePattern(QStringView pattern)
     : m_program(std::make_shared<const like::Program>(like::compile(pattern, QLocale())))
     , m_contained(containedText(pattern))
+    , m_short(automation::shortNeedle(m_contained))
     , m_asciiDecides(!m_contained.isEmpty() && !keyReachedBeyondAscii(m_contained))
 {
 }
@@ -103,7 +104,9 @@ bool LikePattern::matches(QStringView value) const
     // letters, only a value that holds none of those characters may be
     // judged by the ASCII search alone.
     if (!m_contained.isEmpty()) {
-        if (automation::containsFoldedAscii(value, m_contained))
+        const bool found = m_short.length != 0 ? automation::containsFoldedShort(value, m_short)
+                                               : automation::containsFoldedAscii(value, m_contained);
+        if (found)
             return true;
         if (m_asciiDecides || isAscii(value))
             return false;

@@ -28,6 +28,7 @@
 // folded vector search over an ASCII value; any other value or pattern goes
 // to the general matcher.
 
+#include "automation/folded_scan_short.h"
 #include "automation/variant.h"
 
 #include <QString>
@@ -65,6 +66,7 @@ private:
 
     std::shared_ptr<const like::Program> m_program;
     QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
+    automation::ShortNeedle m_short; // m_contained when it is one or two units long
     bool m_asciiDecides; // the search for m_contained is the answer for every value
 };
 

@@ -26,7 +26,8 @@ const std::array<char32_t, kTabled>& tabledKeys()
     return keys;
 }
 
-std::optional<std::array<char16_t, 2>> firstUnits(const std::uint64_t* table, std::uint32_t words);
+void tableSegment(const Program& program, const Segment& segment, std::uint64_t* table);
+std::optional<std::array<char16_t, 2>> firstUnits(const Program& program, const Token& first);
 
 std::u32string codePoints(QStringView text)
 {
@@ -82,6 +83,9 @@ Program Compiler::run(const std::u32string& pattern)
     }
     closeSegment();
     tableSearchedSegments();
+    m_program.unitsAtLeast = m_program.tokens.size();
+    if (m_program.segments.size() == 1)
+        m_program.unitsAtMost = 2 * m_program.tokens.size();
     return std::move(m_program);
 }
 
@@ -172,20 +176,21 @@ void Compiler::tableSearchedSegments()
 {
     for (std::size_t s = 1; s + 1 < m_program.segments.size(); ++s) {
         Segment& segment = m_program.segments[s];
+        segment.words = (segment.size + 63) / 64;
         if (makeRun(segment))
             continue;
-        segment.words = (segment.size + 63) / 64;
-        segment.masks = static_cast<std::uint32_t>(m_program.masks.size());
-        m_program.masks.resize(m_program.masks.size() + std::size_t { kTabled } * segment.words);
-        std::uint64_t* table = m_program.masks.data() + segment.masks;
-        for (std::uint32_t j = 0; j < segment.size; ++j) {
-            const Token& token = m_program.tokens[segment.begin + j];
-            for (char32_t c = 0; c < kTabled; ++c) {
-                if (m_program.tokenMatches(token, c))
-                    table[c * segment.words + j / 64] |= std::uint64_t { 1 } << (j % 64);
-            }
+        segment.firstUnits = firstUnits(m_program, m_program.tokens[segment.begin]);
+        // A wide segment's table, a word an entry for every 64 tokens, is
+        // made when it is first searched: most values are too short for a
+        // pattern that long, and are refused before any search.
+        if (segment.words > 1) {
+            segment.masks = static_cast<std::uint32_t>(m_program.wide.size());
+            m_program.wide.push_back(std::make_unique<WideMasks>());
+            continue;
         }
-        segment.firstUnits = firstUnits(table, segment.words);
+        segment.masks = static_cast<std::uint32_t>(m_program.masks.size());
+        m_program.masks.resize(m_program.masks.size() + kTabled);
+        tableSegment(m_program, segment, m_program.masks.data() + segment.masks);
     }
 }
 
@@ -211,13 +216,24 @@ bool Compiler::makeRun(Segment& segment)
     return true;
 }
 
-std::optional<std::array<char16_t, 2>> firstUnits(const std::uint64_t* table, std::uint32_t words)
+void tableSegment(const Program& program, const Segment& segment, std::uint64_t* table)
+{
+    for (std::uint32_t j = 0; j < segment.size; ++j) {
+        const Token& token = program.tokens[segment.begin + j];
+        for (char32_t c = 0; c < kTabled; ++c) {
+            if (program.tokenMatches(token, c))
+                table[c * segment.words + j / 64] |= std::uint64_t { 1 } << (j % 64);
+        }
+    }
+}
+
+std::optional<std::array<char16_t, 2>> firstUnits(const Program& program, const Token& first)
 {
     // A unit beyond the tables stands for "none": the scan stops there anyway.
     std::array<char16_t, 2> units { u'\uFFFF', u'\uFFFF' };
     std::size_t count = 0;
     for (char16_t c = 0; c < kTabled; ++c) {
-        if (!(table[std::size_t { c } * words] & 1))
+        if (!program.tokenMatches(first, c))
             continue;
         if (count == units.size())
             return std::nullopt;
@@ -247,6 +263,16 @@ bool CharList::holds(char32_t c, const LikeCollation* collation) const
             return true;
     }
     return false;
+}
+
+const std::uint64_t* Program::wideMasksOf(const Segment& segment) const
+{
+    WideMasks& table = *wide[segment.masks];
+    std::call_once(table.made, [&] {
+        table.masks.resize(std::size_t { kTabled } * segment.words);
+        tableSegment(*this, segment, table.masks.data());
+    });
+    return table.masks.data();
 }
 
 bool Program::tokenMatches(const Token& token, char32_t c) const

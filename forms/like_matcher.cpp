@@ -93,7 +93,8 @@ private:
     bool searchOne(const Segment& segment, Window& window);
     [[gnu::noinline]] bool searchRun(const LiteralRun& run, Window& window);
     [[gnu::noinline]] bool searchWide(const Segment& segment, Window& window);
-    bool skipToFirstToken(const Segment& segment, const Window& window, std::ptrdiff_t& i);
+    [[gnu::always_inline]] inline bool skipToFirstToken(
+        const Segment& segment, const Window& window, std::ptrdiff_t& i);
     [[gnu::noinline]] std::uint64_t maskWord(const Segment& segment, char32_t c, std::uint32_t word) const;
 
     const Program& m_program;
@@ -103,12 +104,9 @@ private:
 template <class Steps> bool Matcher<Steps>::run(QStringView value)
 {
     const std::vector<Segment>& segments = m_program.segments;
-    // Every token takes a code point, of one unit or two, so a value of fewer
-    // units than the shortest match, or of more than twice the longest, is
-    // refused before any unit is read.
+    // A value too short or too long for any match is refused before any unit is read.
     const auto units = std::size_t(value.size());
-    const std::optional<std::size_t> longest = m_program.longestMatch();
-    if (units < m_program.shortestMatch() || (longest && units > 2 * *longest))
+    if (units < m_program.unitsAtLeast || units > m_program.unitsAtMost)
         return false;
     Window window { value.utf16(), 0, value.size() };
     // The filter's patterns open and close with a star, so the anchored ends
@@ -161,13 +159,11 @@ template <class Steps> bool Matcher<Steps>::matchBackward(const Segment& segment
 // of the state says that tokens 0..j match the code points just read.
 template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Window& window)
 {
-    if (segment.run)
-        return searchRun(m_program.runs[*segment.run], window);
-    if (segment.words > 1)
-        return searchWide(segment, window);
     if (segment.size == 1 && segment.firstUnits)
         return searchOne(segment, window);
-    const std::uint64_t* table = m_program.masks.data() + segment.masks;
+    if (segment.words > 1)
+        return segment.run ? searchRun(m_program.runs[*segment.run], window) : searchWide(segment, window);
+    const std::uint64_t* table = m_program.masksOf(segment);
     const std::uint64_t found = std::uint64_t { 1 } << (segment.size - 1);
     std::uint64_t state = 0;
     for (std::ptrdiff_t i = window.begin; i < window.end;) {
@@ -232,7 +228,7 @@ template <class Steps> bool Matcher<Steps>::searchRun(const LiteralRun& run, Win
 template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, Window& window)
 {
     const std::uint32_t words = segment.words;
-    const std::uint64_t* table = m_program.masks.data() + segment.masks;
+    const std::uint64_t* table = m_program.masksOf(segment);
     const std::uint64_t found = std::uint64_t { 1 } << ((segment.size - 1) % 64);
     std::vector<std::uint64_t> state(words, 0);
     std::vector<std::uint64_t> computed(words, 0);
@@ -275,7 +271,7 @@ bool Matcher<Steps>::skipToFirstToken(const Segment& segment, const Window& wind
     const char16_t* end = window.text + window.end;
     const char16_t* candidate = segment.firstUnits
         ? findUnit(from, end, segment.firstUnits->front(), segment.firstUnits->back())
-        : findTabled(from, end, m_program.masks.data() + segment.masks, segment.words);
+        : findTabled(from, end, m_program.masksOf(segment), segment.words);
     m_steps.add(static_cast<std::size_t>(candidate - from));
     i = candidate - window.text;
     return candidate != end;

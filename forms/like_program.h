@@ -18,7 +18,9 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,7 +75,8 @@ struct Token {
 struct Segment {
     std::uint32_t begin = 0; // first token
     std::uint32_t size = 0; // tokens
-    std::uint32_t masks = 0; // offset in Program::masks of a searched segment's table
+    std::uint32_t masks
+        = 0; // offset in Program::masks of a searched segment's table, or index in Program::wide
     std::uint32_t words = 0; // 64-bit words per table entry
     // The tabled code units a searched segment's first token matches, when
     // there are at most two, so that a scan can compare for them directly.
@@ -81,6 +84,12 @@ struct Segment {
     // A searched segment too long for one word of Shift-And that holds only
     // literals of one unit each is a run: its index in Program::runs.
     std::optional<std::uint32_t> run;
+};
+
+/// The table of a segment wider than one word, made on its first search.
+struct WideMasks {
+    std::once_flag made;
+    std::vector<std::uint64_t> masks;
 };
 
 /// A literal run's case keys and their factorisation for the Two-Way search.
@@ -93,12 +102,17 @@ struct Program {
     std::vector<Token> tokens;
     std::vector<CharList> lists;
     std::vector<Segment> segments; // one more than the stars, each star between two
-    // For each searched segment, kTabled entries of `words` words: bit j of an
+    // For each searched segment of one word, kTabled entries: bit j of an
     // entry says whether token j of the segment matches that code point.
     std::vector<std::uint64_t> masks;
+    std::vector<std::unique_ptr<WideMasks>> wide; // the same for wider segments, by Segment::masks
     std::vector<LiteralRun> runs;
     std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
     bool invalid = false;
+    // The fewest and the most units a matching value holds: a token takes
+    // one code point, of one unit or two.
+    std::size_t unitsAtLeast = 0;
+    std::size_t unitsAtMost = std::numeric_limits<std::size_t>::max();
 
     /// The fewest code points a match holds: one a token.
     [[nodiscard]] std::size_t shortestMatch() const { return tokens.size(); }
@@ -109,6 +123,15 @@ struct Program {
     }
 
     [[nodiscard]] bool tokenMatches(const Token& token, char32_t c) const;
+    /// A searched segment's table: kTabled entries of segment.words words.
+    /// A wide one's is made on the first call, by one caller if several call at once.
+    [[nodiscard]] const std::uint64_t* masksOf(const Segment& segment) const
+    {
+        return segment.words <= 1 ? masks.data() + segment.masks : wideMasksOf(segment);
+    }
+
+private:
+    [[nodiscard]] const std::uint64_t* wideMasksOf(const Segment& segment) const;
 };
 
 /// Compiles `pattern` with ranges ordered by `locale`. An invalid pattern

@@ -5,9 +5,13 @@
 //
 // The first byte fixes the read options, so that nothing is left to the
 // guess: bits 0-1 the separator (comma, semicolon, tab, "|"), bit 2 no
-// header, bit 3 longer rows as added columns; the encoding is UTF-8. Bits
-// 4-7 give the size of the segments, 1 to 16 bytes, of a second read that
-// splits the file among threads right after its header. The rest is the file.
+// header, bit 3 longer rows as added columns, bit 4 the file written
+// gzip-compressed, which must read exactly as the plain one; the encoding is
+// UTF-8. Bits 5-7 give the size of the segments, 1 to 8 bytes, of a second
+// read that splits the file among threads right after its header and must
+// end exactly as the first. The rest is the file. Whether the first column holds row names is
+// the guess's to say; the reference is told and follows. A file that is no
+// table by its first bytes must be refused as such.
 //
 // On every input both must agree on success or failure, the captions and
 // the rows, and on the line the error names; the progress the reader tells
@@ -22,8 +26,10 @@
 #include "data/csv_reader.h"
 #include "data/file_kind.h"
 #include "data/read_error.h"
+#include "data/read_guess.h"
 #include "data/split_parse.h"
 #include "tests/data/collecting_sink.h"
+#include "tests/data/gzip_bytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -122,56 +128,26 @@ void readGuessed(qint64 size)
             fail("a row is not as wide as the captions", describe(sink.m_captions, sink.rows()));
 }
 
-struct Outcome {
-    bool ok = true;
-    QString error;
-    QStringList captions;
-    std::vector<QStringList> rows;
-};
-
-// One read of the scratch file with `options`, its progress checked.
-Outcome readWith(const QByteArray& bytes, const data::ReadOptions& options)
+// A read split among threads, cuts everywhere, ends as the one-thread read
+// did: the same message, or the same captions and rows.
+void checkSplit(std::uint8_t first, const data::ReadOptions& options, const QString& error,
+    const data::testing::CollectingSink& alone)
 {
+    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (first >> 5), 0, 3 });
     CheckingSink sink;
-    Outcome outcome;
+    QString splitError;
     try {
         data::readCsvFile(scratchFile(), sink, options, kBlockRows);
     } catch (const data::ReadError& failure) {
-        outcome.ok = false;
-        outcome.error = failure.message();
+        splitError = failure.message();
     }
-    sink.expectSize(bytes.size());
-    outcome.captions = sink.m_captions;
-    outcome.rows = sink.rows();
-    return outcome;
-}
-
-void checkAgainstReference(const Outcome& read, const fuzzref::ReferenceResult& expected)
-{
-    if (read.ok != expected.ok)
-        fail(read.ok ? "the reader read what the reference refuses"
-                     : "the reader refused what the reference reads",
-            read.error + u'\n' + describe(expected.captions, expected.rows));
-    if (!read.ok && lineOf(read.error) != expected.errorLine)
-        fail("the error names another line",
-            read.error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
-    if (read.ok && (read.captions != expected.captions || read.rows != expected.rows))
-        fail("captions or rows differ",
-            describe(read.captions, read.rows) + QStringLiteral("\nthe reference:\n")
-                + describe(expected.captions, expected.rows));
-}
-
-// A read split among threads ends as the one-thread read does: the same
-// message, or the same captions and rows.
-void checkSplit(const Outcome& split, const Outcome& alone)
-{
-    if (split.ok != alone.ok || split.error != alone.error)
-        fail("the split read ends otherwise",
-            split.error + QStringLiteral("\n  on one thread: ") + alone.error);
-    if (split.ok && (split.captions != alone.captions || split.rows != alone.rows))
+    data::setSplitSizes(sizes);
+    if (splitError != error)
+        fail("the split read ends otherwise", splitError + QStringLiteral("\n  on one thread: ") + error);
+    if (error.isEmpty() && (sink.m_captions != alone.m_captions || sink.rows() != alone.rows()))
         fail("the split read's captions or rows differ",
-            describe(split.captions, split.rows) + QStringLiteral("\non one thread:\n")
-                + describe(alone.captions, alone.rows));
+            describe(sink.m_captions, sink.rows()) + QStringLiteral("\non one thread:\n")
+                + describe(alone.m_captions, alone.rows()));
 }
 
 } // namespace
@@ -185,13 +161,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (data[0] & 4) ? fuzzref::HeaderLine::None : fuzzref::HeaderLine::First,
         (data[0] & 8) ? fuzzref::LongerRows::AddColumns : fuzzref::LongerRows::Refuse };
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    // A start that marks another kind of file (a PDF, a workbook) is refused
-    // before any parse, which the reference does not follow.
-    if (data::notATable(bytes))
-        return 0;
+    const QByteArray stored = (data[0] & 16) ? data::testing::gzipped(bytes) : bytes;
     {
         QFile file(scratchFile());
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly) || file.write(stored) != stored.size())
             fail("cannot write the scratch file");
     }
     data::ReadOptions options;
@@ -202,13 +175,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.longerRows = reference.longer == fuzzref::LongerRows::AddColumns ? data::LongerRows::AddColumns
                                                                              : data::LongerRows::Refuse;
 
-    const Outcome alone = readWith(bytes, options);
-    // Cuts everywhere, on three threads.
-    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (data[0] >> 4), 0, 3 });
-    const Outcome split = readWith(bytes, options);
-    data::setSplitSizes(sizes);
-    checkSplit(split, alone);
-    checkAgainstReference(alone, fuzzref::referenceRead(bytes, reference));
-    readGuessed(bytes.size());
+    CheckingSink sink;
+    bool ok = true;
+    QString error;
+    data::ErrorScope scope = data::ErrorScope::Text;
+    try {
+        data::readCsvFile(scratchFile(), sink, options, kBlockRows);
+    } catch (const data::ReadError& failure) {
+        ok = false;
+        error = failure.message();
+        scope = failure.scope();
+    }
+    sink.expectSize(stored.size());
+    checkSplit(data[0], options, error, sink);
+    // Bytes that start as gzip's are a compressed file, damaged as a rule,
+    // which the reference knows nothing of: the guessed read's rules still hold.
+    if (bytes.startsWith("\x1F\x8B")) {
+        readGuessed(stored.size());
+        return 0;
+    }
+    const QByteArrayView start = QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1 << 20));
+    if (const std::optional<QString> reason = data::notATable(start)) {
+        if (ok || scope != data::ErrorScope::File || !error.endsWith(*reason))
+            fail("a file that is no table was not refused as one", error);
+        readGuessed(stored.size());
+        return 0;
+    }
+    fuzzref::ReferenceOptions told = reference;
+    told.rowNames = data::guessFromStart(start, scratchFile(), options, bytes.size() < (1 << 20)).rowNames;
+    const fuzzref::ReferenceResult expected = fuzzref::referenceRead(bytes, told);
+    if (ok != expected.ok)
+        fail(
+            ok ? "the reader read what the reference refuses" : "the reader refused what the reference reads",
+            error + u'\n' + describe(expected.captions, expected.rows));
+    if (!ok && lineOf(error) != expected.errorLine)
+        fail("the error names another line",
+            error + QStringLiteral("\n  the reference: line %1").arg(expected.errorLine.value_or(-1)));
+    if (ok && (sink.m_captions != expected.captions || sink.rows() != expected.rows))
+        fail("captions or rows differ",
+            describe(sink.m_captions, sink.rows()) + QStringLiteral("\nthe reference:\n")
+                + describe(expected.captions, expected.rows));
+    readGuessed(stored.size());
     return 0;
 }

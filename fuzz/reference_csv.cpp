@@ -112,9 +112,13 @@ private:
     void header(const QStringList& record)
     {
         m_hasHeader = true;
-        m_width = std::max(record.size(), m_options.longer == LongerRows::AddColumns ? m_widest : 0);
+        const bool rowNames = m_options.rowNames && m_options.header == HeaderLine::First;
+        m_width = std::max(
+            record.size() + (rowNames ? 1 : 0), m_options.longer == LongerRows::AddColumns ? m_widest : 0);
+        if (rowNames)
+            m_result.captions << QStringLiteral("Row");
         if (m_options.header == HeaderLine::First)
-            m_result.captions = record;
+            m_result.captions << record;
         while (m_result.captions.size() < m_width)
             m_result.captions << QStringLiteral("Column %1").arg(m_result.captions.size() + 1);
         if (m_options.header == HeaderLine::None) {
@@ -144,9 +148,11 @@ bool isLineEnd(char c)
 // counting lines and failing on structure.
 template <typename Sink> class Scanner {
 public:
-    Scanner(char separator, Sink& sink)
+    Scanner(char separator, Sink& sink, long long firstLine)
         : m_separator(separator)
         , m_sink(sink)
+        , m_line(firstLine)
+        , m_recordLine(firstLine)
     {
     }
 
@@ -258,8 +264,8 @@ private:
     QByteArray m_field;
     qsizetype m_fields = 0;
     qsizetype m_widest = 0;
-    long long m_line = 1;
-    long long m_recordLine = 1;
+    long long m_line;
+    long long m_recordLine;
 };
 
 // Counts only: the widths a read that adds columns needs first.
@@ -273,14 +279,35 @@ struct Widths {
 
 } // namespace
 
+// The length of an Excel "sep=X" first line, its end included; 0 for none.
+qsizetype separatorLineLength(QByteArrayView text)
+{
+    if (text.size() < 5 || !text.startsWith("sep="))
+        return 0;
+    const char named = text[4];
+    if (named != '\t' && (named < ' ' || named > '~' || named == '"'))
+        return 0;
+    if (text.size() == 5)
+        return 5;
+    if (text.sliced(5).startsWith("\r\n"))
+        return 7;
+    return isLineEnd(text[5]) ? 6 : 0;
+}
+
 ReferenceResult referenceRead(QByteArrayView bytes, const ReferenceOptions& options)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    // The first line is judged before a Ctrl-Z after it goes: "sep=;" and a Ctrl-Z is a header.
+    const qsizetype separatorLine = separatorLineLength(bytes);
+    if (bytes.endsWith('\x1A'))
+        bytes.chop(1);
+    const long long firstLine = separatorLine > 0 ? 2 : 1;
+    bytes = bytes.sliced(separatorLine);
     Widths widths;
-    const qsizetype widest = Scanner(options.separator, widths).scan(bytes);
+    const qsizetype widest = Scanner(options.separator, widths, firstLine).scan(bytes);
     Records records(options, widest);
-    Scanner(options.separator, records).scan(bytes);
+    Scanner(options.separator, records, firstLine).scan(bytes);
     return records.finish();
 }
 

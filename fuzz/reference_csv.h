@@ -13,7 +13,10 @@
 // a line end after a closing one, is out of place. A line holding a NUL is
 // refused before any of it is read. The first record is the header, or with
 // no header, a record under "Column 1", "Column 2"…; shorter rows get empty
-// fields; a longer row is an error, or widens the columns when asked.
+// fields; a longer row is an error, or widens the columns when asked. Told
+// that the file has row names, the header gains a first caption "Row" and
+// the records one field more. A first line "sep=X" is no record, and a last
+// Ctrl-Z is no text.
 
 #include <QByteArrayView>
 #include <QStringList>
@@ -30,6 +33,7 @@ struct ReferenceOptions {
     char separator;
     HeaderLine header;
     LongerRows longer;
+    bool rowNames = false;
 };
 
 struct ReferenceResult {

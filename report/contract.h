@@ -107,6 +107,18 @@ enum class MarkMethod : std::int16_t {
 };
 } // namespace marker
 
+// What the grid's widget tells of the user's own doings there, as Qt signals
+// that a window connects to by these signatures (QMetaObject::indexOfSignal),
+// so that hearing of them makes no call through the grid.
+namespace notices {
+// After a header click has put the rows in order: the column's caption and
+// kind ("numbers"), both empty for the file's order, whether descending, and
+// the seconds it took.
+inline constexpr char kSorted[] = "sorted(QString,QString,bool,double)";
+// After Ctrl+C has put whole rows on the clipboard: how many.
+inline constexpr char kRowsCopied[] = "rowsCopied(qlonglong)";
+} // namespace notices
+
 namespace row {
 inline constexpr DispId kRecord = 1; // get
 inline constexpr DispId kIsGroupRow = 3; // get boolean
@@ -149,6 +161,11 @@ public:
     [[nodiscard]] static RecordBitmap ofSize(std::size_t count)
     {
         return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0)));
+    }
+    /// All `count` records set.
+    [[nodiscard]] static RecordBitmap filled(std::size_t count)
+    {
+        return RecordBitmap(QString(static_cast<qsizetype>((count + 15) / 16), QChar(0xFFFF)));
     }
     [[nodiscard]] bool has(std::size_t record) const
     {

@@ -102,22 +102,13 @@ Variant ReportGrid::setting(bool GridSettings::*field, InvokeKind kind, Argument
 Variant ReportGrid::recordsHolding(InvokeKind kind, Arguments args)
 {
     automation::expectGet(kind, args, 1);
-    auto bitmap = contract::RecordBitmap::ofSize(m_model->recordCount());
-    for (const std::int32_t record : m_model->recordsHolding(args[0].toString()))
-        bitmap.set(static_cast<std::size_t>(record));
-    return bitmap.units();
+    return m_model->recordsHolding(args[0].toString());
 }
 
 Variant ReportGrid::visibleRecords(InvokeKind kind, Arguments args)
 {
     automation::expectGet(kind, args);
-    const std::size_t count = m_model->recordCount();
-    auto bitmap = contract::RecordBitmap::ofSize(count);
-    for (std::size_t record = 0; record < count; ++record) {
-        if (m_model->isRecordVisible(record))
-            bitmap.set(record);
-    }
-    return bitmap.units();
+    return m_model->visibleRecords();
 }
 
 Variant ReportGrid::showRecord(InvokeKind kind, Arguments args)

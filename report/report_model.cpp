@@ -225,6 +225,15 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
+std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
+{
+    const auto index = static_cast<std::size_t>(item);
+    if (item < 0 || index >= m_kinds.size() || m_kinds[index].taken() == 0
+        || m_kinds[index].taken() < recordCount())
+        return std::nullopt;
+    return m_kinds[index].type();
+}
+
 std::vector<QStringView> ReportModel::sortTexts(
     const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
 {
@@ -291,12 +300,34 @@ bool ReportModel::itemMatches(std::size_t record, std::size_t item, const TextFi
     return !value.isNull() && !value.isEmpty() && filter.matches(value.toString());
 }
 
-QList<std::int32_t> ReportModel::recordsHolding(const QString& text) const
+QString ReportModel::recordsHolding(const QString& text) const
 {
     const TextFilter filter(text);
-    std::vector<std::int32_t> scratch;
-    return collectRows(
-        recordCount(), [&](std::size_t r) { return filter.isEmpty() || matches(r, filter); }, scratch);
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    // Each block is a whole number of units, so no two blocks write one.
+    static_assert(kRecordsPerCollectorThread % 16 == 0);
+    const std::size_t blocks
+        = std::max<std::size_t>(1, (count + kRecordsPerCollectorThread - 1) / kRecordsPerCollectorThread);
+    m_collectorPool->run(blocks, [&](std::size_t block) {
+        const std::size_t end = std::min(count, (block + 1) * kRecordsPerCollectorThread);
+        for (std::size_t r = block * kRecordsPerCollectorThread; r < end; ++r) {
+            if (filter.isEmpty() || matches(r, filter))
+                bits[r / 16] = char16_t(bits[r / 16] | 1u << (r % 16));
+        }
+    });
+    return units;
+}
+
+QString ReportModel::visibleRecords() const
+{
+    const std::size_t count = recordCount();
+    QString units(static_cast<qsizetype>((count + 15) / 16), QChar(0));
+    char16_t* bits = reinterpret_cast<char16_t*>(units.data());
+    for (std::size_t r = 0; r < count; ++r)
+        bits[r / 16] = char16_t(bits[r / 16] | unsigned { m_visible[r] } << (r % 16));
+    return units;
 }
 
 bool ReportModel::holdsText(std::size_t record, const QString& text, std::int64_t item) const

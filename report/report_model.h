@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace report {
@@ -129,8 +130,11 @@ public:
     void setFilterText(QString text) { m_filterText = std::move(text); }
 
     /// Every record, visible or not, that holds `text` in any item by the
-    /// filter rule, in record order; collected on every core as rebuildRows() is.
-    [[nodiscard]] QList<std::int32_t> recordsHolding(const QString& text) const;
+    /// filter rule, as contract::RecordBitmap units; found on every core as
+    /// rebuildRows() finds its rows.
+    [[nodiscard]] QString recordsHolding(const QString& text) const;
+    /// The records whose Visible is True, as contract::RecordBitmap units.
+    [[nodiscard]] QString visibleRecords() const;
     /// Whether item `item` of `record` holds `text` by the filter rule; any item for -1.
     [[nodiscard]] bool holdsText(std::size_t record, const QString& text, std::int64_t item) const;
 
@@ -166,6 +170,9 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// What typeOf() found when it last looked, provided that no record has
+    /// come since; nothing before the first sort by the item.
+    [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }

@@ -76,10 +76,14 @@ QVariant ReportTableModel::headerData(int section, Qt::Orientation orientation, 
         return {};
     // A caption is cut as a cell's value is, since the header measures and
     // paints what it is given, whole.
-    const QString& caption = m_model->column(static_cast<std::size_t>(section)).caption;
+    const ColumnData& column = m_model->column(static_cast<std::size_t>(section));
     if (role == Qt::DisplayRole)
-        return shownText(caption);
-    return isCut(caption) ? QVariant(toolTipText(caption)) : QVariant();
+        return shownText(column.caption);
+    // Once a sort has read the column, the tip names what it holds.
+    QString tip = isCut(column.caption) ? toolTipText(column.caption) : QString();
+    if (const std::optional<ColumnType> type = m_model->knownTypeOf(column.itemIndex))
+        tip = QStringLiteral("%1: %2").arg(tip.isEmpty() ? column.caption : tip, describe(*type));
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
 }
 
 QVariant ReportTableModel::toolTip(const QModelIndex& index) const

@@ -8,6 +8,7 @@
 #include "report/row_copy.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -46,6 +47,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     keepStateAcrossResets();
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { keepCurrentRecord(current); });
+    // A reset moves the current row without telling; this runs after the
+    // kept state has put it back.
+    connect(
+        m_tableModel, &QAbstractItemModel::modelReset, this, [this] { keepCurrentRecord(currentIndex()); });
 
     // Registered after the table model, so the model has changed before the
     // view lays its columns out again.
@@ -153,14 +158,44 @@ void ReportView::keyPressEvent(QKeyEvent* event)
             QStringList captions;
             for (const int column : columns)
                 captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                         captions },
-                this, m_copyProgressAfter);
+            if (copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
+                             captions },
+                    this, m_copyProgressAfter))
+                emit rowsCopied(qlonglong(rows.size()));
             event->accept();
             return;
         }
     }
+    if (jumpsToAnEnd(*event)) {
+        selectRowAtEnd(event->key() == Qt::Key_End);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool ReportView::jumpsToAnEnd(const QKeyEvent& event) const
+{
+    // Where whole rows are chosen, Home and End go to the first and last row,
+    // as in a list. Ctrl+Home and Ctrl+End always do; Qt moves the current
+    // cell there but leaves the selection behind, and Shift extends it as Qt does.
+    if (event.key() != Qt::Key_Home && event.key() != Qt::Key_End)
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::ControlModifier
+        || (modifiers == Qt::NoModifier && selectionBehavior() == SelectRows);
+}
+
+void ReportView::selectRowAtEnd(bool last)
+{
+    const int rows = model()->rowCount();
+    if (rows == 0)
+        return;
+    const QModelIndex target = model()->index(last ? rows - 1 : 0, std::max(currentIndex().column(), 0));
+    const QItemSelectionModel::SelectionFlags rowsToo
+        = selectionBehavior() == SelectRows ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | rowsToo);
+    scrollTo(target);
 }
 
 void ReportView::columnsChanged()
@@ -240,7 +275,17 @@ void ReportView::requestSort(int column, Qt::SortOrder order)
         return;
     if (column == m_model->sortColumn() && order == m_model->sortOrder())
         return;
+    QElapsedTimer clock;
+    clock.start();
     m_model->setSort(column, order);
+    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    if (column < 0) {
+        emit sorted({}, {}, false, seconds);
+        return;
+    }
+    const ColumnData& sortedBy = m_model->column(static_cast<std::size_t>(column));
+    emit sorted(sortedBy.caption, kindName(m_model->kindOf(sortedBy.itemIndex)), order == Qt::DescendingOrder,
+        seconds);
 }
 
 void ReportView::showSortIndicator()

@@ -53,8 +53,18 @@ public:
     /// How long a Ctrl+C runs before its progress shows; tests make it 0.
     void setCopyProgressAfter(std::chrono::milliseconds after) { m_copyProgressAfter = after; }
 
+signals:
+    /// contract::notices::kSorted: a header click has sorted the rows.
+    void sorted(const QString& caption, const QString& kind, bool descending, double seconds);
+    /// contract::notices::kRowsCopied: Ctrl+C has put `records` whole rows on the clipboard.
+    void rowsCopied(qlonglong records);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// Whether `event` is Home or End going to the first or last row.
+    [[nodiscard]] bool jumpsToAnEnd(const QKeyEvent& event) const;
+    /// Makes the first or last row current, and the selection with it.
+    void selectRowAtEnd(bool last);
     bool viewportEvent(QEvent* event) override;
 
 private:

@@ -93,7 +93,7 @@ QByteArray tabSeparatedUtf8(
     return out;
 }
 
-void copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter)
+bool copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter)
 {
     QProgressDialog progress(QObject::tr("Copying %L1 rows…").arg(copied.rows.size()), QObject::tr("Cancel"),
         0, static_cast<int>(copied.rows.size()), parent);
@@ -121,8 +121,10 @@ void copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::millisecon
                 model.column(std::size_t(copied.columns[std::size_t(column)])).itemIndex);
         },
         goOn);
-    if (!progress.wasCanceled())
-        QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+    if (progress.wasCanceled())
+        return false;
+    QGuiApplication::clipboard()->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+    return true;
 }
 
 std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8)

@@ -61,8 +61,9 @@ struct CopiedRows {
 
 /// Puts `copied` on the clipboard. A copy that runs longer than
 /// `showProgressAfter` shows its progress, window-modal over `parent`; Esc
-/// or Cancel there stops it and leaves the clipboard as it was.
-void copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter);
+/// or Cancel there stops it and leaves the clipboard as it was. Returns
+/// whether the rows went on the clipboard.
+bool copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter);
 
 /// Clipboard data holding `utf8` as plain text, without a copy of it.
 [[nodiscard]] std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8);

@@ -4,6 +4,7 @@
 // linear in the text.
 
 #include "automation/folded_scan.h"
+#include "automation/folded_scan_short.h"
 
 #include <QString>
 
@@ -58,6 +59,34 @@ TEST(FoldedScan, NearMissesAgreeWithQtWhereverTheMatchLies)
             }
         }
     }
+}
+
+// The inline search for needles of one or two units reads eight starts at a
+// time, the last eight overlapping: every length and every place of the
+// match, in either case, agrees with Qt. The text lies in memory of exactly
+// its size, so that the sanitizer build sees any read past its end.
+TEST(FoldedScan, ShortNeedlesAgreeWithQtAtEveryLengthAndPlace)
+{
+    for (const char16_t* spelled : { u"a", u"an", u"5", u"-z" }) {
+        const QString needle = QString::fromUtf16(spelled);
+        const ShortNeedle made = shortNeedle(needle);
+        ASSERT_EQ(made.length, needle.size());
+        for (qsizetype length = 0; length <= 40; ++length) {
+            for (qsizetype at = -1; at < length; ++at) {
+                // The needle's first unit as filler makes every start a near miss.
+                for (const char16_t filler : { u'b', u'\u00E1', u'\u0161', needle[0].unicode() }) {
+                    std::vector<char16_t> text(std::size_t(length), filler);
+                    for (qsizetype k = 0; at >= 0 && k < needle.size() && at + k < length; ++k)
+                        text[std::size_t(at + k)]
+                            = (at + k) % 2 ? needle[k].toUpper().unicode() : needle[k].unicode();
+                    const QStringView view(text.data(), length);
+                    ASSERT_EQ(containsFoldedShort(view, made), view.contains(needle, Qt::CaseInsensitive))
+                        << "needle " << needle.toStdString() << ", length " << length << ", at " << at;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(shortNeedle(u"van").length, 0) << "a needle of three units is not short";
 }
 
 TEST(FoldedScan, ComparesUnitsLinearInTheText)

@@ -75,13 +75,38 @@ TEST(BackgroundReader, FailureEndsWithItsMessageOnceTheBlocksAreTaken)
     EXPECT_EQ(reader.error(), u"Cannot open f.csv: line 3 has 2 fields, the header has 1"_qs);
 }
 
+// Hands every call on to the reader's sink, and notes whether the sink ever
+// refused a block: the one way a generator stops before its last record.
+class RefusalWatch final : public RowSink {
+public:
+    explicit RefusalWatch(RowSink& sink)
+        : m_sink(sink)
+    {
+    }
+    void header(const QStringList& captions, qint64 total) override { m_sink.header(captions, total); }
+    bool rows(RowBlock block) override
+    {
+        const bool taken = m_sink.rows(std::move(block));
+        refused = refused || !taken;
+        return taken;
+    }
+    [[nodiscard]] bool stopRequested() const override { return m_sink.stopRequested(); }
+    void advanced(qint64 progress) override { m_sink.advanced(progress); }
+
+    bool refused = false;
+
+private:
+    RowSink& m_sink;
+};
+
 TEST(BackgroundReader, CancelStopsAWorkerWaitingForRoom)
 {
     std::atomic<bool> stoppedEarly = false;
     BackgroundReader reader(
         [&](RowSink& sink) {
-            generateSampleRows(1'000'000, sink, 16);
-            stoppedEarly = true;
+            RefusalWatch watch(sink);
+            generateSampleRows(1'000'000, watch, 16);
+            stoppedEarly = watch.refused;
         },
         [] {}, 1);
     while (!reader.captions())
@@ -90,7 +115,7 @@ TEST(BackgroundReader, CancelStopsAWorkerWaitingForRoom)
     EXPECT_EQ(reader.state(), State::Cancelled);
     EXPECT_FALSE(reader.takeBlock());
     ASSERT_TRUE(reader.waitForWorker(10s));
-    EXPECT_TRUE(stoppedEarly.load());
+    EXPECT_TRUE(stoppedEarly.load()) << "the worker's blocks were taken after the cancel";
 }
 
 // Holds the worker inside its read until the test lets it go, so that a
@@ -227,28 +252,40 @@ TEST(BackgroundReader, CancelStopsTheReadInsideAHugeRecord)
 }
 
 // The queue counts text, not only blocks: blocks of long rows wait for room
-// once the text bound is reached, however few they are.
+// once the text bound is reached, however few they are. The third block's
+// handing on returns only once the test has taken a block to make room.
 TEST(BackgroundReader, QueueHoldsNoMoreTextThanItsBound)
 {
-    std::atomic<int> handedOn = 0;
+    std::atomic<int> offered = 0;
+    std::atomic<int> taken = 0;
+    std::atomic<int> takenWhenThirdWentOn = -1;
     BackgroundReader reader(
         [&](RowSink& sink) {
             sink.header({ u"a"_qs }, 0);
             for (int i = 0; i < 6; ++i) {
                 RowBlock block(1);
                 block.appendField(QString(1000, u'x'));
+                ++offered;
                 if (!sink.rows(std::move(block)))
                     return;
-                ++handedOn;
+                if (i == 2)
+                    takenWhenThirdWentOn = taken.load();
             }
         },
         [] {}, 8, 2500);
-    while (handedOn < 2)
+    while (offered < 3)
         std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(20ms);
-    // Each block is 1,002 units: its text and its one field end.
-    EXPECT_EQ(handedOn.load(), 2) << "a third block went past the bound of 2,500 units";
-    std::vector<RowBlock> blocks = drain(reader);
+    // Each block is 1,002 units: its text and its one field end. Two fill
+    // the bound of 2,500, so the third waits for room.
+    taken = 1;
+    std::vector<RowBlock> blocks;
+    while (blocks.empty()) {
+        if (std::optional<RowBlock> block = reader.takeBlock())
+            blocks.push_back(std::move(*block));
+    }
+    for (RowBlock& block : drain(reader))
+        blocks.push_back(std::move(block));
+    EXPECT_EQ(takenWhenThirdWentOn.load(), 1) << "a third block went past the bound of 2,500 units";
     EXPECT_EQ(blocks.size(), 6u);
     EXPECT_EQ(reader.state(), State::Finished);
 }

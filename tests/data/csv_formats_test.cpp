@@ -280,6 +280,9 @@ const Problem kProblems[] = {
         "line 3 is not UTF-8 text, though the lines before it are" },
     { "not_euc_jp", encoded("EUC-JP", u"見出し,読み\n東京,とうきょう\n"_qs) + "\xFF\xFF,x\n",
         withEncoding(Encoding::EucJp), "line 3 is not EUC-JP text" },
+    // No candidate splits the lines, but the colon does: the passwd file, a GECOS field with commas in it.
+    { "colon_file_with_commas", "root:x:0:0:root:/root\nbin:x:1:1:bin:/bin\nanna:x:2:2:Anna,Room 4,,:/home\n",
+        {}, "line 3 has 4 fields, the header has 1 · the fields seem to be separated by \":\"" },
     // A line of sizes above the real header has the shape of a header without
     // the row names' caption, but numbers where the header below it has none.
     { "sizes_line_is_no_header_of_row_names", "2,2,a,b\nid,p,q,r,s\n1,2,3,4,5\n6,7,8,9,0\n", {},

@@ -108,5 +108,20 @@ TEST(CsvWriter, AFailedWriteIsReportedOnce)
     EXPECT_EQ(writer.errorString(), u"No space left on device"_qs);
 }
 
+// A character the file's encoding cannot hold fails the save: it must not
+// come back as a question mark.
+TEST(CsvWriter, ACharacterTheEncodingCannotHoldFailsTheWrite)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CsvWriter writer(buffer, TextForm { ';', Encoding::Windows1252, "\r\n" });
+    writer.addField(u"caf\u00E9");
+    writer.addField(u"\U0001F600");
+    writer.endRecord();
+    EXPECT_FALSE(writer.finish());
+    EXPECT_EQ(writer.errorString(), u"a value holds characters that Windows-1252 cannot hold"_qs);
+    EXPECT_TRUE(buffer.data().isEmpty());
+}
+
 } // namespace
 } // namespace data

@@ -50,6 +50,13 @@ const NotATable kNotTables[] = {
         u"it is an Office document, not a text table; save it as CSV from the program that made it"_qs },
     { "zip", "data.csv", zipStart("people.csv", "Name\nAnna\n"),
         u"it is a zip archive, not a text table; unpack it and open the table inside"_qs },
+    { "bzip2", "mtcars.csv.bz2", "BZh91AY&SY\x9B\xB1",
+        u"it is a bzip2-compressed file, not a text table; decompress it with bunzip2 first"_qs },
+    { "xz", "mtcars.csv.xz",
+        QByteArray("\xFD"
+                   "7zXZ\0\0\x04",
+            8),
+        u"it is an xz-compressed file, not a text table; decompress it with unxz first"_qs },
     { "pdf", "report.pdf", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n",
         u"it is a PDF document, not a text table; export its table as CSV from the program that made it"_qs },
     { "json_object", "data.json", "\xEF\xBB\xBF  {\n  \"name\": \"Anna\"\n}\n",

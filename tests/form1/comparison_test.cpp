@@ -4,7 +4,10 @@
 
 #include "tests/form1/load_fixture.h"
 
+#include "automation/enumerator.h"
+#include "automation/late_bound.h"
 #include "form1/comparison.h"
+#include "report/contract.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -55,7 +58,8 @@ public:
     [[nodiscard]] QString lineOf(const QString& value) const
     {
         for (const QString& line : lines()) {
-            if (line.startsWith(value + u" ·"_qs) || line.startsWith(value + u" —"_qs))
+            const QString values = line.section(u" — "_qs, -1);
+            if (values == value || values.startsWith(value + u" ·"_qs))
                 return line;
         }
         return {};
@@ -259,19 +263,41 @@ TEST(Comparison, TabReachesTheListAndItIsNamed)
     EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
+// The grid's FilterText and every record's Visible, read through the contract.
+std::pair<QString, std::vector<bool>> gridState(ComparisonFixture& f)
+{
+    namespace contract = report::contract;
+    const automation::RefPtr<automation::Dispatch> grid
+        = f.window().form().control(u"wndReportControlFiles").object();
+    std::pair<QString, std::vector<bool>> state {
+        automation::get(*grid, contract::grid::kFilterText).toString(), {}
+    };
+    const auto records = automation::getObject(*grid, contract::grid::kRecords, contract::kIidRecords);
+    for (const automation::Variant& element : automation::each(*records)) {
+        const auto record = element.toObject()->queryInterface(contract::kIidRecord);
+        state.second.push_back(
+            automation::isTrue(automation::get(*record, contract::record::kVisible).toBoolean()));
+    }
+    return state;
+}
+
 TEST(Comparison, LeavesRecordsRowsAndFilterTextAsTheyWere)
 {
     ComparisonFixture f;
+    f.type(u"e"_qs);
     f.clickOption(1);
     f.type(u"o"_qs);
     QApplication::processEvents();
     const std::vector<int> rows = f.shownRecords();
+    const auto before = gridState(f);
+    ASSERT_EQ(before.first, u"e"_qs);
     // The line names what is shown, hidden and in force; its time is F6's own key release.
     const auto counts = [&f] { return f.status().section(u" · "_qs, 0, -2); };
     const QString status = counts();
     f.showPanel();
     f.settle();
     EXPECT_EQ(f.shownRecords(), rows);
+    EXPECT_EQ(gridState(f), before);
     EXPECT_EQ(counts(), status);
 }
 

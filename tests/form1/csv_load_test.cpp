@@ -1,11 +1,13 @@
 // Files opened in the real window: what the grid holds after each good file,
 // and what each bad one says while the records shown before stay.
 
+#include "tests/data/gzip_bytes.h"
 #include "tests/form1/load_fixture.h"
 #include "tests/support/printers.h"
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,24 @@ const GoodFile kGoodFiles[] = {
     { "windows_1252", "kunden.csv", "Name;Stadt\nM\xFCller;K\xF6ln\n\x80 5;\x92s\n",
         { u"Name"_qs, u"Stadt"_qs }, { { u"Müller"_qs, u"Köln"_qs }, { u"€ 5"_qs, u"’s"_qs } },
         " · read as Windows-1252" },
+    // The text a gzip file holds, known by its bytes, whatever its name.
+    { "gzip_compressed", "people.csv", data::testing::gzipped("Name;Age\nAnna;40\n"),
+        { u"Name"_qs, u"Age"_qs }, { { u"Anna"_qs, u"40"_qs } } },
+    { "excel_separator_line", "excel.csv", "sep=;\r\nName;Age\r\nAnna;40\r\n", { u"Name"_qs, u"Age"_qs },
+        { { u"Anna"_qs, u"40"_qs } }, " · separated by \";\", as its \"sep=\" line says" },
+    { "row_names", "r.csv", "\"x\",\"y\"\n\"a\",1,2\n\"b\",3,4\n", { u"Row"_qs, u"x"_qs, u"y"_qs },
+        { { u"a"_qs, u"1"_qs, u"2"_qs }, { u"b"_qs, u"3"_qs, u"4"_qs } },
+        " · the first column holds row names" },
+    { "colon_separated", "passwd", "root:x:0\nbin:x:1\n", { u"root:x:0"_qs }, { { u"bin:x:1"_qs } },
+        " · the fields seem to be separated by \":\"" },
+    { "euc_jp", "dic.csv",
+        QStringEncoder("EUC-JP").encode(u"見出し,読み\n東京,とうきょう\n大阪,おおさか\n日本語,にほんご\n"_qs),
+        { u"見出し"_qs, u"読み"_qs },
+        { { u"東京"_qs, u"とうきょう"_qs }, { u"大阪"_qs, u"おおさか"_qs },
+            { u"日本語"_qs, u"にほんご"_qs } },
+        " · read as EUC-JP" },
+    { "utf16_without_mark", "w.csv", QStringEncoder(QStringConverter::Utf16LE).encode(u"A;B\r\n1;2\r\n"_qs),
+        { u"A"_qs, u"B"_qs }, { { u"1"_qs, u"2"_qs } }, " · read as UTF-16LE, with no byte order mark" },
 };
 
 class GoodFileTest : public ::testing::TestWithParam<GoodFile> { };
@@ -79,7 +99,7 @@ TEST_P(GoodFileTest, GridHoldsTheFileAndTheListItsColumns)
               .arg(QString::fromLatin1(file.fileName));
     EXPECT_TRUE(fixture.status().startsWith(loaded)) << fixture.status().toStdString();
     EXPECT_TRUE(fixture.status().endsWith(QString::fromUtf8(file.note))) << fixture.status().toStdString();
-    EXPECT_EQ(fixture.status().contains(u"read as"_qs), *file.note != 0);
+    EXPECT_EQ(fixture.status().contains(u"read as"_qs), QString::fromUtf8(file.note).contains(u"read as"_qs));
     EXPECT_EQ(automation::RefCounted::liveObjects(), fixture.baseline) << "the old grid was not dropped";
 }
 
@@ -125,6 +145,14 @@ const BadFile kBadFiles[] = {
     { "too_many_fields", "people.csv", "Name,Age,Birth\na,1,2\n\"multi\nline\",1,2\n\nb,1,2\nc,1,2,4,5\n",
         u"Cannot open people.csv: line 7 has 5 fields, the header has 3 · Ctrl+Shift+O opens it with "
         u"options" },
+    // No read option opens a workbook: the message says what does.
+    { "workbook", "data.xlsx", QByteArray("PK\x03\x04\x14\0\0\0", 8) + "[Content_Types].xml xl/workbook.xml",
+        u"Cannot open data.xlsx: it is an Excel workbook, not a text table; save it as CSV from the "
+        u"spreadsheet" },
+    { "utf8_then_latin1", "mixed.csv", "Name\nZo\xC3\xAB\nCaf\xE9\n",
+        u"Cannot open mixed.csv: line 3 is not UTF-8 text, though the lines before it are · Ctrl+Shift+O "
+        u"opens "
+        u"it with options" },
 };
 
 class BadFileTest : public ::testing::TestWithParam<BadFile> { };

@@ -20,13 +20,16 @@
 namespace form1::testing {
 namespace {
 
-// Calls `answer` with the dialog the next shortcut opens, once it is shown.
-void answerNextDialog(std::function<void(QFileDialog&)> answer)
+// Calls `answer` with the dialog the next shortcut opens, once it is shown;
+// while `waiting` lives. A shortcut that opens nothing leaves it waiting, so
+// each test looks until its `waiting` goes, and no later test's dialog is
+// answered by it.
+void answerNextDialog(QObject& waiting, std::function<void(QFileDialog&)> answer)
 {
-    QTimer::singleShot(0, qApp, [answer = std::move(answer)] {
+    QTimer::singleShot(0, &waiting, [&waiting, answer = std::move(answer)] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
-            return answerNextDialog(answer);
+            return answerNextDialog(waiting, answer);
         answer(*dialog);
     });
 }
@@ -43,8 +46,11 @@ bool listsByDefault(const QFileDialog& dialog, const QString& name)
 TEST(FileDialogsTest, OpenListsEveryNameTheReaderKnows)
 {
     LoadFixture fixture;
+    QObject waiting;
+    bool opened = false;
     QStringList unlisted;
-    answerNextDialog([&](QFileDialog& dialog) {
+    answerNextDialog(waiting, [&](QFileDialog& dialog) {
+        opened = true;
         for (const QString& name :
             { u"people.csv"_qs, u"people.tsv"_qs, u"zone.tab"_qs, u"export.txt"_qs, u"PEOPLE.CSV"_qs })
             if (!listsByDefault(dialog, name))
@@ -52,6 +58,8 @@ TEST(FileDialogsTest, OpenListsEveryNameTheReaderKnows)
         dialog.reject();
     });
     QTest::keyClick(fixture.text1(), Qt::Key_O, Qt::ControlModifier);
+    // The dialog is modal, so Ctrl+O returns only once it has been answered.
+    EXPECT_TRUE(opened) << "Ctrl+O opened no file dialog";
     EXPECT_TRUE(unlisted.isEmpty()) << unlisted.join(u", "_qs).toStdString();
 }
 
@@ -65,7 +73,8 @@ TEST(FileDialogsTest, SaveAddsTheEndingOfTheChosenType)
     for (const Case& given : { Case { "CSV", "shown", "shown.csv" }, Case { "TSV", "shown", "shown.tsv" },
              Case { "CSV", "shown.txt", "shown.txt" } }) {
         LoadFixture fixture;
-        answerNextDialog([&](QFileDialog& dialog) {
+        QObject waiting;
+        answerNextDialog(waiting, [&](QFileDialog& dialog) {
             // The type is chosen from its list by keys, as a person chooses it.
             auto* types = dialog.findChild<QComboBox*>(u"fileTypeCombo"_qs);
             ASSERT_NE(types, nullptr);

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -197,6 +198,95 @@ TEST_F(ImportDialogTest, KeyboardAloneReachesEveryChoiceAndEnterOpens)
     QTest::keyClick(choice<QSpinBox>("skipLines"), Qt::Key_Return);
     m_fixture.window().waitForLoad();
     EXPECT_EQ(m_fixture.captions(), (QStringList { u"Name"_qs, u"Stadt"_qs }));
+}
+
+TEST_F(ImportDialogTest, OtherCharacterTakesTheFocusForItsCharacter)
+{
+    const QString path = m_fixture.write(u"t.txt"_qs, "when:who:what\n15:57:Anna:x\n");
+    m_fixture.window().openWithOptions(path);
+    ASSERT_NE(dialog(), nullptr);
+    QApplication::setActiveWindow(dialog());
+    auto* separator = choice<QComboBox>("separator");
+    separator->setFocus();
+    // The keys a person uses on the closed list: End reaches its last entry, "Other character".
+    QTest::keyClick(separator, Qt::Key_End);
+    ASSERT_EQ(separator->currentIndex(), separator->count() - 1);
+    EXPECT_EQ(QApplication::focusWidget(), choice<QLineEdit>("otherSeparator"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Colon);
+    EXPECT_EQ(previewCaptions(), (QStringList { u"when"_qs, u"who"_qs, u"what"_qs }));
+    EXPECT_EQ(dialog()->options().separator, ':');
+}
+
+TEST_F(ImportDialogTest, PreviewColumnsFitTheirValuesWithinLimitsOnOneLineEach)
+{
+    const QString longValue(400, u'w');
+    const QString path = m_fixture.write(
+        u"log.csv"_qs, "t,n,long\n2021-01-04 15:57:51,1," + longValue.toLatin1() + "\n\"two\nlines\",2,x\n");
+    m_fixture.window().openWithOptions(path);
+    ASSERT_NE(dialog(), nullptr);
+    auto* preview = choice<QTableWidget>("preview");
+    const QFontMetrics metrics = preview->fontMetrics();
+    EXPECT_GE(preview->columnWidth(0), metrics.horizontalAdvance(u"2021-01-04 15:57:51"_qs));
+    EXPECT_LT(preview->columnWidth(1), metrics.horizontalAdvance(u"2021-01-04 15:57:51"_qs));
+    EXPECT_LT(preview->columnWidth(2), metrics.horizontalAdvance(longValue) / 4)
+        << "a long value sets no width";
+    EXPECT_FALSE(preview->wordWrap());
+    EXPECT_EQ(preview->item(1, 0)->text(), u"two…"_qs);
+    EXPECT_EQ(preview->rowHeight(0), preview->rowHeight(1));
+    EXPECT_LT(preview->rowHeight(1), 2 * metrics.height());
+}
+
+TEST_F(ImportDialogTest, OffersTheEncodingsBeyondWesternEurope)
+{
+    QStringList offered;
+    m_fixture.window().openWithOptions(m_fixture.write(u"s.csv"_qs, "a,b\n"));
+    ASSERT_NE(dialog(), nullptr);
+    auto* encoding = choice<QComboBox>("encoding");
+    for (int i = 0; i < encoding->count(); ++i)
+        offered << encoding->itemText(i);
+    for (const char* name : { "UTF-8", "Windows-1252", "ISO-8859-15", "UTF-16LE", "UTF-16BE", "EUC-JP",
+             "Shift_JIS", "GB18030", "Big5", "EUC-KR", "Windows-1250", "Windows-1251", "KOI8-R" })
+        EXPECT_TRUE(offered.contains(QLatin1String(name))) << name;
+}
+
+// Enter on Open closes the dialog; its release reaches the filter box, where
+// it raises KeyUp as every release does, and the failure stays shown.
+TEST_F(ImportDialogTest, EnterLeavesTheFailureItLeadsToShownThroughItsRelease)
+{
+    const QString path = m_fixture.write(u"bad.csv"_qs, "a,b\n1,2\n3,4,5\n");
+    m_fixture.type(u"e"_qs);
+    m_fixture.window().openWithOptions(path);
+    ASSERT_NE(dialog(), nullptr);
+    // A text the box holds without a key of its own: the release's KeyUp filters by it.
+    m_fixture.text1()->setText(u"zzz"_qs);
+    QTest::keyPress(choice<QSpinBox>("skipLines"), Qt::Key_Return);
+    m_fixture.window().waitForLoad();
+    const QString failure
+        = u"Cannot open bad.csv: line 3 has 3 fields, the header has 2 · Ctrl+Shift+O opens it with options"_qs;
+    ASSERT_EQ(m_fixture.error(), failure);
+    QTest::keyRelease(m_fixture.text1(), Qt::Key_Return);
+    EXPECT_EQ(m_fixture.error(), failure);
+    EXPECT_TRUE(m_fixture.rows().empty()) << "the release raised no KeyUp";
+
+    // The next key of the box, once the release is done with, is its own again, and succeeds.
+    QCoreApplication::processEvents();
+    m_fixture.type(u"a"_qs);
+    EXPECT_EQ(m_fixture.error(), QString());
+}
+
+TEST_F(ImportDialogTest, OneColumnLoadWithAHintOpensTheDialogOnItsFile)
+{
+    const QString path = m_fixture.write(u"passwd"_qs, "root:x:0\nbin:x:1\ndaemon:x:2\n");
+    m_fixture.load(path);
+    ASSERT_TRUE(m_fixture.status().endsWith(u" · the fields seem to be separated by \":\""_qs))
+        << m_fixture.status().toStdString();
+    m_fixture.window().setFileChooser([](QWidget*) {
+        ADD_FAILURE() << "asked for a file";
+        return QString();
+    });
+    ctrlShiftO();
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_TRUE(dialog()->windowTitle().contains(u"passwd"_qs));
 }
 
 } // namespace

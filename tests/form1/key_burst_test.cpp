@@ -1,12 +1,14 @@
 // Key releases that queue up behind other key input, as when someone types
 // on while a filter runs, end in exactly the records, rows, marks, status
-// line and error that the same releases give one at a time; and where the
-// last release makes the earlier ones redundant, fewer filters run.
+// line and error that the same releases give one at a time; and, with the
+// key-release merge built, where the last release makes the earlier ones
+// redundant, fewer filters run, while without it every release runs its own.
 
 #include "tests/form1/window_fixture.h"
 
 #include "automation/enumerator.h"
 #include "automation/late_bound.h"
+#include "forms/key_input_waiting.h"
 #include "report/contract.h"
 
 #include <QRegularExpression>
@@ -103,6 +105,17 @@ public:
         return outcome();
     }
 
+    // Queues `keys` whole and drains the window system's queue; the KeyUps
+    // that have run by then, before the event loop turns again.
+    int keyUpsOnceQueued(std::u16string_view keys)
+    {
+        QWindow* window = m_fixture.top().windowHandle();
+        for (const char16_t c : keys)
+            queueKey(window, c);
+        QWindowSystemInterface::sendWindowSystemEvents(QEventLoop::AllEvents);
+        return m_textReads;
+    }
+
     // KeyUps that ran, each reading Text1 once.
     [[nodiscard]] int keyUps() const { return m_textReads; }
 
@@ -156,23 +169,66 @@ const BurstRow kBursts[] = {
         { Burst { u"e" }, Option { 1 }, Burst { u"n" }, Option { 0 }, Burst { u"\b" } }, false },
 };
 
+struct BurstResult {
+    Outcome oneByOne;
+    Outcome queued;
+    int oneByOneKeyUps;
+    int queuedKeyUps;
+};
+
+// Each row of kBursts run one key at a time and queued, once for every test here.
+const std::vector<BurstResult>& burstResults()
+{
+    static const std::vector<BurstResult> results = [] {
+        std::vector<BurstResult> ran;
+        for (const BurstRow& row : kBursts) {
+            KeyBurstRun oneByOne;
+            const Outcome expected = oneByOne.run(row.steps, false);
+            KeyBurstRun queued;
+            const Outcome merged = queued.run(row.steps, true);
+            ran.push_back({ expected, merged, oneByOne.keyUps(), queued.keyUps() });
+        }
+        return ran;
+    }();
+    return results;
+}
+
 TEST(KeyBurst, QueuedReleasesEndAsReleasesOneByOne)
 {
-    for (const BurstRow& row : kBursts) {
-        SCOPED_TRACE(row.name);
-        KeyBurstRun oneByOne;
-        const Outcome expected = oneByOne.run(row.steps, false);
-        KeyBurstRun queued;
-        const Outcome merged = queued.run(row.steps, true);
-        EXPECT_EQ(merged.rows, expected.rows);
-        EXPECT_EQ(merged.visible, expected.visible);
-        EXPECT_EQ(merged.marks, expected.marks);
-        EXPECT_EQ(merged.status.toStdString(), expected.status.toStdString());
-        EXPECT_EQ(merged.error.toStdString(), expected.error.toStdString());
-        if (row.merges)
-            EXPECT_LT(queued.keyUps(), oneByOne.keyUps());
+    for (std::size_t i = 0; i < std::size(kBursts); ++i) {
+        SCOPED_TRACE(kBursts[i].name);
+        const BurstResult& result = burstResults()[i];
+        EXPECT_EQ(result.queued.rows, result.oneByOne.rows);
+        EXPECT_EQ(result.queued.visible, result.oneByOne.visible);
+        EXPECT_EQ(result.queued.marks, result.oneByOne.marks);
+        EXPECT_EQ(result.queued.status.toStdString(), result.oneByOne.status.toStdString());
+        EXPECT_EQ(result.queued.error.toStdString(), result.oneByOne.error.toStdString());
+    }
+}
+
+TEST(KeyBurst, QueuedReleasesMergeWhereTheLastMakesTheEarlierRedundant)
+{
+    if (!forms::mergesKeyReleases())
+        GTEST_SKIP() << "built without the key-release merge";
+    for (std::size_t i = 0; i < std::size(kBursts); ++i) {
+        SCOPED_TRACE(kBursts[i].name);
+        const BurstResult& result = burstResults()[i];
+        if (kBursts[i].merges)
+            EXPECT_LT(result.queuedKeyUps, result.oneByOneKeyUps);
         else
-            EXPECT_EQ(queued.keyUps(), oneByOne.keyUps());
+            EXPECT_EQ(result.queuedKeyUps, result.oneByOneKeyUps);
+    }
+}
+
+// Without the merge nothing is held: each queued release has run its KeyUp
+// by the time the window system's queue is drained, before the loop turns.
+TEST(KeyBurst, WithoutTheMergeEveryQueuedReleaseRunsAtOnce)
+{
+    if (forms::mergesKeyReleases())
+        GTEST_SKIP() << "built with the key-release merge";
+    for (const std::u16string_view keys : { u"hol", u"van\b\bo", u"e\x01" }) {
+        KeyBurstRun run;
+        EXPECT_EQ(run.keyUpsOnceQueued(keys), int(keys.size()));
     }
 }
 

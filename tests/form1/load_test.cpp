@@ -9,7 +9,6 @@
 #include "forms/status_strip.h"
 #include "report/contract.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QProgressBar>
@@ -114,21 +113,20 @@ TEST(Form1Load, ProgressShowsBeforeAnyRowEndsAndCancelStopsTheRead)
                                          while (!sink.stopRequested())
                                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
                                          stopped = true;
+                                         stopped.notify_all();
                                      } });
     const forms::StatusStrip& strip = fixture.window().form().statusStrip();
-    QElapsedTimer clock;
-    clock.start();
-    while (!strip.isProgressShown() && clock.elapsed() < 10'000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The read never ends by itself, so only the bar ends this wait.
+    waitUntil(fixture.window(), [&] { return strip.isProgressShown(); });
     ASSERT_TRUE(strip.isProgressShown()) << "no progress while no row ended";
     EXPECT_EQ(strip.progressText(), u"0 records read"_qs);
     auto* bar = fixture.window().form().window()->findChild<QProgressBar*>();
     ASSERT_NE(bar, nullptr);
     EXPECT_NEAR(double(bar->value() - bar->minimum()) / double(bar->maximum() - bar->minimum()), 0.5, 0.01);
     fixture.window().loader().cancel();
-    for (int i = 0; i < 10'000 && !stopped; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(stopped.load()) << "the read went on after the cancel";
+    // Returns once the read has seen the cancel; a read that went on would hang here.
+    stopped.wait(false);
+    EXPECT_TRUE(stopped.load());
 }
 
 TEST(Form1Load, CancelButtonStopsTheLoad)

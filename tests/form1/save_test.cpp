@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -78,7 +79,7 @@ TEST(SaveTest, CtrlSSavesTheShownRecordsInTheShownOrder)
     const ReadBack saved = readBack(path);
     EXPECT_EQ(saved.captions, fixture.captions());
     EXPECT_EQ(saved.rows, shown);
-    EXPECT_TRUE(QRegularExpression(u"^4 records saved to an\\.csv in [0-9.]+ m?s$"_qs)
+    EXPECT_TRUE(QRegularExpression(u"^4 records saved to an\\.csv in [0-9.]+ m?s · UTF-8 CSV$"_qs)
                     .match(fixture.status())
                     .hasMatch())
         << fixture.status().toStdString();
@@ -92,6 +93,54 @@ TEST(SaveTest, CtrlSSavesTheShownRecordsInTheShownOrder)
     fixture.load(path);
     EXPECT_EQ(fixture.rows(), shown);
     EXPECT_EQ(fixture.window().form().window()->windowTitle(), u"Form1 — an.csv"_qs);
+}
+
+// A file saved over is written in the form it was read in, byte for byte
+// where its records are as the writer writes them; under a new name, the
+// records go out as UTF-8 CSV, as from any other source.
+TEST(SaveTest, SavingOverTheOpenFileWritesItInTheFormItWasRead)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* form;
+    };
+    const Case cases[] = {
+        { "german_spreadsheet", "sep=;\r\nName;Stadt\r\nM\xFCller;K\xF6ln\r\n\"A;B\";\xC4rger\r\n",
+            "as it was read: separated by \";\", Windows-1252, CRLF line ends, a \"sep=\" line" },
+        { "utf8_bom_tabs_lf",
+            "\xEF\xBB\xBF"
+            "Name\tAlter\nZo\xC3\xAB\t40\n",
+            "as it was read: separated by tabs, UTF-8, LF line ends, a byte order mark" },
+        { "utf16le_bom_cr",
+            QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                .encode(u"A|B\r1|Äb\r"_qs),
+            "as it was read: separated by \"|\", UTF-16LE, CR line ends, a byte order mark" },
+        { "koi8r", QStringEncoder("KOI8-R").encode(u"Имя,Город\nИван,Москва\nПётр,Санкт-Петербург\n"_qs),
+            "as it was read: separated by \",\", KOI8-R, LF line ends" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadFixture fixture;
+        const QString path = fixture.write(u"kunden.csv"_qs, c.bytes);
+        fixture.load(path);
+        ASSERT_EQ(fixture.error(), QString());
+        fixture.window().saveCommands().setChooser([&](QWidget*, const QString&) { return path; });
+        pressCtrlS(fixture);
+        EXPECT_EQ(contentsOf(path), c.bytes);
+        EXPECT_TRUE(fixture.status().endsWith(u" · "_qs + QString::fromUtf8(c.form)))
+            << fixture.status().toStdString();
+
+        const QString other = fixture.path(u"other.csv"_qs);
+        fixture.window().saveCommands().setChooser([&](QWidget*, const QString&) { return other; });
+        pressCtrlS(fixture);
+        EXPECT_TRUE(fixture.status().endsWith(u" · UTF-8 CSV"_qs)) << fixture.status().toStdString();
+        const QByteArray written = contentsOf(other);
+        EXPECT_TRUE(
+            written.contains("\r\n") && !written.startsWith("sep=") && !written.startsWith("\xEF\xBB\xBF"))
+            << written.toStdString();
+        EXPECT_EQ(readBack(other).rows, readBack(path).rows);
+    }
 }
 
 TEST(SaveTest, AHundredThousandGeneratedRecords)

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -233,6 +234,40 @@ TEST_F(FormTest, ListStartsWithNothingSelectedAndKeepsItsEntries)
     EXPECT_EQ(list.listIndex(), -1);
 }
 
+// A list shows an entry as a cell shows a value: its first line, up to
+// 1,000 characters, so that a file's huge caption is never painted whole;
+// the entry's Text is still the whole of it, and Text picks it by the whole.
+TEST_F(FormTest, AListShowsALongEntryCutAndKeepsItWhole)
+{
+    Control& list = form().control(u"ComboCols");
+    const QString huge = QString(100'000, u'W');
+    const QString twoLines = u"Top\nBottom"_s;
+    for (const QString& entry : { u"Name"_s, huge, twoLines })
+        list.addItem(entry);
+    auto* combo = static_cast<QComboBox*>(widget(u"ComboCols"));
+    const struct {
+        const char* name;
+        int index;
+        QString shown;
+        QString text;
+        QString toolTip;
+    } cases[] = {
+        { "whole", 0, u"Name"_s, u"Name"_s, {} },
+        { "long", 1, QString(1000, u'W') + u"…"_s, huge, QString(4000, u'W') + u"…"_s },
+        { "two_lines", 2, u"Top…"_s, twoLines, twoLines },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(combo->itemText(c.index), c.shown);
+        EXPECT_EQ(combo->itemData(c.index, Qt::ToolTipRole).toString(), c.toolTip);
+        list.setListIndex(static_cast<std::int16_t>(c.index));
+        EXPECT_EQ(list.text(), c.text);
+        list.setListIndex(-1);
+        list.setText(c.text);
+        EXPECT_EQ(list.listIndex(), c.index);
+    }
+}
+
 TEST_F(FormTest, TextOfEachKind)
 {
     form().control(u"Text1").setText(u"an"_s);
@@ -245,8 +280,11 @@ TEST_F(FormTest, TextOfEachKind)
 
 TEST_F(FormTest, MovePlacesTheControlInTwips)
 {
+    // Fifteen twips to a pixel at the form's layout scale, to the nearest pixel.
+    const double scale = form().twips().layoutScale();
+    const auto pixels = [scale](double twips) { return int(std::lround(twips * scale / 15.0)); };
     form().control(u"Grid").move(0, 500, 8745, 2950);
-    EXPECT_EQ(widget(u"Grid")->geometry(), form().twips().toPixels(0, 500, 8745, 2950));
+    EXPECT_EQ(widget(u"Grid")->geometry(), QRect(0, pixels(500), pixels(8745), pixels(2950))) << scale;
     form().control(u"Grid").move(0, 500, 8745, 0);
     EXPECT_EQ(widget(u"Grid")->height(), 0);
 }

@@ -38,28 +38,37 @@ protected:
 
 TEST_F(StatusHookTest, RunsAfterEachHandlerWithItsKindAndOwnDuration)
 {
+    using Clock = std::chrono::steady_clock;
     form().onLoad([] {});
     form().onResize([](float, float) {});
     form().onClick(u"Command1", [](int) { std::this_thread::sleep_for(20ms); });
     form().onKeyUp(u"Text1", [](int, int) {});
-    // A slow hook: its own time must not count as the handler's.
-    form().onStatus([this](const EventReport& event) {
+    // A slow hook: its own time must not count as any handler's. A handler's
+    // duration lies within the span from just before the input that raised
+    // it to the moment its hook is called, so a clock that ran on through an
+    // earlier hook, or started before the input, shows as a longer duration.
+    std::vector<Clock::time_point> hookCalled;
+    form().onStatus([&](const EventReport& event) {
+        hookCalled.push_back(Clock::now());
         m_events.push_back(event);
-        if (event.kind == EventKind::KeyUp)
-            std::this_thread::sleep_for(25ms);
+        std::this_thread::sleep_for(25ms);
         return u"status %1"_s.arg(m_events.size());
     });
     showAndActivate();
+    const Clock::time_point beforeClick = Clock::now();
     static_cast<QPushButton*>(widget(u"Command1"))->click();
+    const Clock::time_point beforeKey = Clock::now();
     QTest::keyClick(widget(u"Text1"), Qt::Key_A);
 
     std::vector<EventKind> kinds;
     for (const EventReport& event : m_events)
         kinds.push_back(event.kind);
-    EXPECT_EQ(
+    ASSERT_EQ(
         kinds, (std::vector { EventKind::Load, EventKind::Resize, EventKind::Click, EventKind::KeyUp }));
     EXPECT_GE(m_events[2].duration, 20ms);
-    EXPECT_LT(m_events[3].duration, 25ms) << "the hook's time was counted";
+    EXPECT_LE(m_events[2].duration, hookCalled[2] - beforeClick)
+        << "the click's time holds more than the click";
+    EXPECT_LE(m_events[3].duration, hookCalled[3] - beforeKey) << "an earlier hook's time was counted";
     EXPECT_EQ(form().statusText(), u"status 4"_s);
 }
 

@@ -91,9 +91,12 @@ TEST_P(ColumnForms, ReadInTheirFormAndSortWithMissingValuesLast)
         texts.emplace_back(value);
     }
     EXPECT_EQ(describe(classifier.type()).toStdString(), c.described);
+    // The rows come in reverse of record order, as after a sort downwards,
+    // so that an order taken from the rows rather than the records shows.
+    std::reverse(texts.begin(), texts.end());
     for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
         Records rows(qsizetype(texts.size()));
-        std::iota(rows.begin(), rows.end(), 0);
+        std::iota(rows.rbegin(), rows.rend(), 0);
         sortRows(rows, texts, classifier.type(), order);
         EXPECT_EQ(rows, order == Qt::AscendingOrder ? c.ascending : descendingOf(c)) << order;
     }

@@ -179,6 +179,10 @@ TEST_F(ViewFixture, GridAnswersTheComparisonsQuestions)
     EXPECT_EQ(view().currentIndex().data().toString(), u"Person 012"_qs);
     EXPECT_EQ(call(grid(), contract::grid::kShowRecord, { std::int32_t { 17 } }).toBoolean(), Boolean::False);
     EXPECT_EQ(get(grid(), contract::grid::kCurrentRecord).toInt32(), 12);
+    // A rebuild that takes the current row's record away moves the current row off it.
+    put(*record12, contract::record::kVisible, Boolean::False);
+    call(grid(), contract::grid::kRebuildRows);
+    EXPECT_NE(get(grid(), contract::grid::kCurrentRecord).toInt32(), 12);
 }
 
 } // namespace

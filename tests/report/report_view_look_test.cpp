@@ -39,7 +39,7 @@ void PrintTo(const LookCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class DarkPalette : public test::ViewFixture, public ::testing::WithParamInterface<LookCase> {
+class LookFixture : public test::ViewFixture {
 protected:
     // The sample report in `look`, its first record's first item marked 3.
     void showSample(const LookCase& look)
@@ -71,6 +71,8 @@ protected:
         return best;
     }
 };
+
+class DarkPalette : public LookFixture, public ::testing::WithParamInterface<LookCase> { };
 
 // The cells' colours are the grid's own, so a dark desktop palette with
 // light text must not leave light text on the grid's light cells.
@@ -112,12 +114,25 @@ INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
 
 // The grid's look as a Qt style sheet would give it, drawn by a view of
 // its own: the view must show the same pixels, frame, grid lines, padding,
-// tint, shading, selection and focus included.
-class SheetLook : public DarkPalette { };
+// tint, shading, selection and focus included. The sheet's colours are
+// written out, as a designer would pick them: the text black or white,
+// whichever reads better, and the shading 8% of the way from the cells'
+// colour to the text's.
+struct SheetCase {
+    LookCase look;
+    const char* text;
+    const char* shade;
+};
+void PrintTo(const SheetCase& c, std::ostream* os)
+{
+    *os << c.look.name;
+}
+
+class SheetLook : public LookFixture, public ::testing::WithParamInterface<SheetCase> { };
 
 TEST_P(SheetLook, ShowsTheSamePixels)
 {
-    const LookCase& look = GetParam();
+    const LookCase& look = GetParam().look;
     showSample(look);
     view().setFocus();
     view().selectionModel()->select(tableModel().index(2, 1), QItemSelectionModel::Select);
@@ -132,7 +147,7 @@ TEST_P(SheetLook, ShowsTheSamePixels)
     view().setStyleSheet(
         QStringLiteral("QTableView { background-color: %1; alternate-background-color: %2;"
                        " color: %3; gridline-color: %4; } QTableView::item { padding: %5px %6px; }")
-            .arg(base.name(), alternateShadeOf(base).name(), readableTextOn(base).name(),
+            .arg(base.name(), QLatin1String(GetParam().shade), QLatin1String(GetParam().text),
                 colorFromPacked(1349270).name())
             .arg(look.padY)
             .arg(look.padX));
@@ -146,9 +161,11 @@ TEST_P(SheetLook, ShowsTheSamePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SheetLook,
-    ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "NavyShaded", 0x500000, true },
-        LookCase { "WidePadding", 0xC0FFFF, false, 9, 3 }, LookCase { "NoPadding", 0xFFFFFF, true, 0, 0 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(SheetCase { { "WhiteCells", 0xFFFFFF, false }, "#000000", "#ebebeb" },
+        SheetCase { { "NavyShaded", 0x500000, true }, "#ffffff", "#14145e" },
+        SheetCase { { "WidePadding", 0xC0FFFF, false, 9, 3 }, "#000000", "#ebebb1" },
+        SheetCase { { "NoPadding", 0xFFFFFF, true, 0, 0 }, "#000000", "#ebebeb" }),
+    [](const auto& info) { return std::string(info.param.look.name); });
 
 // --- Accessibility ------------------------------------------------------------
 

@@ -120,6 +120,30 @@ TEST_F(SortKindsTest, ThreeClicksSortUpDownAndBackInEveryLocale)
     QLocale::setDefault(saved);
 }
 
+TEST_F(SortKindsTest, TheHeaderTipNamesTheKindOnceASortHasReadIt)
+{
+    load();
+    showView(900, 400);
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const auto tip = [&](int column) {
+        return tableModel().headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString().toStdString();
+    };
+    EXPECT_EQ(tip(0), "");
+    for (const auto& [column, expected] :
+        { std::pair { 0, "SignedIntegers: numbers" }, std::pair { 2, "DatesAcrossYears: dates" },
+            std::pair { 3, "IsoAndSlashDates: dates, day first" }, std::pair { 5, "MixedCase: text" } }) {
+        clickHeader(column);
+        EXPECT_EQ(tip(column), expected);
+    }
+    EXPECT_EQ(tip(1), "");
+    // A record added since leaves the kind to be read again.
+    const RefPtr<Dispatch> records = getObject(grid(), contract::grid::kRecords, contract::kIidRecords);
+    call(*records, contract::records::kAdd);
+    EXPECT_EQ(tip(0), "");
+    QLocale::setDefault(saved);
+}
+
 // A column's kind covers every record, shown or not, and records added after
 // a sort are looked at too.
 TEST_F(SortKindsTest, OneValueOfAnotherKindMakesTheColumnText)

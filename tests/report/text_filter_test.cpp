@@ -46,7 +46,10 @@ const MatchCase kCases[] = {
     { "MicroSignIsNotAscii", u"m", u"\u00B5", false },
     { "PairFoldsAsItsCodePoint", u"\U00010400", u"a \U00010428 b", true },
     { "PairFoldsInTheFilterToo", u"x\U00010428", u"X\U00010400", true },
-    { "LowSurrogateFirstFoldsWithItsPair", u"\xDC00b", u"\U00010400B", false },
+    { "LowSurrogateFirstFoldsWithItsPair",
+        u"\xDC00"
+        u"b",
+        u"\U00010400B", false },
     { "HighSurrogateLastFoldsWithItsPair", u"a\xD801", u"A\U00010428", true },
     { "NonAsciiFilterInALongLatin1Text", u"j\u00FCr", u"a long text of forty bytes or so for J\u00DCrgen",
         true },

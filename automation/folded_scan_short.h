@@ -1,0 +1,81 @@
+#pragma once
+
+// The folded search for a needle of one or two units, inline where the filter
+// walk calls it: "*A*" and "*AN*" are the patterns typed first and most, and
+// over names of a dozen units the general scan's run-time choice of vector
+// width and its call cost more than the compare itself.
+//
+//   const automation::ShortNeedle needle = automation::shortNeedle(u"an");
+//   automation::containsFoldedShort(u"Hollick, Brandt", needle);   // true
+//
+// Eight starts a compare with SSE2, the last eight overlapping those before
+// them, so that no unit past the text is read; unit by unit below that.
+
+#include <QStringView>
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace automation {
+
+/// A lower-case ASCII needle of one or two units, each with the bit that
+/// folds an ASCII capital into it; `length` 0 for a needle of any other length.
+struct ShortNeedle {
+    qsizetype length = 0;
+    char16_t units[2] {};
+    char16_t caseBits[2] {};
+};
+
+[[nodiscard]] inline ShortNeedle shortNeedle(QStringView needle)
+{
+    ShortNeedle made;
+    if (needle.size() < 1 || needle.size() > 2)
+        return made;
+    made.length = needle.size();
+    for (qsizetype k = 0; k < needle.size(); ++k) {
+        const char16_t c = needle[k].unicode();
+        made.units[k] = c;
+        made.caseBits[k] = (c >= u'a' && c <= u'z') ? 0x20 : 0;
+    }
+    return made;
+}
+
+/// containsFoldedAscii(text, needle) for a needle that shortNeedle made.
+[[nodiscard]] inline bool containsFoldedShort(QStringView text, const ShortNeedle& needle)
+{
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    const bool pair = needle.length == 2;
+#if defined(__SSE2__)
+    if (size >= 8 + needle.length - 1) {
+        const __m128i first = _mm_set1_epi16(static_cast<short>(needle.units[0]));
+        const __m128i firstCase = _mm_set1_epi16(static_cast<short>(needle.caseBits[0]));
+        const __m128i second = _mm_set1_epi16(static_cast<short>(needle.units[1]));
+        const __m128i secondCase = _mm_set1_epi16(static_cast<short>(needle.caseBits[1]));
+        const qsizetype last = size - 8 - (needle.length - 1);
+        for (qsizetype p = 0;; p = std::min(p + 8, last)) {
+            const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + p));
+            __m128i hit = _mm_cmpeq_epi16(_mm_or_si128(at, firstCase), first);
+            if (pair) {
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + p + 1));
+                hit = _mm_and_si128(hit, _mm_cmpeq_epi16(_mm_or_si128(next, secondCase), second));
+            }
+            if (_mm_movemask_epi8(hit) != 0)
+                return true;
+            if (p == last)
+                return false;
+        }
+    }
+#endif
+    for (qsizetype s = 0; s + needle.length <= size; ++s) {
+        if (char16_t(units[s] | needle.caseBits[0]) == needle.units[0]
+            && (!pair || char16_t(units[s + 1] | needle.caseBits[1]) == needle.units[1]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace automation
