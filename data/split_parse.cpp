@@ -296,7 +296,7 @@ public:
     Forwarder(Shared& shared, const SplitStart& start, RowSink& sink)
         : m_shared(shared)
         , m_sink(sink)
-        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.beyondAscii }
+        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.beyondAscii, start.progress }
     {
     }
 
@@ -308,6 +308,9 @@ public:
             if (!take(k, blocks))
                 return m_end;
             for (RowBlock& block : blocks) {
+                // A segment's blocks tell how far it had got, and the head before told more.
+                block.progress = std::max(block.progress, m_end.progress);
+                m_end.progress = block.progress;
                 if (!m_sink.rows(std::move(block)))
                     return stopped();
             }
@@ -328,15 +331,17 @@ private:
                 return false;
             }
             // A long segment still shows the read moving on.
-            if (const qint64 parsed = segment.parsed.load(std::memory_order_relaxed); parsed > m_advanced) {
-                m_advanced = parsed;
+            if (const qint64 parsed = segment.parsed.load(std::memory_order_relaxed);
+                parsed > m_end.progress) {
+                m_end.progress = parsed;
                 lock.unlock();
                 m_sink.advanced(parsed);
                 lock.lock();
             }
         }
         if (!segment.settled) {
-            m_end = { SplitEnd::How::Resume, segment.begin, m_end.line, m_end.beyondAscii };
+            m_end.how = SplitEnd::How::Resume;
+            m_end.offset = segment.begin;
             return false;
         }
         blocks = std::move(segment.blocks);
@@ -356,7 +361,6 @@ private:
     Shared& m_shared;
     RowSink& m_sink;
     SplitEnd m_end;
-    qint64 m_advanced = 0;
 };
 
 } // namespace
@@ -411,7 +415,8 @@ std::vector<SplitRange> splitRanges(const FileSource& file, qint64 start)
 SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& sink)
 {
     const std::size_t workers = splitThreads();
-    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii };
+    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii,
+        start.progress };
     Shared shared;
     try {
         shared.segments = segmentsFrom(parse.file, start.offset, sink);
@@ -419,7 +424,7 @@ SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& s
         return alone; // the one-thread read meets the failure itself
     }
     if (sink.stopRequested())
-        return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii };
+        return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii, start.progress };
     if (shared.segments.size() < 2)
         return alone;
     shared.window = workers + 2;

@@ -63,6 +63,8 @@ struct SplitStart {
     qint64 line;
     /// A field so far was text beyond ASCII.
     bool beyondAscii;
+    /// The progress told so far, which the split's never goes below.
+    qint64 progress;
 };
 
 struct SplitEnd {
@@ -75,6 +77,8 @@ struct SplitEnd {
     qint64 offset;
     qint64 line;
     bool beyondAscii;
+    /// The progress told last.
+    qint64 progress;
 };
 
 /// Parses the file from `start` to its end into `sink`, as SplitEnd says.
