@@ -81,7 +81,8 @@ void Form1::showCutPaste()
 
 QString Form1::withPasteNote(const QString& line) const
 {
-    return m_pasteLimit->isStillCut() ? line + QStringLiteral(" · ") + m_pasteLimit->note() : line;
+    // First, since the line is cut at the window's edge, and a long filter text fills it.
+    return m_pasteLimit->isStillCut() ? m_pasteLimit->note() + QStringLiteral(" · ") + line : line;
 }
 
 void Form1::show()
