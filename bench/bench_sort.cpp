@@ -3,6 +3,7 @@
 //   SortPeer/<form>       std::stable_sort of the same rows on true keys made beforehand
 //   CollationKeys/<n>     ICU keys of a million texts beyond ASCII, on the kept threads (0) or one (1)
 //   SortTenMillion/<form> the grid's sort of ten million records by 100 names, or by distinct ones
+//   PrepareTenMillion/<form> the GUI thread's part of such a sort when it runs on the worker
 //
 // The forms are sort_data.h's. After its first run each sort's rows are
 // checked against a stable sort on the values' true keys (the numbers and
@@ -156,6 +157,22 @@ void Sort(benchmark::State& state, SortRun& run)
 void SortTenMillion(benchmark::State& state, SortRun& run)
 {
     timeSort(state, run.tenMillion, kTenMillionRecords);
+}
+
+// What the GUI thread does of a sort that runs on the worker: taking the
+// rows and their texts from the grid, the column's kind already known.
+void PrepareTenMillion(benchmark::State& state, SortRun& run)
+{
+    report::ReportModel& model = filled(run.tenMillion, kTenMillionRecords);
+    const auto form = SortForm(state.range(0));
+    (void)model.typeOf(form);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        const std::unique_ptr<report::PreparedSort> sort = model.prepareSort(form, Qt::AscendingOrder);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        benchmark::DoNotOptimize(sort.get());
+    }
     // Ten million records are let go as soon as they are measured.
     run.tenMillion = {};
 }
@@ -225,6 +242,7 @@ void registerAll(SortRun& run)
         ->ReportAggregatesOnly(true);
     timed(add("SortTenMillion", SortTenMillion, run)->Arg(kFewNames), 3);
     timed(add("SortTenMillion", SortTenMillion, run)->Arg(kText), 3);
+    timed(add("PrepareTenMillion", PrepareTenMillion, run)->Arg(kFewNames), 3);
 }
 
 void summarise(const MedianReporter& medians, SortRun&)
@@ -250,6 +268,8 @@ void summarise(const MedianReporter& medians, SortRun&)
         "sort of 10M by 100 names: %.2f s, by distinct names %.2f s: %.2fx\n", few, distinct, few / distinct);
     goals.atMost("sort_few_names_10m", few, "s", 2.5);
     goals.atMost("sort_distinct_names_10m", distinct, "s", 2.5);
+    const double prepare = medians.median("PrepareTenMillion/" + std::to_string(kFewNames)) * 1e-6;
+    std::printf("taking 10M rows and texts for a sort on the worker: %.0f ms of the GUI thread\n", prepare);
     goals.atMost("sort_few_vs_distinct_names_10m", distinct > 0 && few >= 0 ? few / distinct : -1, "x", 1.0);
     goals.print();
 }

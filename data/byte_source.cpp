@@ -4,7 +4,13 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace data {
 
@@ -13,6 +19,9 @@ namespace {
 // Enough of the file to tell a compressed one by; a plain file's first read anyway.
 constexpr qint64 kPeekBytes = 1 << 20;
 constexpr qint64 kCompressedChunk = 256 * 1024;
+// How far inflation runs ahead of the reader: a few chunks of text.
+constexpr qint64 kAheadChunk = 1 << 20;
+constexpr std::size_t kAheadChunks = 4;
 
 bool isGzip(QByteArrayView bytes)
 {
@@ -101,15 +110,143 @@ private:
     bool m_ended = false;
 };
 
+// Inflates on a thread of its own, a few chunks ahead of the reader, so that
+// a compressed file's inflation and its parse take their time side by side.
+// The thread alone touches the file until stop() has joined it.
+class ByteSource::InflateAhead {
+public:
+    InflateAhead(FileSource& file, QByteArray first)
+        : m_file(file)
+        , m_inflater(file, std::move(first))
+        , m_thread([this] { run(); })
+    {
+    }
+    ~InflateAhead() { stop(); }
+    InflateAhead(const InflateAhead&) = delete;
+    InflateAhead& operator=(const InflateAhead&) = delete;
+
+    QByteArray read(qint64 maxBytes)
+    {
+        while (m_pending.size() < maxBytes) {
+            QByteArray next = take();
+            if (next.isEmpty())
+                break;
+            if (m_pending.isEmpty())
+                m_pending = std::move(next);
+            else
+                m_pending += next;
+        }
+        if (m_pending.size() <= maxBytes)
+            return std::exchange(m_pending, {});
+        QByteArray head = m_pending.first(maxBytes);
+        m_pending.remove(0, maxBytes);
+        return head;
+    }
+
+    [[nodiscard]] qint64 progress() const { return m_progress; }
+
+    /// Ends the thread, wherever it is, and waits for it; the file is the caller's again.
+    void stop()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_room.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    QByteArray take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_chunks.empty() || m_ended; });
+        if (m_chunks.empty()) {
+            if (m_error)
+                std::rethrow_exception(m_error);
+            return {};
+        }
+        QByteArray chunk = std::move(m_chunks.front());
+        m_chunks.pop_front();
+        lock.unlock();
+        m_room.notify_one();
+        return chunk;
+    }
+
+    void run()
+    {
+        try {
+            while (inflateOne()) { }
+        } catch (...) {
+            const std::lock_guard lock(m_mutex);
+            m_error = std::current_exception();
+            m_ended = true;
+        }
+        m_ready.notify_one();
+    }
+
+    // Returns false at the end, or once stopped.
+    bool inflateOne()
+    {
+        QByteArray chunk = m_inflater.read(kAheadChunk);
+        m_progress = m_file.bytesRead();
+        std::unique_lock lock(m_mutex);
+        m_room.wait(lock, [this] { return m_stopping || m_chunks.size() < kAheadChunks; });
+        if (m_stopping)
+            return false;
+        if (chunk.isEmpty()) {
+            m_ended = true;
+            return false;
+        }
+        m_chunks.push_back(std::move(chunk));
+        lock.unlock();
+        m_ready.notify_one();
+        return true;
+    }
+
+    FileSource& m_file;
+    Inflater m_inflater;
+    QByteArray m_pending; // the reader's: inflated text taken but not yet handed on
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_room;
+    std::deque<QByteArray> m_chunks;
+    std::exception_ptr m_error;
+    bool m_ended = false;
+    bool m_stopping = false;
+    std::atomic<qint64> m_progress = 0;
+    std::thread m_thread; // last, so that it starts once the rest is made
+};
+
 ByteSource::ByteSource(const QString& path)
     : m_file(path)
 {
     m_peeked = m_file.read(kPeekBytes);
     if (isGzip(m_peeked))
-        m_inflater = std::make_unique<Inflater>(m_file, std::exchange(m_peeked, {}));
+        m_inflater = std::make_unique<InflateAhead>(m_file, std::exchange(m_peeked, {}));
 }
 
 ByteSource::~ByteSource() = default;
+
+qint64 ByteSource::progress() const
+{
+    return m_inflater ? m_inflater->progress() : m_file.bytesRead();
+}
+
+void ByteSource::checkUnchanged()
+{
+    if (m_inflater)
+        m_inflater->stop();
+    m_file.checkUnchanged();
+}
+
+void ByteSource::checkStatus()
+{
+    if (m_inflater)
+        m_inflater->stop();
+    m_file.checkStatus();
+}
 
 QByteArray ByteSource::read(qint64 maxBytes)
 {

@@ -229,15 +229,15 @@ private:
     {
         m_maySplit = false;
         FileSource& file = *m_source->plainFile();
-        file.seek(offset);
         m_read = offset;
         flush();
         if (m_stopped)
             return;
         const SplitEnd end = parseSplit({ file, *m_guess.options.separator, lineRules(m_guess).commentPrefix,
                                             m_decoder.encoding(), m_block.width, m_blockRows },
-            { offset, m_parser.currentLine(), m_decoder.hasReadBeyondAscii() }, m_sink);
+            { offset, m_parser.currentLine(), m_decoder.hasReadBeyondAscii(), m_progressShown }, m_sink);
         m_stopped = end.how == SplitEnd::How::Stopped;
+        m_progressShown = end.progress;
         m_read = end.offset;
         m_source->seek(end.offset);
         m_parser.resumeAt(end.line);
@@ -246,10 +246,13 @@ private:
     }
 
     // The file's bytes as stored, so that a compressed file's bar moves with its reads.
-    [[nodiscard]] qint64 progress() const
+    // Never less than told before: a split read goes back to where it cut.
+    [[nodiscard]] qint64 progress()
     {
         const qint64 total = m_source->progressTotal();
-        return total > 0 ? std::min(total, m_source->progress()) : m_source->progress();
+        m_progressShown = std::max(
+            m_progressShown, total > 0 ? std::min(total, m_source->progress()) : m_source->progress());
+        return m_progressShown;
     }
 
     // The converter stops before the first character it cannot read, where the parser has got to.
@@ -367,6 +370,7 @@ private:
     qsizetype m_longer = 0; // the fields of the record longer than the header
     SplitSizes m_splitSizes;
     qint64 m_read = 0;
+    qint64 m_progressShown = 0;
     bool m_maySplit;
     bool m_hasHeader = false;
     bool m_stopped = false;

@@ -18,6 +18,7 @@
 // A template, so that libcsv's callbacks reach the handler without a
 // virtual call per field. Only data/ includes it.
 
+#include "data/byte_count.h"
 #include "data/read_options.h"
 
 #include <QByteArray>
@@ -90,6 +91,28 @@ public:
                 m_afterCr = piece.endsWith('\r');
             }
         }
+        rethrow();
+        return !halted();
+    }
+
+    /// As feed(), for text whose problems need no line of their own: a
+    /// chunk with no NUL, no CR and no comment to pass over goes to libcsv
+    /// whole, its lines counted but not told apart, so that recordLine()
+    /// stays where it was. Saves the search and the call a line costs.
+    bool feedWhole(QByteArrayView bytes)
+    {
+        const auto holds = [&](char c) { return std::memchr(bytes.data(), c, std::size_t(bytes.size())); };
+        if (bytes.isEmpty() || m_afterCr || !m_rules.commentPrefix.isEmpty() || m_line <= m_rules.skipLines
+            || holds('\0') || holds('\r'))
+            return feed(bytes);
+        m_stopped = m_stopped || m_handler.stopRequested();
+        if (halted())
+            return false;
+        if (parse(bytes) != std::size_t(bytes.size()))
+            fail(ParseProblem::Kind::Quote, m_line, QStringLiteral("has a quote out of place"));
+        m_line += countByte(bytes, '\n');
+        // libcsv's state 0 is "no row begun": between records, or passing over blank lines.
+        m_betweenRecords = m_parser.pstate == 0;
         rethrow();
         return !halted();
     }
@@ -179,6 +202,9 @@ private:
 
     std::size_t parse(QByteArrayView piece)
     {
+        // libcsv grows a field's buffer by a fixed block, a copy each time;
+        // a block as large as the buffer already is makes a long field's growth geometric.
+        csv_set_blk_size(&m_parser, std::max<std::size_t>(m_parser.entry_size, kFieldBlockBytes));
         return csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this);
     }
 
@@ -214,6 +240,8 @@ private:
         if (m_exception)
             std::rethrow_exception(m_exception);
     }
+
+    static constexpr std::size_t kFieldBlockBytes = 128; // libcsv's own
 
     Handler& m_handler;
     LineRules m_rules;

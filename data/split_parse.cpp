@@ -1,5 +1,6 @@
 #include "data/split_parse.h"
 
+#include "data/byte_count.h"
 #include "data/field_decoder.h"
 #include "data/file_source.h"
 #include "data/record_parser.h"
@@ -84,7 +85,7 @@ public:
             // DOS ended a text file with Ctrl-Z, which the one-thread read passes over too.
             if (segment.last && at == segment.end && bytes.endsWith(kEndOfFileMark))
                 bytes.chop(1);
-            m_parser.feed(bytes);
+            m_parser.feedWhole(bytes);
             m_left = segment.end - at;
             segment.parsed.store(at, std::memory_order_relaxed);
         }
@@ -251,6 +252,20 @@ struct StopOnExit {
     Shared& shared;
 };
 
+// The segments of the file from `start` with the sizes of now: none where
+// a split would not pay, or once the sink asks to stop.
+std::vector<Segment> segmentsFrom(const FileSource& file, qint64 start, const RowSink& sink)
+{
+    const SplitSizes sizes = splitSizes();
+    const std::size_t workers = splitThreads();
+    const qint64 rest = file.size() - start;
+    if (workers < 2 || rest < std::max<qint64>(sizes.minBytes, 1))
+        return {};
+    const std::size_t count = std::max<std::size_t>(
+        workers, std::size_t((rest + sizes.segmentBytes - 1) / std::max<qint64>(sizes.segmentBytes, 1)));
+    return segmentsOf(file, start, std::min({ count, std::size_t(rest), kMostSegments }), workers, sink);
+}
+
 void parseSegments(const SplitParse& parse, Shared& shared)
 {
     while (true) {
@@ -281,7 +296,7 @@ public:
     Forwarder(Shared& shared, const SplitStart& start, RowSink& sink)
         : m_shared(shared)
         , m_sink(sink)
-        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.beyondAscii }
+        , m_end { SplitEnd::How::Whole, start.offset, start.line, start.beyondAscii, start.progress }
     {
     }
 
@@ -293,6 +308,9 @@ public:
             if (!take(k, blocks))
                 return m_end;
             for (RowBlock& block : blocks) {
+                // A segment's blocks tell how far it had got, and the head before told more.
+                block.progress = std::max(block.progress, m_end.progress);
+                m_end.progress = block.progress;
                 if (!m_sink.rows(std::move(block)))
                     return stopped();
             }
@@ -313,15 +331,17 @@ private:
                 return false;
             }
             // A long segment still shows the read moving on.
-            if (const qint64 parsed = segment.parsed.load(std::memory_order_relaxed); parsed > m_advanced) {
-                m_advanced = parsed;
+            if (const qint64 parsed = segment.parsed.load(std::memory_order_relaxed);
+                parsed > m_end.progress) {
+                m_end.progress = parsed;
                 lock.unlock();
                 m_sink.advanced(parsed);
                 lock.lock();
             }
         }
         if (!segment.settled) {
-            m_end = { SplitEnd::How::Resume, segment.begin, m_end.line, m_end.beyondAscii };
+            m_end.how = SplitEnd::How::Resume;
+            m_end.offset = segment.begin;
             return false;
         }
         blocks = std::move(segment.blocks);
@@ -341,7 +361,6 @@ private:
     Shared& m_shared;
     RowSink& m_sink;
     SplitEnd m_end;
-    qint64 m_advanced = 0;
 };
 
 } // namespace
@@ -360,7 +379,7 @@ SplitSizes setSplitSizes(const SplitSizes& sizes)
 
 bool hasOddQuotes(QByteArrayView bytes)
 {
-    return std::count(bytes.begin(), bytes.end(), '"') % 2 != 0;
+    return countByte(bytes, '"') % 2 != 0;
 }
 
 qsizetype lineEndOutsideQuotes(QByteArrayView bytes, bool& insideQuotes)
@@ -375,25 +394,39 @@ qsizetype lineEndOutsideQuotes(QByteArrayView bytes, bool& insideQuotes)
     return -1;
 }
 
+std::size_t splitThreads()
+{
+    const unsigned threads = splitSizes().threads;
+    return threads > 0 ? threads : threads::usableCpusAtStart();
+}
+
+std::vector<SplitRange> splitRanges(const FileSource& file, qint64 start)
+{
+    const class : public RowSink {
+        void header(const QStringList&, qint64) override { }
+        bool rows(RowBlock) override { return true; }
+    } neverStops;
+    std::vector<SplitRange> ranges;
+    for (const Segment& segment : segmentsFrom(file, start, neverStops))
+        ranges.push_back({ segment.begin, segment.end });
+    return ranges;
+}
+
 SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& sink)
 {
-    const SplitSizes sizes = splitSizes();
-    const std::size_t workers = sizes.threads > 0 ? sizes.threads : threads::usableCpusAtStart();
-    const qint64 rest = parse.file.size() - start.offset;
-    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii };
-    if (workers < 2 || rest < std::max<qint64>(sizes.minBytes, 1))
-        return alone;
-    const std::size_t count = std::max<std::size_t>(
-        workers, std::size_t((rest + sizes.segmentBytes - 1) / std::max<qint64>(sizes.segmentBytes, 1)));
+    const std::size_t workers = splitThreads();
+    const SplitEnd alone { SplitEnd::How::Resume, start.offset, start.line, start.beyondAscii,
+        start.progress };
     Shared shared;
     try {
-        shared.segments = segmentsOf(
-            parse.file, start.offset, std::min({ count, std::size_t(rest), kMostSegments }), workers, sink);
+        shared.segments = segmentsFrom(parse.file, start.offset, sink);
     } catch (...) {
         return alone; // the one-thread read meets the failure itself
     }
-    if (shared.segments.empty())
-        return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii };
+    if (sink.stopRequested())
+        return { SplitEnd::How::Stopped, start.offset, start.line, start.beyondAscii, start.progress };
+    if (shared.segments.size() < 2)
+        return alone;
     shared.window = workers + 2;
     const threads::WorkerPool::Block parseAll = [&](std::size_t) { parseSegments(parse, shared); };
     const std::shared_ptr<threads::WorkerPool> pool = threads::WorkerPool::shared();

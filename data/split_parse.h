@@ -22,6 +22,8 @@
 
 #include <QByteArray>
 
+#include <vector>
+
 namespace data {
 
 class FileSource;
@@ -61,6 +63,8 @@ struct SplitStart {
     qint64 line;
     /// A field so far was text beyond ASCII.
     bool beyondAscii;
+    /// The progress told so far, which the split's never goes below.
+    qint64 progress;
 };
 
 struct SplitEnd {
@@ -73,10 +77,24 @@ struct SplitEnd {
     qint64 offset;
     qint64 line;
     bool beyondAscii;
+    /// The progress told last.
+    qint64 progress;
 };
 
 /// Parses the file from `start` to its end into `sink`, as SplitEnd says.
 [[nodiscard]] SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& sink);
+
+/// The threads a split read parses on with the sizes of now.
+[[nodiscard]] std::size_t splitThreads();
+
+/// The bytes of one segment, which starts a record and ends one.
+struct SplitRange {
+    qint64 begin;
+    qint64 end;
+};
+/// The segments parseSplit() would cut the file into from `start`, with
+/// the sizes of now: for a peer that parses them in the same way.
+[[nodiscard]] std::vector<SplitRange> splitRanges(const FileSource& file, qint64 start);
 
 /// Whether `bytes` hold an odd number of quotes, which turns the quote state over.
 [[nodiscard]] bool hasOddQuotes(QByteArrayView bytes);

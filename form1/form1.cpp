@@ -37,7 +37,10 @@ Form1::Form1(const forms::ClassRegistry& registry)
           [this] {
               listLoadedColumns();
               nameLoadedRecords();
-              m_gridNotices->follow(m_form->control(u"wndReportControlFiles").widget());
+              QWidget* grid = m_form->control(u"wndReportControlFiles").widget();
+              m_gridNotices->follow(grid);
+              // Records from a file show numbers as spreadsheets do; the sample keeps its look.
+              grid->setProperty(contract::view::kAlignNumbersRight, true);
           })
     , m_commands(new OpenCommands(*m_form->window(), [this](const QString& path) { openFile(path); }))
     , m_saves(new SaveCommands(*m_form, m_status))
@@ -78,7 +81,8 @@ void Form1::showCutPaste()
 
 QString Form1::withPasteNote(const QString& line) const
 {
-    return m_pasteLimit->isStillCut() ? line + QStringLiteral(" · ") + m_pasteLimit->note() : line;
+    // First, since the line is cut at the window's edge, and a long filter text fills it.
+    return m_pasteLimit->isStillCut() ? m_pasteLimit->note() + QStringLiteral(" · ") + line : line;
 }
 
 void Form1::show()

@@ -23,7 +23,7 @@ bool PasteLimit::isStillCut() const
 
 QString PasteLimit::note() const
 {
-    return QStringLiteral("the pasted text was cut to %1 characters").arg(formatCount(m_box.maxLength()));
+    return QStringLiteral("The pasted text was cut to %1 characters").arg(formatCount(m_box.maxLength()));
 }
 
 bool PasteLimit::eventFilter(QObject*, QEvent* event)

@@ -7,7 +7,7 @@
 // box holds what the cut left.
 //
 //   auto* limit = new PasteLimit(*box);             // a child of the box
-//   limit->onCut([&] { show(limit->note()); });    // "the pasted text was cut to 32,767 characters"
+//   limit->onCut([&] { show(limit->note()); });    // "The pasted text was cut to 32,767 characters"
 //   limit->isStillCut();                           // false once the text changes
 //
 // A key typed into a full box is refused as before, with nothing said.
@@ -29,7 +29,7 @@ public:
     void onCut(std::function<void()> cut) { m_cut = std::move(cut); }
     /// Whether the box still holds the text the last cut left.
     [[nodiscard]] bool isStillCut() const;
-    /// "the pasted text was cut to 32,767 characters", for the box's limit.
+    /// "The pasted text was cut to 32,767 characters", for the box's limit.
     [[nodiscard]] QString note() const;
 
 protected:

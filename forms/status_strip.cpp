@@ -122,6 +122,48 @@ void StatusStrip::changeEvent(QEvent* event)
         applyErrorColour();
 }
 
+void StatusStrip::resizeEvent(QResizeEvent* event)
+{
+    QStatusBar::resizeEvent(event);
+    fitErrorLine();
+}
+
+void StatusStrip::moveEvent(QMoveEvent* event)
+{
+    QStatusBar::moveEvent(event);
+    fitErrorLine();
+}
+
+void StatusStrip::fitErrorLine()
+{
+    const QString text = m_error->text();
+    QWidget* window = parentWidget();
+    const bool overflows = window && m_lines->currentWidget() == m_error
+        && m_error->fontMetrics().horizontalAdvance(text) > m_error->contentsRect().width();
+    if (!overflows) {
+        if (m_overflow)
+            m_overflow->hide();
+        return;
+    }
+    if (!m_overflow) {
+        m_overflow = new QLabel(window);
+        m_overflow->setObjectName(QStringLiteral("errorOverflow"));
+        m_overflow->setAccessibleName(QStringLiteral("Error"));
+        m_overflow->setWordWrap(true);
+        m_overflow->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        // It covers the line above the strip, which must not show through.
+        m_overflow->setAutoFillBackground(true);
+        m_overflow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    m_overflow->setPalette(m_error->palette());
+    m_overflow->setFont(m_error->font());
+    m_overflow->setText(text);
+    const QRect line(m_error->mapTo(window, QPoint(0, 0)), m_error->size());
+    m_overflow->setGeometry(line.adjusted(0, -line.height(), 0, 0));
+    m_overflow->raise();
+    m_overflow->show();
+}
+
 void StatusStrip::buildProgress()
 {
     m_progress->setObjectName(QStringLiteral("loadProgress"));
@@ -154,8 +196,8 @@ QString StatusStrip::status() const
 void StatusStrip::setError(const QString& message)
 {
     m_errorMessage = message;
-    showErrorLine();
     m_lines->setCurrentWidget(message.isEmpty() ? m_status : m_error);
+    showErrorLine();
 }
 
 void StatusStrip::setRecordCount(const QString& count)
@@ -171,6 +213,7 @@ void StatusStrip::showErrorLine()
             : m_errorMessage + QStringLiteral(" · ") + m_recordCount);
     m_error->setText(line);
     m_error->setToolTip(line);
+    fitErrorLine();
 }
 
 void StatusStrip::showProgress(const QString& text, double fraction)

@@ -12,7 +12,9 @@
 //   strip->hideProgress();
 //
 // The strip is one line high whatever it shows, so the client area keeps its
-// size; a long text is cut rather than widening the window. Its texts are
+// size; a long text is cut rather than widening the window. An error too
+// long for its line shows whole on two: the line above the strip is lent to
+// it, over the bottom of the client area, while it shows ("errorOverflow"). Its texts are
 // plain widgets, so screen readers and tests can read them.
 
 #include <QStatusBar>
@@ -58,14 +60,19 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void applyErrorColour();
     void showErrorLine();
+    /// Shows the error on two lines where one does not hold it, else hides the second.
+    void fitErrorLine();
     void buildProgress();
 
     QLabel* m_status;
     QLabel* m_error;
+    QLabel* m_overflow = nullptr; // the error on two lines, made on first need, owned by the window
     QStackedWidget* m_lines;
     QProgressBar* m_progress;
     QToolButton* m_cancelButton;

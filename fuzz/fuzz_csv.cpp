@@ -7,7 +7,9 @@
 // guess: bits 0-1 the separator (comma, semicolon, tab, "|"), bit 2 no
 // header, bit 3 longer rows as added columns, bit 4 the file written
 // gzip-compressed, which must read exactly as the plain one; the encoding is
-// UTF-8. The rest is the file. Whether the first column holds row names is
+// UTF-8. Bits 5-7 give the size of the segments, 1 to 8 bytes, of a second
+// read that splits the file among threads right after its header and must
+// end exactly as the first. The rest is the file. Whether the first column holds row names is
 // the guess's to say; the reference is told and follows. A file that is no
 // table by its first bytes must be refused as such.
 //
@@ -25,6 +27,7 @@
 #include "data/file_kind.h"
 #include "data/read_error.h"
 #include "data/read_guess.h"
+#include "data/split_parse.h"
 #include "tests/data/collecting_sink.h"
 #include "tests/data/gzip_bytes.h"
 
@@ -125,6 +128,28 @@ void readGuessed(qint64 size)
             fail("a row is not as wide as the captions", describe(sink.m_captions, sink.rows()));
 }
 
+// A read split among threads, cuts everywhere, ends as the one-thread read
+// did: the same message, or the same captions and rows.
+void checkSplit(std::uint8_t first, const data::ReadOptions& options, const QString& error,
+    const data::testing::CollectingSink& alone)
+{
+    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (first >> 5), 0, 3 });
+    CheckingSink sink;
+    QString splitError;
+    try {
+        data::readCsvFile(scratchFile(), sink, options, kBlockRows);
+    } catch (const data::ReadError& failure) {
+        splitError = failure.message();
+    }
+    data::setSplitSizes(sizes);
+    if (splitError != error)
+        fail("the split read ends otherwise", splitError + QStringLiteral("\n  on one thread: ") + error);
+    if (error.isEmpty() && (sink.m_captions != alone.m_captions || sink.rows() != alone.rows()))
+        fail("the split read's captions or rows differ",
+            describe(sink.m_captions, sink.rows()) + QStringLiteral("\non one thread:\n")
+                + describe(alone.m_captions, alone.rows()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -162,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         scope = failure.scope();
     }
     sink.expectSize(stored.size());
+    checkSplit(data[0], options, error, sink);
     // Bytes that start as gzip's are a compressed file, damaged as a rule,
     // which the reference knows nothing of: the guessed read's rules still hold.
     if (bytes.startsWith("\x1F\x8B")) {

@@ -59,7 +59,8 @@ std::uint32_t appendKey(const UCollator& collator, QStringView text, std::vector
 
 } // namespace
 
-CollationKeys::CollationKeys(const std::vector<QStringView>& texts, CollectorPool& pool)
+CollationKeys::CollationKeys(
+    const std::vector<QStringView>& texts, CollectorPool& pool, const std::atomic<bool>* stop)
     : m_offsets(texts.size())
 {
     // Blocks big enough that opening a collator for each costs little.
@@ -80,8 +81,13 @@ CollationKeys::CollationKeys(const std::vector<QStringView>& texts, CollectorPoo
         std::vector<char>& block = m_blocks[b];
         try {
             block.reserve((end - std::min(end, b * m_perBlock)) * 24);
-            for (std::size_t i = b * m_perBlock; i < end; ++i)
+            for (std::size_t i = b * m_perBlock; i < end; ++i) {
+                if (stop && stop->load(std::memory_order_relaxed)) {
+                    failed = true;
+                    return;
+                }
                 m_offsets[i] = appendKey(*collator, texts[i], block);
+            }
         } catch (const std::bad_alloc&) {
             failed = true;
         }

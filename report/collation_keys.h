@@ -17,6 +17,7 @@
 
 #include <QStringView>
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,9 @@ namespace report {
 
 class CollationKeys {
 public:
-    CollationKeys(const std::vector<QStringView>& texts, CollectorPool& pool);
+    /// Makes the keys, stopping early and invalid once `stop` is set.
+    CollationKeys(
+        const std::vector<QStringView>& texts, CollectorPool& pool, const std::atomic<bool>* stop = nullptr);
 
     /// False when ICU could not open the locale's collator; no key exists then.
     [[nodiscard]] bool isValid() const { return m_valid; }

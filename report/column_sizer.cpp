@@ -10,6 +10,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <numeric>
@@ -73,33 +74,52 @@ std::vector<int> ColumnSizer::shownColumns() const
 
 namespace {
 
-// A caption's width, without shaping where its characters need none: a wide
-// file's captions are measured by the million, and shaping each would take
-// seconds. Latin-1 text is summed character by character, whose advances the
-// font caches; kerning, which that leaves out, only ever narrows it.
-int captionAdvance(const QFontMetrics& metrics, const QString& caption)
-{
-    if (!std::all_of(caption.begin(), caption.end(), [](QChar c) { return c.unicode() < 0x100; }))
-        return metrics.horizontalAdvance(caption);
-    int width = 0;
-    for (const QChar c : caption)
-        width += metrics.horizontalAdvance(c);
-    return width;
-}
+// Columns' minimum widths, about eight characters or the caption where that
+// is shorter, so that no column shrinks to an ellipsis. The font and margins
+// are looked up once for all the columns a layout adds, as a wide file adds
+// a million; so is each Latin-1 character's advance, and a caption of those
+// is summed from them rather than shaped. Kerning, which that leaves out,
+// only ever narrows a caption.
+class MinimumWidths {
+public:
+    MinimumWidths(const QHeaderView& header, int margin, int eight)
+        : m_metrics(header.fontMetrics())
+        , m_margin(margin)
+        , m_eight(eight)
+        , m_least(header.minimumSectionSize())
+    {
+        m_advances.fill(-1);
+    }
+
+    [[nodiscard]] int of(const QString& caption)
+    {
+        const QString shown = shownText(caption);
+        return std::max(m_least, std::min(m_eight, advanceOf(shown) + 4 * m_margin));
+    }
+
+private:
+    int advanceOf(const QString& text)
+    {
+        if (!std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; }))
+            return m_metrics.horizontalAdvance(text);
+        int width = 0;
+        for (const QChar c : text) {
+            int& advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metrics.horizontalAdvance(c);
+            width += advance;
+        }
+        return width;
+    }
+
+    QFontMetrics m_metrics;
+    int m_margin;
+    int m_eight;
+    int m_least;
+    std::array<int, 256> m_advances {};
+};
 
 } // namespace
-
-int ColumnSizer::minimumWidthOf(int column) const
-{
-    // About eight characters, or the caption where that is shorter, so that
-    // no column shrinks to an ellipsis.
-    const QHeaderView& header = *m_view.horizontalHeader();
-    const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
-    const int eight = 8 * characterWidth() + 2 * margin;
-    const QString caption = shownText(m_model.column(static_cast<std::size_t>(column)).caption);
-    const int captionWidth = captionAdvance(header.fontMetrics(), caption) + 4 * margin;
-    return std::max(header.minimumSectionSize(), std::min(eight, captionWidth));
-}
 
 double ColumnSizer::pixelsPerWeight() const
 {
@@ -134,9 +154,12 @@ void ColumnSizer::layOut()
     // Inserting a column can resize the viewport before the grid says the
     // column came, so new columns take their weight here, whoever calls.
     const int count = m_view.model()->columnCount();
+    const QHeaderView& header = *m_view.horizontalHeader();
+    const int margin = m_view.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    MinimumWidths minimums(header, margin, 8 * characterWidth() + 2 * margin);
     for (auto c = m_weights.size(); c < static_cast<std::size_t>(count); ++c) {
         m_weights.push_back(std::max(0, m_model.column(c).width));
-        m_minimums.push_back(minimumWidthOf(static_cast<int>(c)));
+        m_minimums.push_back(minimums.of(m_model.column(c).caption));
     }
     for (int c = 0; c < count; ++c)
         m_view.setColumnHidden(c, !m_model.column(static_cast<std::size_t>(c)).visible);

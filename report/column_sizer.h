@@ -36,7 +36,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] int minimumWidthOf(int column) const;
     [[nodiscard]] std::vector<int> minimumsOf(const std::vector<int>& columns) const;
     /// The width a character is taken to have, for widths in characters.
     [[nodiscard]] int characterWidth() const;

@@ -119,6 +119,14 @@ inline constexpr char kSorted[] = "sorted(QString,QString,bool,double)";
 inline constexpr char kRowsCopied[] = "rowsCopied(qlonglong)";
 } // namespace notices
 
+// Qt dynamic properties of the grid's widget, which a window sets to choose
+// how the view shows what it holds; setting one makes no call through the grid.
+namespace view {
+// bool: number columns are right-aligned, as spreadsheets show them; their
+// kind is read when it is set.
+inline constexpr char kAlignNumbersRight[] = "alignNumbersRight";
+} // namespace view
+
 namespace row {
 inline constexpr DispId kRecord = 1; // get
 inline constexpr DispId kIsGroupRow = 3; // get boolean

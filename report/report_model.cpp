@@ -10,27 +10,11 @@
 #include <algorithm>
 #include <cassert>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
 namespace report {
-namespace {
-
-// A text as UTF-16: UTF-16 as it is, Latin-1 widened into `wide`, which
-// the view then lies in.
-QStringView utf16Of(QStringView text, std::vector<char16_t>&)
-{
-    return text;
-}
-
-QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
-{
-    wide.resize(static_cast<std::size_t>(text.size()));
-    automation::widenLatin1(text.data(), text.size(), wide.data());
-    return { wide.data(), text.size() };
-}
-
-} // namespace
 
 ReportModel::~ReportModel()
 {
@@ -179,91 +163,13 @@ void ReportModel::rebuildRows()
     // keeps its snapshot.
     m_rows = std::move(rows);
     m_shownMarks = m_marks;
+    rowsChanged();
+}
+
+void ReportModel::rowsChanged()
+{
+    ++m_rowsVersion;
     notify(&ReportModelListener::rowsRebuilt);
-}
-
-void ReportModel::setSort(int column, Qt::SortOrder order)
-{
-    assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
-    m_sortColumn = column;
-    m_sortOrder = order;
-    QList<std::int32_t> rows = m_rows;
-    if (column < 0)
-        std::sort(rows.begin(), rows.end());
-    else
-        sortRows(rows);
-    m_rows = std::move(rows);
-    notify(&ReportModelListener::rowsRebuilt);
-}
-
-void ReportModel::sortRows(QList<std::int32_t>& rows) const
-{
-    if (m_sortColumn < 0)
-        return;
-    std::deque<QString> owned;
-    WidenedTexts wide;
-    const ColumnType type = typeOf(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    report::sortRows(rows, sortTexts(rows, owned, wide), type, m_sortOrder);
-}
-
-ColumnType ReportModel::typeOf(std::int32_t item) const
-{
-    if (item < 0)
-        return {};
-    const auto index = static_cast<std::size_t>(item);
-    if (m_kinds.size() <= index)
-        m_kinds.resize(index + 1);
-    ColumnClassifier& kind = m_kinds[index];
-    std::vector<char16_t> wide;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (hasItem(r, item) && startOf(r, index) != kNotText)
-            kind.take(m_items[index].texts.visit(
-                startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
-        else
-            kind.take(displayText(r, item));
-    }
-    return kind.type();
-}
-
-std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
-{
-    const auto index = static_cast<std::size_t>(item);
-    if (item < 0 || index >= m_kinds.size() || m_kinds[index].taken() == 0
-        || m_kinds[index].taken() < recordCount())
-        return std::nullopt;
-    return m_kinds[index].type();
-}
-
-std::vector<QStringView> ReportModel::sortTexts(
-    const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
-{
-    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
-    // only items of other kinds are converted, into `owned`, whose elements never move.
-    const auto item = static_cast<std::size_t>(m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex);
-    // Only a column that exists has texts for textOf() to find.
-    const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
-    const auto textOf = [&](std::int32_t record) {
-        const auto r = static_cast<std::size_t>(record);
-        return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
-                                                                                           : kNotText;
-    };
-    std::vector<QStringView> texts;
-    texts.reserve(static_cast<std::size_t>(rows.size()));
-    for (const std::int32_t record : rows) {
-        const TextStart start = textOf(record);
-        if (start == kNotText) {
-            owned.push_back(displayText(static_cast<std::size_t>(record), static_cast<std::int64_t>(item)));
-            texts.push_back(owned.back());
-            continue;
-        }
-        texts.push_back(column->visit(start, [&](auto text) {
-            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-                return wide.widen(text);
-            else
-                return text;
-        }));
-    }
-    return texts;
 }
 
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const

@@ -25,6 +25,7 @@
 #include "automation/variant.h"
 #include "report/collector_pool.h"
 #include "report/column_kind.h"
+#include "report/prepared_sort.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
 
@@ -36,6 +37,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -170,9 +172,19 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
+    /// Has typeOf() look at every item, the items side by side on the kept
+    /// threads, so that a view can show each column's kind from the start.
+    void classifyItems() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
+    /// What a sort by `column` in `order` needs, for another thread to run;
+    /// reads the column's kind first, as setSort() does.
+    [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
+    /// Puts the rows `sort` ordered in place, as setSort() would have, and
+    /// returns true; or returns false, changing nothing, when the rows have
+    /// been rebuilt or sorted since it was prepared.
+    bool applySort(PreparedSort& sort);
     /// The sort column, -1 for record order.
     [[nodiscard]] int sortColumn() const { return m_sortColumn; }
     [[nodiscard]] Qt::SortOrder sortOrder() const { return m_sortOrder; }
@@ -219,10 +231,15 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
-    [[nodiscard]] std::vector<QStringView> sortTexts(
-        const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const;
+    [[nodiscard]] std::vector<QStringView> sortTexts(std::size_t item, const QList<std::int32_t>& rows,
+        std::deque<QString>& owned, WidenedTexts& wide) const;
 
     template <typename Event> void notify(Event event);
+    /// Tells the listeners that the rows have changed, and counts the change.
+    void rowsChanged();
+    /// typeOf()'s look at the records of `item` it has not seen, for any thread:
+    /// false, having taken none, where one of them is not a string.
+    bool classifyStrings(std::size_t item) const;
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;
@@ -245,6 +262,7 @@ private:
     bool m_loaded = false;
     std::size_t m_hiddenRecords = 0;
     int m_sortColumn = -1;
+    std::uint64_t m_rowsVersion = 0; // counts the changes of m_rows
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::vector<ReportModelListener*> m_listeners;
     automation::RefPtr<automation::Dispatch> m_matchMarker;

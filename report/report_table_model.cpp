@@ -54,6 +54,12 @@ QVariant ReportTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(index);
     case Qt::ToolTipRole: return toolTip(index);
+    case Qt::TextAlignmentRole: {
+        const auto column = static_cast<std::size_t>(index.column());
+        if (column < m_rightAligned.size() && m_rightAligned[column])
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
     case Qt::BackgroundRole: {
         const std::int16_t mark = shownMark(index);
         return mark < 0 ? QVariant() : QVariant(markTint(mark));
@@ -111,6 +117,25 @@ QVariant ReportTableModel::toolTip(const QModelIndex& index) const
 std::int32_t ReportTableModel::itemIndexOf(int column) const
 {
     return m_model->column(static_cast<std::size_t>(column)).itemIndex;
+}
+
+void ReportTableModel::setAlignNumbersRight(bool align)
+{
+    m_alignNumbersRight = align;
+    if (align)
+        m_model->classifyItems();
+    findRightAligned();
+    if (rowCount() > 0 && m_columnCount > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1), { Qt::TextAlignmentRole });
+}
+
+void ReportTableModel::findRightAligned()
+{
+    m_rightAligned.assign(m_alignNumbersRight ? static_cast<std::size_t>(m_columnCount) : 0, 0);
+    for (std::size_t column = 0; column < m_rightAligned.size(); ++column) {
+        const std::optional<ColumnType> type = m_model->knownTypeOf(m_model->column(column).itemIndex);
+        m_rightAligned[column] = type && type->kind == ColumnKind::Number ? 1 : 0;
+    }
 }
 
 std::int32_t ReportTableModel::recordAt(int row) const
@@ -172,6 +197,7 @@ void ReportTableModel::insertNewColumns()
         return;
     beginInsertColumns({}, m_columnCount, count - 1);
     m_columnCount = count;
+    findRightAligned();
     endInsertColumns();
 }
 
@@ -181,6 +207,7 @@ void ReportTableModel::rowsRebuilt()
     m_rows = m_model->rows();
     m_columnCount = clampedCount(m_model->columnCount());
     m_insertPending = false;
+    findRightAligned();
     endResetModel();
 }
 

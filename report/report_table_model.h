@@ -47,6 +47,10 @@ public:
     /// The item index column `column` shows.
     [[nodiscard]] std::int32_t itemIndexOf(int column) const;
 
+    /// Whether columns of numbers are right-aligned (TextAlignmentRole); turning
+    /// it on reads every column's kind.
+    void setAlignNumbersRight(bool align);
+
     /// The record that row `row` shows; `row` must be a row of the table.
     [[nodiscard]] std::int32_t recordAt(int row) const;
     /// The row showing each of `records`, -1 for a record not shown. Costs
@@ -65,8 +69,12 @@ private:
     /// The mark the cell shows, kNoMark when its record lacks the item.
     [[nodiscard]] std::int16_t shownMark(const QModelIndex& index) const;
 
+    void findRightAligned();
+
     automation::RefPtr<ReportModel> m_model;
     QList<std::int32_t> m_rows;
+    bool m_alignNumbersRight = false;
+    std::vector<std::uint8_t> m_rightAligned; // by column: 1 for numbers, while aligning
     int m_columnCount = 0;
     bool m_insertPending = false;
 };

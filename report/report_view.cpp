@@ -2,18 +2,20 @@
 
 #include "report/cell_delegate.h"
 #include "report/column_sizer.h"
+#include "report/contract.h"
 #include "report/grid_colors.h"
 #include "report/grid_style.h"
+#include "report/header_sort.h"
 #include "report/report_table_model.h"
 #include "report/row_copy.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -27,7 +29,10 @@ ReportView::ReportView(const automation::RefPtr<ReportGrid>& grid, QWidget* pare
     , m_noRowsNote(new QLabel(tr("No records match"), viewport()))
     , m_style(new GridStyle(this))
     , m_sizer(new ColumnSizer(*this, *m_model, this))
+    , m_headerSort(new HeaderSort(*this, m_model))
 {
+    connect(m_headerSort, &HeaderSort::sorted, this, &ReportView::sorted);
+    connect(m_headerSort, &HeaderSort::stopped, this, &ReportView::showSortIndicator);
     setModel(m_tableModel);
     setItemDelegate(new CellDelegate(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -136,6 +141,15 @@ void ReportView::setUpHeaders()
     disconnect(&columns, &QHeaderView::sectionEntered, this, nullptr);
 }
 
+bool ReportView::event(QEvent* event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName()
+            == contract::view::kAlignNumbersRight)
+        m_tableModel->setAlignNumbersRight(property(contract::view::kAlignNumbersRight).toBool());
+    return QTableView::event(event);
+}
+
 bool ReportView::viewportEvent(QEvent* event)
 {
     // The viewport changes width with the view and when the vertical scroll
@@ -149,18 +163,25 @@ bool ReportView::viewportEvent(QEvent* event)
 
 void ReportView::keyPressEvent(QKeyEvent* event)
 {
+    // Esc reaches the view itself when the window's shortcut does not, as
+    // while another dialog's shortcut shares the key.
+    if (event->key() == Qt::Key_Escape && m_headerSort->isRunning()) {
+        m_headerSort->stop();
+        event->accept();
+        return;
+    }
     // With whole rows selected, Ctrl+C copies them; otherwise Qt copies
     // the current cell.
     if (event->matches(QKeySequence::Copy)) {
         const std::vector<int> rows = wholeRowsOf(selectionModel()->selection(), m_tableModel->columnCount());
         if (!rows.empty()) {
             const std::vector<int> columns = m_sizer->shownColumns();
-            QStringList captions;
-            for (const int column : columns)
-                captions << m_model->column(static_cast<std::size_t>(column)).caption;
-            if (copyRows({ *m_model, [this](int row) { return m_tableModel->recordAt(row); }, rows, columns,
-                             captions },
-                    this, m_copyProgressAfter))
+            // The copy turns the event loop while its progress shows, and a
+            // load that ends then replaces this view: the copy holds what it
+            // reads, and the view is told only if it is still there.
+            const QPointer<ReportView> self(this);
+            if (copyRows(copiedRowsOf(m_model, *m_tableModel, rows, columns), window(), m_copyProgressAfter)
+                && self)
                 emit rowsCopied(qlonglong(rows.size()));
             event->accept();
             return;
@@ -273,19 +294,9 @@ void ReportView::requestSort(int column, Qt::SortOrder order)
     // A third click on the same header clears the indicator: the file's order.
     if (column < -1 || column >= m_tableModel->columnCount())
         return;
-    if (column == m_model->sortColumn() && order == m_model->sortOrder())
+    if (column == m_model->sortColumn() && order == m_model->sortOrder() && !m_headerSort->isRunning())
         return;
-    QElapsedTimer clock;
-    clock.start();
-    m_model->setSort(column, order);
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
-    if (column < 0) {
-        emit sorted({}, {}, false, seconds);
-        return;
-    }
-    const ColumnData& sortedBy = m_model->column(static_cast<std::size_t>(column));
-    emit sorted(sortedBy.caption, kindName(m_model->kindOf(sortedBy.itemIndex)), order == Qt::DescendingOrder,
-        seconds);
+    m_headerSort->request(column, order);
 }
 
 void ReportView::showSortIndicator()

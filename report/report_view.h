@@ -38,6 +38,7 @@ class QLabel;
 namespace report {
 
 class ColumnSizer;
+class HeaderSort;
 class GridStyle;
 class ReportTableModel;
 
@@ -52,6 +53,8 @@ public:
     [[nodiscard]] ReportTableModel* reportModel() const { return m_tableModel; }
     /// How long a Ctrl+C runs before its progress shows; tests make it 0.
     void setCopyProgressAfter(std::chrono::milliseconds after) { m_copyProgressAfter = after; }
+    /// The header's sorts, which run off the GUI thread for many rows.
+    [[nodiscard]] HeaderSort& headerSort() const { return *m_headerSort; }
 
 signals:
     /// contract::notices::kSorted: a header click has sorted the rows.
@@ -60,6 +63,7 @@ signals:
     void rowsCopied(qlonglong records);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     /// Whether `event` is Home or End going to the first or last row.
     [[nodiscard]] bool jumpsToAnEnd(const QKeyEvent& event) const;
@@ -94,6 +98,8 @@ private:
     GridStyle* m_style;
     /// The columns' widths; owned by the view.
     ColumnSizer* m_sizer;
+    /// The header's sorts; owned by the view.
+    HeaderSort* m_headerSort;
     std::optional<KeptViewState> m_kept;
     /// The order the rows were in at the last reset, to tell a sort from a rebuild.
     std::pair<int, Qt::SortOrder> m_shownSort { -1, Qt::AscendingOrder };

@@ -1,6 +1,7 @@
 #include "report/row_copy.h"
 
 #include "report/report_model.h"
+#include "report/report_table_model.h"
 
 #include <QAbstractItemModel>
 #include <QClipboard>
@@ -93,10 +94,26 @@ QByteArray tabSeparatedUtf8(
     return out;
 }
 
-bool copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter)
+CopiedRows copiedRowsOf(automation::RefPtr<const ReportModel> model, const ReportTableModel& table,
+    const std::vector<int>& rows, const std::vector<int>& columns)
 {
-    QProgressDialog progress(QObject::tr("Copying %L1 rows…").arg(copied.rows.size()), QObject::tr("Cancel"),
-        0, static_cast<int>(copied.rows.size()), parent);
+    CopiedRows copied { std::move(model), {}, {}, {} };
+    copied.records.reserve(rows.size());
+    for (const int row : rows)
+        copied.records.push_back(table.recordAt(row));
+    for (const int column : columns) {
+        const ColumnData& data = copied.model->column(static_cast<std::size_t>(column));
+        copied.items.push_back(data.itemIndex);
+        copied.captions << data.caption;
+    }
+    return copied;
+}
+
+bool copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter)
+{
+    const auto count = static_cast<qsizetype>(copied.records.size());
+    QProgressDialog progress(QObject::tr("Copying %L1 rows…").arg(count), QObject::tr("Cancel"), 0,
+        static_cast<int>(count), window);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(static_cast<int>(showProgressAfter.count()));
     progress.setAutoReset(false);
@@ -113,12 +130,12 @@ bool copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::millisecon
         }
         return !progress.wasCanceled();
     };
-    const ReportModel& model = copied.model;
+    const ReportModel& model = *copied.model;
     QByteArray text = tabSeparatedUtf8(
-        copied.captions, qsizetype(copied.rows.size()),
+        copied.captions, count,
         [&](qsizetype row, qsizetype column) {
-            return model.displayText(std::size_t(copied.records(copied.rows[std::size_t(row)])),
-                model.column(std::size_t(copied.columns[std::size_t(column)])).itemIndex);
+            return model.displayText(
+                std::size_t(copied.records[std::size_t(row)]), copied.items[std::size_t(column)]);
         },
         goOn);
     if (progress.wasCanceled())

@@ -3,7 +3,7 @@
 // Rows of the grid as tab-separated text, the form spreadsheets paste as rows
 // and columns: a header line of captions, then one line per row.
 //
-//   copyRows({ model, recordOfRow, {0, 4, 5}, {0, 1, 2}, captions }, view, 300ms);
+//   copyRows(copiedRowsOf(model, table, {0, 4, 5}, {0, 1, 2}), view.window(), 300ms);
 //   // the clipboard: "Name\tAge\tBirth\nHollick, Brandt\t39\t18-10-1985\n..."
 //
 // A value holding a tab, a line break or a quote is put in quotes, with its
@@ -13,6 +13,8 @@
 //
 //   QByteArray text = tabSeparatedUtf8(captions, rows.size(), textOf, goOn);
 //   clipboard->setMimeData(tabSeparatedMimeData(std::move(text)).release());
+
+#include "automation/ref_ptr.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +35,7 @@ class QWidget;
 namespace report {
 
 class ReportModel;
+class ReportTableModel;
 
 /// The rows of `selection` whose every one of `columnCount` columns is
 /// selected, top to bottom, each once.
@@ -49,21 +52,27 @@ using CopyGoesOn = std::function<bool(qsizetype done)>;
 [[nodiscard]] QByteArray tabSeparatedUtf8(
     const QStringList& captions, qsizetype rowCount, const CopiedText& textOf, const CopyGoesOn& goOn);
 
-/// What Ctrl+C copies: `rows` of the view, whose records `records` gives,
-/// each the whole text of grid columns `columns` under their `captions`.
+/// What Ctrl+C copies, taken from the view when the key is pressed: the
+/// records of the rows, top to bottom, and the grid items of the columns,
+/// left to right, under their captions. It holds the grid's model, so that
+/// the copy may go on after a load has replaced the view it came from.
 struct CopiedRows {
-    const ReportModel& model;
-    std::function<std::int32_t(int row)> records;
-    const std::vector<int>& rows;
-    const std::vector<int>& columns;
+    automation::RefPtr<const ReportModel> model;
+    std::vector<std::int32_t> records;
+    std::vector<std::int64_t> items;
     QStringList captions;
 };
 
+/// The rows `rows` of `table` in grid columns `columns` of `model`.
+[[nodiscard]] CopiedRows copiedRowsOf(automation::RefPtr<const ReportModel> model,
+    const ReportTableModel& table, const std::vector<int>& rows, const std::vector<int>& columns);
+
 /// Puts `copied` on the clipboard. A copy that runs longer than
-/// `showProgressAfter` shows its progress, window-modal over `parent`; Esc
-/// or Cancel there stops it and leaves the clipboard as it was. Returns
+/// `showProgressAfter` shows its progress, window-modal over `window`, a
+/// top-level window; Esc or Cancel there stops it and leaves the clipboard
+/// as it was. While the progress shows, the event loop turns. Returns
 /// whether the rows went on the clipboard.
-bool copyRows(const CopiedRows& copied, QWidget* parent, std::chrono::milliseconds showProgressAfter);
+bool copyRows(const CopiedRows& copied, QWidget* window, std::chrono::milliseconds showProgressAfter);
 
 /// Clipboard data holding `utf8` as plain text, without a copy of it.
 [[nodiscard]] std::unique_ptr<QMimeData> tabSeparatedMimeData(QByteArray utf8);

@@ -152,8 +152,11 @@ TEST(BigFile, NamesAProblemBeforeItsLastMebibyteByItsLine)
         const qsizetype at = rows.indexOf('\n', c.at) + 1;
         const QByteArray bytes = "n,x\n" + rows.first(at) + c.line + rows.sliced(at);
         const qint64 line = rows.first(at).count('\n') + 2;
-        EXPECT_EQ(failureOf(dir.write(u"big.csv"_qs, bytes)).message,
-            QStringLiteral("Cannot open big.csv: line %1 %2").arg(line).arg(QString::fromLatin1(c.reason)));
+        const QString expected = QStringLiteral("line %1 %2").arg(line).arg(QString::fromLatin1(c.reason));
+        EXPECT_EQ(failureOf(dir.write(u"big.csv"_qs, bytes)).message, u"Cannot open big.csv: "_qs + expected);
+        // The same inside a compressed copy, whose inflation runs ahead on a thread of its own.
+        EXPECT_EQ(failureOf(dir.write(u"big.gz"_qs, gzipped(bytes))).message,
+            u"Cannot open big.gz: "_qs + expected);
     }
 }
 

@@ -218,6 +218,32 @@ TEST_F(SplitParseTest, FileChangedDuringTheSplitReadFails)
     }
 }
 
+// Progress never goes back, though the rows before the cut were handed on
+// with the whole first chunk read, and each segment tells its own.
+TEST_F(SplitParseTest, ProgressNeverGoesBackAcrossTheCut)
+{
+    QByteArray bytes = "n\n";
+    for (int i = 0; i < 500; ++i)
+        bytes += QByteArray::number(i) + '\n';
+    class ProgressSink : public CollectingSink {
+    public:
+        using CollectingSink::rows;
+        bool rows(RowBlock block) override
+        {
+            told.push_back(block.progress);
+            return CollectingSink::rows(std::move(block));
+        }
+        void advanced(qint64 progress) override { told.push_back(progress); }
+        std::vector<qint64> told;
+    } sink;
+    const ScopedSplitSizes scoped({ 1, 64, 200, 3 });
+    readCsvFile(write(bytes), sink, {}, 8);
+    ASSERT_GT(sink.m_blocks.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(sink.told.begin(), sink.told.end()));
+    EXPECT_EQ(sink.told.back(), bytes.size());
+    EXPECT_EQ(sink.rows().size(), 500u);
+}
+
 // The sink's stop ends the split read at once, without an error, with the
 // rows handed on before it in order.
 TEST_F(SplitParseTest, SinkStopsTheSplitRead)

@@ -20,7 +20,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 using testing::WindowFixture;
 
-const QString kNote = u"the pasted text was cut to 32,767 characters"_s;
+const QString kNote = u"The pasted text was cut to 32,767 characters"_s;
 
 // The text the status strip shows now: the status line's, or the error's in its place.
 QString stripText(WindowFixture& fixture)
@@ -54,9 +54,10 @@ TEST(PasteLimit, ACutPasteIsToldUntilTheTextChanges)
         WindowFixture fixture;
         pasteByKey(fixture, QString(50'000, u'x'), way.key, way.modifier);
         EXPECT_EQ(fixture.text1()->text().size(), 32'767);
-        EXPECT_TRUE(stripText(fixture).contains(kNote)) << stripText(fixture).toStdString();
+        // First in the line, which the filter text of 32,767 characters fills.
+        EXPECT_TRUE(stripText(fixture).startsWith(kNote)) << stripText(fixture).left(200).toStdString();
         fixture.key(Qt::Key_Shift); // a release that changes nothing
-        EXPECT_TRUE(stripText(fixture).contains(kNote)) << stripText(fixture).toStdString();
+        EXPECT_TRUE(stripText(fixture).startsWith(kNote)) << stripText(fixture).left(200).toStdString();
         fixture.key(Qt::Key_Backspace);
         EXPECT_FALSE(stripText(fixture).contains(kNote)) << stripText(fixture).toStdString();
     }

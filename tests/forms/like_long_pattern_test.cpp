@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace forms {
@@ -103,6 +104,33 @@ TEST(LikeLongPattern, LongRunsAgreeWithTheReference)
             = c.byFolding ? c.byFolding : ReferenceLike::match(c.pattern, c.value);
         ASSERT_TRUE(expected.has_value());
         EXPECT_EQ(LikePattern(c.pattern).matches(c.value), *expected);
+    }
+}
+
+// Runs of two letters in both cases, periodic and not, against values made
+// of the run itself with a few letters changed, so that near misses abound.
+TEST(LikeLongPattern, RandomRunsAgreeWithTheReference)
+{
+    std::uint32_t seed = 28;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    const QString letters = u"abAB"_s;
+    for (int round = 0; round < 60; ++round) {
+        QString run;
+        const int period = 1 + int(next(5));
+        for (int i = 0; i < 65 + int(next(10)); ++i)
+            run += i < period || next(8) == 0 ? letters[next(4)] : run[i - period];
+        QString value = run.repeated(1 + int(next(2)));
+        for (int changes = int(next(3)); changes > 0; --changes)
+            value[next(std::uint32_t(value.size()))] = letters[next(4)];
+        value.insert(next(std::uint32_t(value.size())), letters[next(4)]);
+        const QString pattern = u'*' + run + u'*';
+        const std::optional<bool> expected = ReferenceLike::match(pattern, value);
+        ASSERT_TRUE(expected.has_value());
+        ASSERT_EQ(LikePattern(pattern).matches(value), *expected)
+            << "pattern " << pattern.toStdString() << ", value " << value.toStdString();
     }
 }
 

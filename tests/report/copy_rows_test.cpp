@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QTest>
@@ -156,6 +157,34 @@ TEST_F(CopyRowsTest, AHundredThousandRows)
     EXPECT_EQ(lines[1], u"Person 000"_qs);
     EXPECT_EQ(lines[100000], u"Person 99999"_qs);
     EXPECT_TRUE(lines.back().isEmpty());
+}
+
+// The copy turns the event loop while its progress shows, and a load that
+// ends then puts a new grid in the old one's place, deleting the view whose
+// Ctrl+C is still being handled. The copy goes on over what it took when the
+// key was pressed, and touches nothing of the view after.
+TEST_F(CopyRowsTest, ACopyOutlivesTheViewItCameFrom)
+{
+    loadPeople(100000);
+    showView(400, 300);
+    view().setFocus();
+    view().setCopyProgressAfter(std::chrono::milliseconds(0));
+    QTest::keyClick(&view(), Qt::Key_A, Qt::ControlModifier);
+    bool replaced = false;
+    QTimer::singleShot(0, [&] {
+        delete m_view;
+        m_view = nullptr;
+        m_grid.reset();
+        replaced = true;
+    });
+    // Sent rather than clicked: a click would also send the release to the view that went.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::sendEvent(m_view, &press);
+    ASSERT_TRUE(replaced);
+    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(u"text/plain"_qs);
+    EXPECT_TRUE(bytes.startsWith("Name\nPerson 000\n"));
+    EXPECT_TRUE(bytes.endsWith("Person 99999\n"));
+    EXPECT_EQ(bytes.count('\n'), 100001);
 }
 
 } // namespace
