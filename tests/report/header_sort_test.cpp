@@ -32,14 +32,18 @@ protected:
         for (int r = 0; r < kRecords; ++r) {
             model.addRecord();
             model.addItem(std::size_t(r), QString::number(kRecords - r));
-            model.addItem(std::size_t(r), QStringLiteral("name %1").arg(r * 7 % kRecords, 5, 10, QChar(u'0')));
+            model.addItem(
+                std::size_t(r), QStringLiteral("name %1").arg(r * 7 % kRecords, 5, 10, QChar(u'0')));
         }
         model.finishLoading();
         model.rebuildRows();
         view().headerSort().setBackgroundFrom(0);
         showView(600, 400);
     }
-    void click(int column, Qt::SortOrder order) const { view().horizontalHeader()->setSortIndicator(column, order); }
+    void click(int column, Qt::SortOrder order) const
+    {
+        view().horizontalHeader()->setSortIndicator(column, order);
+    }
     [[nodiscard]] QList<std::int32_t> rows() const { return m_grid->model()->rows(); }
     [[nodiscard]] static QList<std::int32_t> inRecordOrder()
     {
