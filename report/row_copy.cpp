@@ -122,9 +122,14 @@ bool copyRows(const CopiedRows& copied, QWidget* window, std::chrono::millisecon
     progress.setValue(0);
     QElapsedTimer clock;
     clock.start();
+    int updates = 0;
     const auto goOn = [&](qsizetype done) {
-        // The bar moves, and the window repaints and reads Esc, a few times a frame.
-        if (clock.elapsed() >= 15) {
+        // The bar moves, and the window repaints and reads Esc, a few times a
+        // frame. The first two steps always reach the dialog: one told to show
+        // at once shows at the first and handles events from the second, so a
+        // copy shorter than a frame still hears an Esc.
+        if (updates < 2 || clock.elapsed() >= 15) {
+            ++updates;
             progress.setValue(static_cast<int>(std::max<qsizetype>(done, 1)));
             clock.restart();
         }
