@@ -33,7 +33,7 @@ test: build
 asan:
 	@$(MAKE) --no-print-directory test PRESET=asan
 
-# The parts that use threads (the reader, the loader, the row collector and
+# The parts that use threads (the reader, the loader, the row collector, the comparison and
 # the scale tests) under ThreadSanitizer; any report fails.
 tsan:
 	@$(MAKE) --no-print-directory test PRESET=tsan

@@ -29,8 +29,9 @@ QString recordCountText(std::int32_t shown, std::int32_t total)
 
 } // namespace
 
-const QString StatusLine::kOpenHint = QStringLiteral("open a CSV file with Ctrl+O, or drop one here; Ctrl+C "
-                                                     "copies the selected rows, Ctrl+S saves the shown ones");
+const QString StatusLine::kOpenHint
+    = QStringLiteral("Ctrl+O or a drop opens a CSV file; Ctrl+C copies the "
+                     "selected rows, Ctrl+S saves the shown ones; F6 compares the methods");
 
 QString formatCount(qint64 count)
 {

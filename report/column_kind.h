@@ -56,6 +56,11 @@ public:
     [[nodiscard]] ColumnKind kind() const { return type().kind; }
     /// How many values have been taken.
     [[nodiscard]] std::size_t taken() const { return m_taken; }
+    /// Whether the values taken make text whatever comes after them, so that
+    /// the rest need only be counted (skip()).
+    [[nodiscard]] bool isSettled() const { return m_anyValue && m_marks == 0 && m_orders == 0 && !m_times; }
+    /// Counts `count` values as taken without looking at them; only once settled.
+    void skip(std::size_t count) { m_taken += count; }
 
 private:
     void takeNumber(QStringView text);

@@ -92,6 +92,10 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     ColumnClassifier& kind = m_kinds[index];
     std::vector<char16_t> wide;
     for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (kind.isSettled()) {
+            kind.skip(recordCount() - r);
+            break;
+        }
         if (hasItem(r, item) && startOf(r, index) != kNotText)
             kind.take(m_items[index].texts.visit(
                 startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
@@ -130,6 +134,10 @@ bool ReportModel::classifyStrings(std::size_t item) const
     }
     std::vector<char16_t> wide;
     for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+        if (kind.isSettled()) {
+            kind.skip(recordCount() - r);
+            break;
+        }
         if (r >= starts.size() || starts[r] == kNoItem)
             kind.take({});
         else

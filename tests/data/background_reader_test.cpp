@@ -25,6 +25,15 @@ using State = BackgroundReader::State;
 using testing::ScratchDir;
 using namespace std::chrono_literals;
 
+// Returns once the worker has ended, however long a loaded machine or a
+// sanitizer makes it take: a worker that never ends hangs the test, which
+// the test runner's own limit then reports, rather than a clock here failing
+// a worker that was merely slow.
+void waitForTheWorker(const BackgroundReader& reader)
+{
+    while (!reader.waitForWorker(1s)) { }
+}
+
 // Takes blocks as the GUI thread would, until the reader has ended.
 std::vector<RowBlock> drain(BackgroundReader& reader)
 {
@@ -114,7 +123,7 @@ TEST(BackgroundReader, CancelStopsAWorkerWaitingForRoom)
     reader.cancel();
     EXPECT_EQ(reader.state(), State::Cancelled);
     EXPECT_FALSE(reader.takeBlock());
-    ASSERT_TRUE(reader.waitForWorker(10s));
+    waitForTheWorker(reader);
     EXPECT_TRUE(stoppedEarly.load()) << "the worker's blocks were taken after the cancel";
 }
 
@@ -164,7 +173,7 @@ TEST(BackgroundReader, CancelReturnsAtOnceAndStopsASourceThatNeverEnds)
     reader->cancel();
     EXPECT_EQ(reader->state(), State::Cancelled) << "cancel returned while the worker was held";
     gate.open();
-    EXPECT_TRUE(reader->waitForWorker(10s)) << "the worker did not see the cancel";
+    waitForTheWorker(*reader);
     EXPECT_EQ(pieces.load(), 0) << "the worker read on after the cancel";
 }
 
@@ -247,7 +256,7 @@ TEST(BackgroundReader, CancelStopsTheReadInsideAHugeRecord)
         std::this_thread::sleep_for(1ms);
     reader.cancel();
     gate.open();
-    ASSERT_TRUE(reader.waitForWorker(10s));
+    waitForTheWorker(reader);
     EXPECT_EQ(reads.load(), 1) << "the reader read on after the cancel";
 }
 

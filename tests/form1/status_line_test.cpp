@@ -33,8 +33,8 @@ struct StatusStep {
 
 const StatusStep kSteps[] = {
     { "start", [](LoadFixture&) {},
-        u"6 of 6 records shown · open a CSV file with Ctrl+O, or drop one here; Ctrl+C copies the selected "
-        u"rows, Ctrl+S saves the shown ones" },
+        u"6 of 6 records shown · Ctrl+O or a drop opens a CSV file; Ctrl+C copies the selected rows, Ctrl+S "
+        u"saves the shown ones; F6 compares the methods" },
     { "filter_text_e", [](LoadFixture& f) { f.type(u"e"_qs); },
         u"4 of 6 records shown · Grid FilterText \"e\" · %t" },
     { "custom_code_click", [](LoadFixture& f) { f.clickOption(1); },
