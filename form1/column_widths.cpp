@@ -13,11 +13,16 @@ constexpr double kCharactersPerWidth = 8.0;
 // beside it for the sort indicator.
 constexpr qsizetype kRoomCharacters = 2;
 constexpr double kWidest = 5.0;
+// Past this many characters every column is as wide as one gets, so a value
+// is read no further: a value of gigabytes is not walked on the GUI thread.
+constexpr auto kWidestCharacters = static_cast<qsizetype>(kWidest * kCharactersPerWidth);
 
 qsizetype shownLength(QStringView text)
 {
-    const auto end = std::find_if(text.begin(), text.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
-    return end - text.begin();
+    const QStringView counted = text.first(std::min(text.size(), kWidestCharacters));
+    const auto end
+        = std::find_if(counted.begin(), counted.end(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    return end - counted.begin();
 }
 
 } // namespace

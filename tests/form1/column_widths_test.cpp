@@ -7,11 +7,17 @@
 #include "tests/support/printers.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace form1::testing {
 namespace {
@@ -24,6 +30,24 @@ TEST(ColumnWidths, FromCaptionsAndTheFirstRecords)
     const QStringList captions = { u"Id"_qs, u"Name"_qs, u"Notes"_qs, u"A caption of 23 letters"_qs };
     EXPECT_EQ(columnWidths(captions, &block), (std::vector<std::int32_t> { 250, 531, 1250, 781 }));
     EXPECT_EQ(columnWidths(captions, nullptr), (std::vector<std::int32_t> { 250, 250, 250, 781 }));
+}
+
+TEST(ColumnWidths, AValueIsReadNoFurtherThanCanWidenItsColumn)
+{
+    // A value of gigabytes is measured on the GUI thread as the first block
+    // comes: all of it past a page of 'x' lies in memory that may not be read.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto unmap = qScopeGuard([&] { munmap(memory, 2 * page); });
+    auto* units = static_cast<char16_t*>(memory);
+    const auto readable = static_cast<qsizetype>(page / sizeof(char16_t));
+    std::fill_n(units, readable, u'x');
+    ASSERT_EQ(mprotect(static_cast<char*>(memory) + page, page, PROT_NONE), 0);
+    data::RowBlock block(1);
+    block.text = QString::fromRawData(reinterpret_cast<const QChar*>(units), 2 * readable);
+    block.ends = { std::uint32_t(2 * readable) };
+    EXPECT_EQ(columnWidths({ u"Value"_qs }, &block), std::vector<std::int32_t> { 1250 });
 }
 
 TEST(ColumnWidths, TwoHundredColumnsScrollSideways)
