@@ -41,8 +41,10 @@ void BackgroundSort::launch(int column, Qt::SortOrder order)
 {
     m_sort = m_model->prepareSort(column, order);
     m_stop = false;
-    m_worker = std::thread([this, sort = m_sort.get()] {
+    m_worker = std::thread([this, sort = m_sort.get(), hold = m_hold] {
         sort->run(&m_stop);
+        if (hold)
+            hold();
         // Posted events for an object gone are dropped, and this object
         // waits for the worker before it goes.
         QMetaObject::invokeMethod(this, &BackgroundSort::workerEnded, Qt::QueuedConnection);

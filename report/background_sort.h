@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -42,6 +43,10 @@ public:
     /// Stops the sort running and drops any asked for after it.
     void cancel();
     [[nodiscard]] bool isRunning() const { return m_worker.joinable(); }
+    /// Tests only: each worker started after this calls `hold` once its sort
+    /// has run and before it hands the rows back, so a test can act while
+    /// the sort is still running. `hold` runs on the worker.
+    void setWorkerHold(std::function<void()> hold) { m_hold = std::move(hold); }
 
 signals:
     /// The rows are in the order asked for last; the sort took `seconds`.
@@ -60,6 +65,7 @@ private:
     std::optional<std::pair<int, Qt::SortOrder>> m_next;
     bool m_cancelled = false;
     QElapsedTimer m_clock;
+    std::function<void()> m_hold;
 };
 
 } // namespace report

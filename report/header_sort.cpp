@@ -19,6 +19,7 @@ HeaderSort::HeaderSort(QAbstractScrollArea& view, automation::RefPtr<ReportModel
     , m_noteTimer(new QTimer(this))
     , m_stop(new QShortcut(QKeySequence(Qt::Key_Escape), &view))
 {
+    m_note->setObjectName(QLatin1String(kNoteName));
     m_note->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_note->setAutoFillBackground(true);
     m_note->setBackgroundRole(QPalette::ToolTipBase);
@@ -42,6 +43,11 @@ HeaderSort::HeaderSort(QAbstractScrollArea& view, automation::RefPtr<ReportModel
 bool HeaderSort::isRunning() const
 {
     return m_background->isRunning();
+}
+
+void HeaderSort::setWorkerHold(std::function<void()> hold)
+{
+    m_background->setWorkerHold(std::move(hold));
 }
 
 void HeaderSort::stop()

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 class QAbstractScrollArea;
 class QLabel;
@@ -40,12 +41,16 @@ public:
     void request(int column, Qt::SortOrder order);
     /// Rows from which a sort runs on the worker; tests make it 0.
     void setBackgroundFrom(qsizetype rows) { m_backgroundFrom = rows; }
+    /// Tests only: BackgroundSort::setWorkerHold for the sorts to come.
+    void setWorkerHold(std::function<void()> hold);
     [[nodiscard]] bool isRunning() const;
     /// What Esc does: stops the sort running, keeping the order shown.
     void stop();
 
     static constexpr std::chrono::milliseconds kNoteAfter { 300 };
     static constexpr qsizetype kBackgroundFrom = 1'000'001;
+    /// The note's object name, by which tests find it.
+    static constexpr const char* kNoteName = "sortNote";
 
 signals:
     /// The rows are sorted by `caption`'s column, whose kind is `kind`, both
