@@ -10,6 +10,7 @@
 #include "forms/status_strip.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -20,46 +21,47 @@ namespace {
 
 using testing::LoadFixture;
 
-const char16_t* const kReadmeStatuses[] = {
-    u"4 of 6 records shown · Grid FilterText \"e\" · 0.03 ms",
-    u"2 of 6 records shown · 4 hidden by Custom Code, Reset shows them · 0.05 ms",
-    u"1,000,000 records loaded from people.csv in 0.4 s",
-    u"433,703 records saved to an.csv in 0.4 s · UTF-8 CSV",
-    u"1,204 records saved to kunden.csv in 9 ms · as it was read: separated by \";\", Windows-1252, CRLF "
-    u"line "
-    u"ends, a \"sep=\" line",
+// Long lines the README's list has no copy of: a save over the file read
+// with its form named, and a filter line with every part it can have.
+const char16_t* const kLongStatuses[] = {
     u"433,703 records saved to kunden.csv in 0.4 s · as it was read: separated by \";\", Windows-1252, CRLF "
     u"line ends, a \"sep=\" line",
     u"The pasted text was cut to 32,767 characters · 3 of 433,703 records shown · Grid FilterText \"Ber*\" · "
-    u"433,700 "
-    u"hidden by Custom Code, Reset shows them · 0.41 ms",
+    u"433,700 hidden by Custom Code, Reset shows them · 0.41 ms",
 };
 
-const char16_t* const kReadmeErrors[] = {
-    u"Run-time error '93': Invalid pattern string",
-    u"Cannot open people.csv: there is no such file",
-    u"Cannot open people.csv: the file is empty; its first line must be the header",
-    u"Cannot open people.csv: line 3 is not UTF-8 text · the text may be in another encoding · Ctrl+Shift+O "
-    u"opens "
-    u"it with options",
-    u"Cannot open people.csv: line 2 holds a NUL byte, so this is not a text file · Ctrl+Shift+O opens it "
-    u"with "
-    u"options",
-    u"Cannot open kunden.csv: line 2 has 2 fields, the header has 1 · the fields seem to be separated by "
-    u"\";\" · "
-    u"Ctrl+Shift+O opens it with options",
-    u"Cannot open data.csv: line 2 has 31 fields, the header has 4 · the first line may not be the header · "
-    u"Ctrl+Shift+O opens it with options",
-    u"Cannot open zone.tab: line 27 has 6 fields, the header has 1 · the lines that start with \"#\" may be "
-    u"comments · Ctrl+Shift+O opens it with options",
-    u"Cannot open mixed.csv: line 812 is not UTF-8 text, though the lines before it are · Ctrl+Shift+O opens "
-    u"it "
-    u"with options",
-    u"Cannot open data.xlsx: it is an Excel workbook, not a text table; save it as CSV from the spreadsheet",
-    u"Cannot open report.pdf: it is a PDF document, not a text table; export its table as CSV from the "
-    u"program "
-    u"that made it",
+struct ReadmeMessages {
+    QStringList statuses;
+    QStringList errors;
 };
+
+// The messages README.md shows, each an indented line of the paragraph
+// "Messages." and the failed saves before it, so that a message added there
+// is tried here too.
+ReadmeMessages readmeMessages()
+{
+    QFile file(QStringLiteral(FILTERDEMO_SOURCE_DIR "/README.md"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "no README.md";
+    const QString readme = QString::fromUtf8(file.readAll());
+    const qsizetype from = readme.indexOf(u"A save that fails"_qs);
+    const qsizetype to = readme.indexOf(u"A message about the file itself"_qs);
+    ReadmeMessages messages;
+    for (const QString& line : readme.mid(from, to - from).split(u'\n')) {
+        if (!line.startsWith(u"    "_qs))
+            continue;
+        const QString message = line.trimmed();
+        const bool error = message.startsWith(u"Cannot "_qs) || message.startsWith(u"Run-time error"_qs);
+        (error ? messages.errors : messages.statuses).append(message);
+    }
+    return messages;
+}
+
+// An error as the form is told it: the form adds the records shown itself.
+QString withoutRecordCount(const QString& error)
+{
+    const qsizetype last = error.lastIndexOf(u" · "_qs);
+    return last > 0 && error.endsWith(u"records shown"_qs) ? error.left(last) : error;
+}
 
 QLabel* overflowLine(LoadFixture& fixture)
 {
@@ -114,8 +116,12 @@ TEST(LongMessages, EveryListedErrorReadsWholeAtTheDesignSize)
     const DesignSize before = designSize(fixture);
     EXPECT_TRUE(overflowHidden(fixture));
 
-    for (const char16_t* message : kReadmeErrors) {
-        const QString text = QString::fromUtf16(message);
+    const QStringList errors = readmeMessages().errors;
+    ASSERT_TRUE(errors.contains(u"Cannot open big.csv: not enough memory"_qs))
+        << "the README's list was not read";
+    ASSERT_TRUE(errors.contains(u"Cannot save keep.csv: the disk quota is exceeded; no file was changed"_qs));
+    for (const QString& error : errors) {
+        const QString text = withoutRecordCount(error);
         SCOPED_TRACE(text.toStdString());
         fixture.window().form().reportError(text);
         QApplication::processEvents();
@@ -139,8 +145,12 @@ TEST(LongMessages, EveryListedStatusReadsWholeAtTheDesignSize)
     const QString ownLine = strip.status();
     const QLabel* line = fixture.top().findChild<QLabel*>(u"statusLine"_qs);
 
-    for (const char16_t* message : kReadmeStatuses) {
-        const QString text = QString::fromUtf16(message);
+    QStringList statuses = readmeMessages().statuses;
+    ASSERT_TRUE(statuses.contains(u"1,000,000 records loaded from people.csv in 0.4 s"_qs))
+        << "the README's list was not read";
+    for (const char16_t* extra : kLongStatuses)
+        statuses.append(QString::fromUtf16(extra));
+    for (const QString& text : statuses) {
         SCOPED_TRACE(text.toStdString());
         strip.setStatus(text);
         QApplication::processEvents();
@@ -162,15 +172,15 @@ TEST(LongMessages, ALongStatusLineTakesTwoLinesAndGivesThemBack)
     LoadFixture fixture;
     forms::StatusStrip& strip = fixture.window().form().statusStrip();
     const QLabel* line = fixture.top().findChild<QLabel*>(u"statusLine"_qs);
-    const QString saved = QString::fromUtf16(kReadmeStatuses[6]);
-    ASSERT_GT(line->fontMetrics().horizontalAdvance(saved), line->contentsRect().width())
+    const QString filterLine = QString::fromUtf16(kLongStatuses[1]);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(filterLine), line->contentsRect().width())
         << "the line fits one at the design size and shows nothing here";
 
-    strip.setStatus(saved);
+    strip.setStatus(filterLine);
     QApplication::processEvents();
     ASSERT_NE(overflowLine(fixture), nullptr);
     EXPECT_TRUE(overflowLine(fixture)->isVisible());
-    EXPECT_EQ(overflowLine(fixture)->text(), saved);
+    EXPECT_EQ(overflowLine(fixture)->text(), filterLine);
     const QRect overflow = overflowLine(fixture)->geometry();
     EXPECT_EQ(overflow.bottom(), line->mapTo(&fixture.top(), line->rect().bottomLeft()).y());
     EXPECT_EQ(overflow.height(), 2 * line->height());
