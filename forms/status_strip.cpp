@@ -102,6 +102,7 @@ StatusStrip::StatusStrip(QWidget* parent)
     m_lines->addWidget(m_status);
     m_lines->addWidget(m_error);
     m_lines->setFixedHeight(height);
+    m_lines->installEventFilter(this);
     addWidget(m_lines, 1);
     addPermanentWidget(m_progress);
     addPermanentWidget(m_cancelButton);
@@ -125,21 +126,29 @@ void StatusStrip::changeEvent(QEvent* event)
 void StatusStrip::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    fitErrorLine();
+    fitLine();
 }
 
 void StatusStrip::moveEvent(QMoveEvent* event)
 {
     QStatusBar::moveEvent(event);
-    fitErrorLine();
+    fitLine();
 }
 
-void StatusStrip::fitErrorLine()
+bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 {
-    const QString text = m_error->text();
+    // The progress bar coming or going narrows or widens the line, not the strip.
+    if (watched == m_lines && event->type() == QEvent::Resize)
+        fitLine();
+    return QStatusBar::eventFilter(watched, event);
+}
+
+void StatusStrip::fitLine()
+{
+    const auto* line = static_cast<QLabel*>(m_lines->currentWidget());
     QWidget* window = parentWidget();
-    const bool overflows = window && m_lines->currentWidget() == m_error
-        && m_error->fontMetrics().horizontalAdvance(text) > m_error->contentsRect().width();
+    const bool overflows
+        = window && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
     if (!overflows) {
         if (m_overflow)
             m_overflow->hide();
@@ -147,19 +156,19 @@ void StatusStrip::fitErrorLine()
     }
     if (!m_overflow) {
         m_overflow = new QLabel(window);
-        m_overflow->setObjectName(QStringLiteral("errorOverflow"));
-        m_overflow->setAccessibleName(QStringLiteral("Error"));
+        m_overflow->setObjectName(QStringLiteral("overflowLine"));
         m_overflow->setWordWrap(true);
         m_overflow->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         // It covers the line above the strip, which must not show through.
         m_overflow->setAutoFillBackground(true);
         m_overflow->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    m_overflow->setPalette(m_error->palette());
-    m_overflow->setFont(m_error->font());
-    m_overflow->setText(text);
-    const QRect line(m_error->mapTo(window, QPoint(0, 0)), m_error->size());
-    m_overflow->setGeometry(line.adjusted(0, -line.height(), 0, 0));
+    m_overflow->setAccessibleName(line->accessibleName());
+    m_overflow->setPalette(line->palette());
+    m_overflow->setFont(line->font());
+    m_overflow->setText(line->text());
+    const QRect box(line->mapTo(window, QPoint(0, 0)), line->size());
+    m_overflow->setGeometry(box.adjusted(0, -box.height(), 0, 0));
     m_overflow->raise();
     m_overflow->show();
 }
@@ -186,6 +195,7 @@ void StatusStrip::setStatus(const QString& text)
     const QString shown = escapeControls(text);
     m_status->setText(shown);
     m_status->setToolTip(shown);
+    fitLine();
 }
 
 QString StatusStrip::status() const
@@ -213,7 +223,7 @@ void StatusStrip::showErrorLine()
             : m_errorMessage + QStringLiteral(" · ") + m_recordCount);
     m_error->setText(line);
     m_error->setToolTip(line);
-    fitErrorLine();
+    fitLine();
 }
 
 void StatusStrip::showProgress(const QString& text, double fraction)

@@ -12,10 +12,11 @@
 //   strip->hideProgress();
 //
 // The strip is one line high whatever it shows, so the client area keeps its
-// size; a long text is cut rather than widening the window. An error too
-// long for its line shows whole on two: the line above the strip is lent to
-// it, over the bottom of the client area, while it shows ("errorOverflow"). Its texts are
-// plain widgets, so screen readers and tests can read them.
+// size; a long text is cut rather than widening the window. A status or an
+// error too long for its line shows whole on two: the line above the strip is
+// lent to it, over the bottom of the client area, while it shows
+// ("overflowLine"). Its texts are plain widgets, so screen readers and tests
+// can read them.
 
 #include <QStatusBar>
 #include <QString>
@@ -62,17 +63,18 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyErrorColour();
     void showErrorLine();
-    /// Shows the error on two lines where one does not hold it, else hides the second.
-    void fitErrorLine();
+    /// Shows the line in view on two where one does not hold it, else hides the second.
+    void fitLine();
     void buildProgress();
 
     QLabel* m_status;
     QLabel* m_error;
-    QLabel* m_overflow = nullptr; // the error on two lines, made on first need, owned by the window
+    QLabel* m_overflow = nullptr; // the line in view on two, made on first need, owned by the window
     QStackedWidget* m_lines;
     QProgressBar* m_progress;
     QToolButton* m_cancelButton;
