@@ -246,6 +246,43 @@ TEST(CollatorSort, ManyEqualTextsSortAsTheCollatorOrdersThem)
     }
 }
 
+// A stop set before the sort has ended, as Esc sets it from the GUI thread,
+// leaves the rows as they were for each kind of column. Enough rows that the
+// sort looks at the flag on the way.
+TEST(CollatorSort, AStopSetBeforehandLeavesTheRowsAsTheyWere)
+{
+    struct Case {
+        ColumnKind kind;
+        QString (*text)(int);
+    };
+    const Case cases[] = {
+        { ColumnKind::Text, [](int r) { return QStringLiteral("name %1").arg(r * 7 % 40000); } },
+        { ColumnKind::Number, [](int r) { return QString::number(40000 - r); } },
+        { ColumnKind::Date,
+            [](int r) { return QStringLiteral("2020-%1-%2").arg(r % 12 + 1).arg(28 - r % 28); } },
+        { ColumnKind::Time,
+            [](int r) { return QStringLiteral("%1:%2").arg(23 - r % 24).arg(r % 60, 2, 10, QChar(u'0')); } },
+    };
+    for (const Case& c : cases) {
+        std::vector<QString> texts;
+        for (int r = 0; r < 40000; ++r)
+            texts.push_back(c.text(r));
+        const std::vector<QStringView> views(texts.begin(), texts.end());
+        QList<std::int32_t> rows(40000);
+        std::iota(rows.begin(), rows.end(), 0);
+        const QList<std::int32_t> before = rows;
+        ColumnType type;
+        type.kind = c.kind;
+        SortStop stop = true;
+        EXPECT_FALSE(sortRows(rows, views, type, Qt::AscendingOrder, &stop))
+            << kindName(c.kind).toStdString();
+        EXPECT_EQ(rows, before) << kindName(c.kind).toStdString();
+        stop = false;
+        EXPECT_TRUE(sortRows(rows, views, type, Qt::AscendingOrder, &stop)) << kindName(c.kind).toStdString();
+        EXPECT_NE(rows, before) << kindName(c.kind).toStdString() << ": the texts were not out of order";
+    }
+}
+
 TEST(AsciiCollation, ThreadsAskingAtOnceShareOneTable)
 {
     // A locale no test has asked for yet, so that the threads race to make
