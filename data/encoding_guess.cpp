@@ -1,5 +1,7 @@
 #include "data/encoding_guess.h"
 
+#include "data/utf8_sequence.h"
+
 #include <uchardet/uchardet.h>
 
 #include <memory>
@@ -12,19 +14,6 @@ namespace {
 constexpr qsizetype kDetectorBytes = 256 * 1024;
 // The pairs of bytes UTF-16's zeros are counted over.
 constexpr qsizetype kZeroPairs = 2048;
-
-qsizetype sequenceLength(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
 
 // The second byte's range depends on the first, so that overlong forms and
 // surrogates are not text; every later byte is a continuation.
@@ -102,7 +91,7 @@ Encoding detected(QByteArrayView start)
 qsizetype firstNonUtf8(QByteArrayView bytes)
 {
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype length = sequenceLength(static_cast<unsigned char>(bytes[at]));
+        const qsizetype length = utf8SequenceLength(static_cast<unsigned char>(bytes[at]));
         if (length == 0 || !isValidSequence(bytes, at, length))
             return at;
         at += length;

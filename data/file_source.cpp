@@ -2,6 +2,7 @@
 
 #include "data/read_error.h"
 #include "data/system_error.h"
+#include "data/utf8_sequence.h"
 
 #include <QFileInfo>
 #include <QUtf8StringView>
@@ -22,17 +23,6 @@ constexpr char16_t kEscapeBase = 0xDC00; // a lone low surrogate stands for byte
 bool isEscapedByte(QChar c)
 {
     return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
-}
-
-qsizetype sequenceLength(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
 }
 
 QString reasonFor(int error)
@@ -66,7 +56,7 @@ QString decodeFileName(const QByteArray& native)
     name.reserve(native.size());
     for (qsizetype i = 0; i < native.size();) {
         const auto lead = static_cast<unsigned char>(native[i]);
-        const qsizetype length = lead < 0x80 ? 1 : sequenceLength(lead);
+        const qsizetype length = utf8SequenceLength(lead);
         const QByteArrayView piece = QByteArrayView(native).sliced(i, std::min(length, native.size() - i));
         if (length > 0 && piece.size() == length && QUtf8StringView(piece).isValidUtf8()) {
             name += QString::fromUtf8(piece);
