@@ -1,6 +1,7 @@
 #include "report/cell_delegate.h"
 
 #include "report/cell_text.h"
+#include "report/grid_style.h"
 #include "report/report_table_model.h"
 
 #include <QApplication>
@@ -73,6 +74,12 @@ void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, c
     // the tints, then the text over them.
     option.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &option, painter, widget);
+    // The tints and the text stand on the grid's own cell colours, which the
+    // desktop's palette (a dark one, say) does not know, unless a mark gave
+    // the cell a text colour of its own.
+    if (const auto* grid = qobject_cast<const GridStyle*>(style);
+        grid != nullptr && grid->look() && !option.index.data(Qt::ForegroundRole).isValid())
+        option.palette = grid->cellPalette(option.palette);
 
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = textArea.adjusted(margin, 0, -margin, 0);

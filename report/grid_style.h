@@ -43,6 +43,9 @@ public:
     /// Until the first call the wrapped style's own look shows.
     void setLook(const GridLook& look);
     [[nodiscard]] const std::optional<GridLook>& look() const { return m_look; }
+    /// `from` with the cells' colours, once a look is set; the last one made
+    /// is kept, since every cell of a paint comes with the same palette.
+    [[nodiscard]] QPalette cellPalette(const QPalette& from) const;
 
     [[nodiscard]] int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr, QStyleHintReturn* returnData = nullptr) const override;
@@ -52,10 +55,6 @@ public:
         const QWidget* widget = nullptr) const override;
 
 private:
-    /// `from` with the cells' colours; the last one made is kept, since
-    /// every cell of a paint comes with the same palette.
-    [[nodiscard]] QPalette cellPalette(const QPalette& from) const;
-
     std::optional<GridLook> m_look;
     mutable QPalette m_cells;
     mutable qint64 m_cellsFrom = 0;
