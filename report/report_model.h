@@ -40,6 +40,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace report {
@@ -108,12 +109,20 @@ public:
     /// units into whole records of `width` fields, in order, for addRecords().
     [[nodiscard]] static bool blockFits(
         std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends);
+    /// A field of a block given as a value of its own, in place of its text.
+    struct BlockValue {
+        std::size_t field; // counted across the block's records
+        const automation::Variant* value; // a string
+    };
     /// Appends the records of a block that blockFits(), each with `width`
     /// string items, as addRecord() and then addItem() with each of its
-    /// fields would make it, and returns how many. Raises std::length_error,
-    /// adding none, when they would pass the record limit; a failure while
-    /// storing them adds none either.
-    std::size_t addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends);
+    /// fields would make it, and returns how many. The fields in `values`,
+    /// in order, take their value from there; a Latin-1 one alone in an
+    /// adopted block is kept without a copy (TextColumn::appendShared()).
+    /// Raises std::length_error, adding none, when they would pass the
+    /// record limit; a failure while storing them adds none either.
+    std::size_t addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends,
+        std::span<const BlockValue> values = {});
     /// The value of an item that hasItem() says exists. A string shares the
     /// grid's storage rather than copying it, and stays valid however long it is held.
     [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
@@ -136,8 +145,10 @@ public:
     [[nodiscard]] std::size_t hiddenRecordCount() const { return m_hiddenRecords; }
 
     /// The text a cell shows for item `item` of `record`: empty when the
-    /// record lacks the item or it is null or empty. Shares storage as itemValue() does.
-    [[nodiscard]] QString displayText(std::size_t record, std::int64_t item) const;
+    /// record lacks the item or it is null or empty. Shares storage as
+    /// itemValue() does; text kept as Latin-1 is widened, up to `most` units.
+    [[nodiscard]] QString displayText(
+        std::size_t record, std::int64_t item, qsizetype most = std::numeric_limits<qsizetype>::max()) const;
 
     [[nodiscard]] const QString& filterText() const { return m_filterText; }
     void setFilterText(QString text) { m_filterText = std::move(text); }
@@ -247,6 +258,7 @@ private:
 
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
+    static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     /// typeOf()'s look at the records of `item` it has not seen, for any thread:

@@ -28,6 +28,15 @@ QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
     return { wide.data(), text.size() };
 }
 
+// Takes `text` into `kind`, widened where needed; a value too long to be
+// anything but text is not read.
+template <typename Text> void takeValue(ColumnClassifier& kind, Text text, std::vector<char16_t>& wide)
+{
+    if (text.size() > ColumnClassifier::kLongestKindLength)
+        return kind.takeText();
+    kind.take(utf16Of(text, wide));
+}
+
 } // namespace
 
 void ReportModel::setSort(int column, Qt::SortOrder order)
@@ -97,8 +106,7 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
             break;
         }
         if (hasItem(r, item) && startOf(r, index) != kNotText)
-            kind.take(m_items[index].texts.visit(
-                startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
+            m_items[index].texts.visit(startOf(r, index), [&](auto text) { takeValue(kind, text, wide); });
         else
             kind.take(displayText(r, item));
     }
@@ -141,7 +149,7 @@ bool ReportModel::classifyStrings(std::size_t item) const
         if (r >= starts.size() || starts[r] == kNoItem)
             kind.take({});
         else
-            kind.take(m_items[item].texts.visit(starts[r], [&](auto text) { return utf16Of(text, wide); }));
+            m_items[item].texts.visit(starts[r], [&](auto text) { takeValue(kind, text, wide); });
     }
     return true;
 }

@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -54,6 +55,12 @@ public:
     /// when the column would exceed 2^16 - 1 chunks (some 4 billion bytes).
     TextStart append(QStringView text);
 
+    /// Stores `text` as append() would. A Latin-1 text alone in a block made
+    /// by TextBlock::adoptLatin1(), with room for its length before it and
+    /// automation::kLatin1ReadAhead zero bytes after it, becomes a chunk of
+    /// its own without a copy, however long it is.
+    TextStart appendShared(const automation::SharedText& text);
+
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
     /// into the storage, and returns what it returns.
     template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
@@ -70,8 +77,9 @@ public:
         return visit(QStringView(textOf(at), length));
     }
     /// The text as a QString: sharing the chunk's UTF-16, valid for as long
-    /// as it is held, or widened from Latin-1.
-    [[nodiscard]] QString string(TextStart start) const;
+    /// as it is held, or widened from Latin-1, then only its first `most` units.
+    [[nodiscard]] QString string(
+        TextStart start, qsizetype most = std::numeric_limits<qsizetype>::max()) const;
     /// The text sharing the chunk through the chunk's own count, which costs
     /// no atomic operation; valid for as long as it is held. Latin-1 text is
     /// widened only when the SharedText is asked for UTF-16. Inline, as a
@@ -146,6 +154,10 @@ private:
     }
     /// Makes a new chunk of the form the one it appends to, with room for `units` at least.
     void openChunk(bool latin1, qsizetype units);
+    /// Raises std::length_error when no more chunks can be told apart.
+    void expectRoomForChunk() const;
+    /// Where `text` would lie as a chunk of its own, its length before it; null when it cannot.
+    [[nodiscard]] static unsigned char* adoptableFront(const automation::SharedText& text);
 
     std::vector<Chunk> m_chunks;
     std::array<OpenChunk, 2> m_open; // UTF-16, Latin-1
