@@ -135,7 +135,10 @@ void BM_HugeValueEsc(benchmark::State& state, HugeRun& run)
 void registerAll(HugeRun& run)
 {
     // The peak is the process's own: the load it measures goes first, once.
-    add("BM_HugeValueLoad", BM_HugeValueLoad, run)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    add("BM_HugeValueLoad", BM_HugeValueLoad, run)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     add("BM_HugeValueEsc", BM_HugeValueEsc, run)->Iterations(1)->UseManualTime();
 }
 
@@ -144,9 +147,10 @@ void summarise(const MedianReporter& medians, HugeRun& run)
     const double load = medians.median("BM_HugeValueLoad") * 1e-9;
     const double worstEsc = run.escMs.empty() ? -1 : *std::max_element(run.escMs.begin(), run.escMs.end());
     const bool loaded = run.rows == 1;
-    std::printf("\nOne record with a value of %lld bytes (%lld in the file): loaded in %.3f s (%s), peak %.2fx"
-                " the file beyond the window before, GUI thread unanswered at most %.1f ms; Esc ended %zu loads"
-                " inside the value, the slowest in %.1f ms\n",
+    std::printf(
+        "\nOne record with a value of %lld bytes (%lld in the file): loaded in %.3f s (%s), peak %.2fx"
+        " the file beyond the window before, GUI thread unanswered at most %.1f ms; Esc ended %zu loads"
+        " inside the value, the slowest in %.1f ms\n",
         (long long)kValueBytes, (long long)run.fileBytes, load, loaded ? "one record" : "NOT LOADED",
         run.peakRatio, run.longestStallMs, run.escMs.size(), worstEsc);
     Goals goals;

@@ -86,7 +86,10 @@ std::size_t ReportModel::addRecords(
     for (std::size_t item = 0; item < width; ++item)
         m_items[item].starts.resize(first, kNoItem);
     try {
-        m_visible.reserve(first + count);
+        // Geometrically, as push_back would: a reserve of each block's exact size would copy every record
+        // again.
+        if (m_visible.capacity() < first + count)
+            m_visible.reserve(std::max(first + count, 2 * m_visible.capacity()));
         std::size_t field = 0;
         std::uint32_t begin = 0;
         const BlockValue* value = values.data();
