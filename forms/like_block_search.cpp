@@ -34,9 +34,8 @@ std::ptrdiff_t startsPerChunk(std::uint32_t size)
 std::string classKey(const Program& program, const Token& token)
 {
     std::string key(1, char(token.kind));
-    const auto append = [&key](const auto& field) {
-        key.append(reinterpret_cast<const char*>(&field), sizeof(field));
-    };
+    const auto append
+        = [&key](const auto& field) { key.append(reinterpret_cast<const char*>(&field), sizeof(field)); };
     if (token.kind == TokenKind::Literal)
         append(token.key);
     if (token.kind != TokenKind::List)
@@ -110,7 +109,8 @@ std::ptrdiff_t ChunkSearch::find(std::ptrdiff_t from, std::ptrdiff_t to, std::si
     m_from = from;
     m_span = to - from + m_plan.size - 1;
     for (std::ptrdiff_t block = from; block < to; block += kBlock) {
-        std::uint64_t alive = to - block >= kBlock ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (to - block)) - 1;
+        std::uint64_t alive
+            = to - block >= kBlock ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (to - block)) - 1;
         for (std::size_t t = 0; t < m_order.size(); ++t) {
             const BlockCheck check = m_order[t];
             ++steps;
@@ -118,7 +118,8 @@ std::ptrdiff_t ChunkSearch::find(std::ptrdiff_t from, std::ptrdiff_t to, std::si
             if (alive != 0)
                 continue;
             // The same near miss most often ends the next block too.
-            std::rotate(m_order.begin(), m_order.begin() + std::ptrdiff_t(t), m_order.begin() + std::ptrdiff_t(t) + 1);
+            std::rotate(m_order.begin(), m_order.begin() + std::ptrdiff_t(t),
+                m_order.begin() + std::ptrdiff_t(t) + 1);
             break;
         }
         if (alive != 0)
@@ -272,7 +273,8 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
         const Token& token = program.tokens[segment.begin + j];
         if (token.kind == TokenKind::AnyChar)
             continue;
-        const auto [known, added] = classes.try_emplace(classKey(program, token), std::uint32_t(plan.classes.size()));
+        const auto [known, added]
+            = classes.try_emplace(classKey(program, token), std::uint32_t(plan.classes.size()));
         if (added) {
             if (plan.classes.size() == segment.words)
                 return std::nullopt;

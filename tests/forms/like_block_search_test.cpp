@@ -64,17 +64,20 @@ TEST(LikeBlockSearch, AgreesWithShiftAndAndTheReference)
         { "OverlapsTheAnchoredEnd", u'*' + mixed + u"*BZZ"_s, value },
         { "LowerCaseInPattern", u'*' + u"a?"_s.repeated(40) + u'*', u"AB"_s.repeated(41) },
         { "Digits", u'*' + u"#x"_s.repeated(40) + u'*', u"q"_s + u"7X"_s.repeated(40) },
-        { "NotADigit", u'*' + u"#x"_s.repeated(40) + u'*', u"q"_s + u"7X"_s.repeated(20) + u"yX"_s + u"7X"_s.repeated(19) },
+        { "NotADigit", u'*' + u"#x"_s.repeated(40) + u'*',
+            u"q"_s + u"7X"_s.repeated(20) + u"yX"_s + u"7X"_s.repeated(19) },
         { "NegatedList", u'*' + u"[!a-c]?"_s.repeated(40) + u'*', u"dA"_s.repeated(39) + u"bA"_s },
         { "NegatedListFits", u'*' + u"[!a-c]?"_s.repeated(40) + u'*', u"b"_s + u"dA"_s.repeated(40) },
         { "RangeByCollation", u'*' + u"[a-f]"_s.repeated(70) + u'*', u"z"_s + u"ÉbC"_s.repeated(24) },
-        { "RangeMissed", u'*' + u"[a-f]"_s.repeated(70) + u'*', u"z"_s + u"ÉbC"_s.repeated(22) + u"g"_s + u"ÉbC"_s },
+        { "RangeMissed", u'*' + u"[a-f]"_s.repeated(70) + u'*',
+            u"z"_s + u"ÉbC"_s.repeated(22) + u"g"_s + u"ÉbC"_s },
         { "SharpSBothCases", u'*' + u"ß?"_s.repeated(35) + u'*', u"\u1E9Ex"_s.repeated(35), true },
         { "DotlessI", u'*' + u"I?"_s.repeated(35) + u'*', u"\u0131y"_s.repeated(35) },
         { "KelvinSign", u'*' + u"K#"_s.repeated(35) + u'*', u"\u212A1"_s.repeated(35), true },
         { "WideLiteral", u'*' + u"Ā?"_s.repeated(35) + u'*', u"ĀĀ"_s + u"āx"_s.repeated(35) },
         { "SurrogatePairTakesShiftAnd", u'*' + u"a?"_s.repeated(35) + u'*', u"a😀"_s.repeated(35) },
-        { "LoneSurrogateTakesShiftAnd", u'*' + u"a?"_s.repeated(35) + u'*', u"\xd83d"_s + u"ab"_s.repeated(35) },
+        { "LoneSurrogateTakesShiftAnd", u'*' + u"a?"_s.repeated(35) + u'*',
+            u"\xd83d"_s + u"ab"_s.repeated(35) },
         { "OnlyQuestions", u"*a"_s + u"?"_s.repeated(80) + u'*', u"a"_s + u"b"_s.repeated(80) },
         { "TooShortForQuestions", u"*a"_s + u"?"_s.repeated(80) + u'*', u"a"_s + u"b"_s.repeated(79) },
     };
@@ -93,7 +96,8 @@ TEST(LikeBlockSearch, AgreesWithShiftAndAndTheReference)
         bool expected;
     } twoPieces[] = {
         { "InOrder", value + value, true },
-        { "NoRoomForTheSecond", u"x"_s + u"ab"_s.repeated(32) + u"b"_s + u"ab"_s.repeated(31) + u"b"_s, false },
+        { "NoRoomForTheSecond", u"x"_s + u"ab"_s.repeated(32) + u"b"_s + u"ab"_s.repeated(31) + u"b"_s,
+            false },
         { "Apart", u"x"_s + u"ab"_s.repeated(32) + u"bz"_s + u"ab"_s.repeated(32) + u"b"_s, true },
     };
     for (const auto& c : twoPieces) {
@@ -116,10 +120,11 @@ TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % below;
     };
-    const std::vector<QString> tokens { u"a"_s, u"B"_s, u"ß"_s, u"I"_s, u"é"_s, u"#"_s, u"[a-c]"_s, u"[!x-z]"_s,
-        u"[ßẞ]"_s };
+    const std::vector<QString> tokens { u"a"_s, u"B"_s, u"ß"_s, u"I"_s, u"é"_s, u"#"_s, u"[a-c]"_s,
+        u"[!x-z]"_s, u"[ßẞ]"_s };
     // A unit that each token above matches, then some that they may not.
-    const std::vector<QString> meets { u"A"_s, u"b"_s, u"ẞ"_s, u"ı"_s, u"É"_s, u"5"_s, u"B"_s, u"w"_s, u"ß"_s };
+    const std::vector<QString> meets { u"A"_s, u"b"_s, u"ẞ"_s, u"ı"_s, u"É"_s, u"5"_s, u"B"_s, u"w"_s,
+        u"ß"_s };
     const QString others = u"aBxI5zéß\u0131\u1E9E"_s;
     int outcomes[2] = {};
     for (int round = 0; round < 400; ++round) {
