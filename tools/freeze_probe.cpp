@@ -64,8 +64,9 @@ double toMilliseconds(std::chrono::nanoseconds span)
 
 void printSummary(const tools::FreezeSummary& summary)
 {
-    std::printf("longest_ms=%.1f p99_ms=%.1f pings=%zu answered=%zu pending=%zu\n", toMilliseconds(summary.longest),
-        toMilliseconds(summary.p99), summary.pings, summary.answered, summary.pending);
+    std::printf("longest_ms=%.1f p99_ms=%.1f pings=%zu answered=%zu pending=%zu\n",
+        toMilliseconds(summary.longest), toMilliseconds(summary.p99), summary.pings, summary.answered,
+        summary.pending);
     std::fflush(stdout);
 }
 
@@ -123,7 +124,8 @@ private:
         // The answer is a copy of the ping, so the sequence rides in a slot the
         // protocol leaves unused.
         ping.data.data32[3] = ++m_sequence;
-        xcb_send_event(m_connection, 0, m_options.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_send_event(
+            m_connection, 0, m_options.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(m_connection);
         m_ledger.sent(m_sequence, Clock::now());
     }
@@ -165,8 +167,7 @@ private:
                 m_ledger.answered(message.data.data32[3], now);
             return true;
         }
-        default:
-            return true;
+        default: return true;
         }
     }
 
@@ -181,10 +182,10 @@ private:
 
 void installSignals()
 {
-    struct sigaction report {};
+    struct sigaction report { };
     report.sa_handler = [](int) { g_reportAsked = 1; };
     sigaction(SIGUSR1, &report, nullptr);
-    struct sigaction stop {};
+    struct sigaction stop { };
     stop.sa_handler = [](int) { g_stopAsked = 1; };
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);

@@ -62,8 +62,8 @@ TEST_F(RecordBlocksTest, EndsThatDoNotSplitTheTextIntoWholeRecordsAreRefused)
         EXPECT_EQ(model().recordCount(), 0u);
     }
     const Variant notText[] = { std::int32_t { 1 }, std::int32_t { 5 }, u""_qs };
-    EXPECT_THROW((void)m_blocks->invoke(contract::records::kAddBlock, InvokeKind::Method, notText),
-        AutomationError);
+    EXPECT_THROW(
+        (void)m_blocks->invoke(contract::records::kAddBlock, InvokeKind::Method, notText), AutomationError);
 }
 
 TEST_F(RecordBlocksTest, BlockPastTheRecordLimitAddsNoneOfItsRecords)
@@ -94,9 +94,11 @@ TEST_F(RecordBlocksTest, BlockAfterRecordsAddedAloneLeavesTheirItemsAsTheyWere)
     }
     // Their handles are made when asked for, each a counted object.
     const std::int64_t before = RefCounted::liveObjects();
-    const RefPtr<Dispatch> record = callObject(*getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords),
-        contract::records::kRecord, contract::kIidRecord, { std::int32_t { 2 } });
-    const RefPtr<Dispatch> item = getObject(*record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 1 } });
+    const RefPtr<Dispatch> record
+        = callObject(*getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords),
+            contract::records::kRecord, contract::kIidRecord, { std::int32_t { 2 } });
+    const RefPtr<Dispatch> item
+        = getObject(*record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { 1 } });
     EXPECT_EQ(get(*item, contract::item::kValue), Variant(u"cd"));
     EXPECT_GE(RefCounted::liveObjects(), before + 2);
 }
