@@ -39,7 +39,8 @@ RetiredObjects::~RetiredObjects()
     releaseAll();
 }
 
-void RetiredObjects::retire(QWidget* widget, automation::RefPtr<automation::Dispatch> object, QWidget* successor)
+void RetiredObjects::retire(
+    QWidget* widget, automation::RefPtr<automation::Dispatch> object, QWidget* successor)
 {
     widget->hide();
     m_retired.push_back({ widget, std::move(object) });
