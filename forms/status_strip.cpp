@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 
 #include <algorithm>
@@ -68,6 +70,34 @@ QLabel* makeLine(const char* name, const QString& accessibleName)
     return label;
 }
 
+// The height that the progress bar and its button captioned `cancel` will
+// ask for on `strip`, worked out from the style as their own size hints do.
+int progressPartHeight(const QWidget& strip, const QString& cancel)
+{
+    const QFontMetrics metrics = strip.fontMetrics();
+    QStyle* style = strip.style();
+    QStyleOptionProgressBar bar;
+    bar.initFrom(&strip);
+    bar.state |= QStyle::State_Horizontal;
+    bar.maximum = kProgressSteps;
+    bar.textVisible = true;
+    const int chunk = style->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &bar, &strip);
+    const QSize barContents(
+        std::max(9, chunk) * 7 + metrics.horizontalAdvance(u'0') * 4, metrics.height() + 8);
+    const int barHeight = style->sizeFromContents(QStyle::CT_ProgressBar, &bar, barContents, &strip).height();
+
+    QStyleOptionToolButton button;
+    button.initFrom(&strip);
+    button.text = cancel;
+    button.toolButtonStyle = Qt::ToolButtonTextOnly;
+    QSize buttonContents = metrics.size(Qt::TextShowMnemonic, button.text);
+    buttonContents.rwidth() += metrics.horizontalAdvance(u' ') * 2;
+    button.rect.setSize(buttonContents);
+    const int buttonHeight
+        = style->sizeFromContents(QStyle::CT_ToolButton, &button, buttonContents, &strip).height();
+    return std::max(barHeight, buttonHeight);
+}
+
 } // namespace
 
 QColor errorColour(const QPalette& palette)
@@ -81,31 +111,26 @@ StatusStrip::StatusStrip(QWidget* parent)
     , m_status(makeLine("statusLine", QStringLiteral("Status")))
     , m_error(makeLine("errorStrip", QStringLiteral("Error")))
     , m_lines(new QStackedWidget)
-    , m_progress(new QProgressBar)
-    , m_cancelButton(new QToolButton)
 {
     setObjectName(QStringLiteral("statusStrip"));
     // The window's frame resizes it; without a grip the strip's size hint stays the same whatever it shows.
     setSizeGripEnabled(false);
     applyErrorColour();
-    buildProgress();
 
     // Every part gets the height of the tallest, so that showing one never
-    // changes the strip's height, and with it the client area's.
-    const int height = std::max({ m_status->fontMetrics().height() + 2, m_progress->sizeHint().height(),
-        m_cancelButton->sizeHint().height() });
-    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error),
-             static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancelButton) })
-        part->setFixedHeight(height);
+    // changes the strip's height, and with it the client area's. The
+    // progress part is made on the first load that shows it, so its height
+    // is worked out before it exists.
+    m_partHeight = std::max(m_status->fontMetrics().height() + 2, progressPartHeight(*this, tr("Cancel")));
+    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error) })
+        part->setFixedHeight(m_partHeight);
     // The two lines share one place, so that switching between them changes
     // no size hint the window would have to follow.
     m_lines->addWidget(m_status);
     m_lines->addWidget(m_error);
-    m_lines->setFixedHeight(height);
+    m_lines->setFixedHeight(m_partHeight);
     m_lines->installEventFilter(this);
     addWidget(m_lines, 1);
-    addPermanentWidget(m_progress);
-    addPermanentWidget(m_cancelButton);
 }
 
 void StatusStrip::applyErrorColour()
@@ -175,6 +200,8 @@ void StatusStrip::fitLine()
 
 void StatusStrip::buildProgress()
 {
+    m_progress = new QProgressBar;
+    m_cancelButton = new QToolButton;
     m_progress->setObjectName(QStringLiteral("loadProgress"));
     m_progress->setRange(0, kProgressSteps);
     m_progress->setFixedWidth(kProgressWidth);
@@ -188,6 +215,10 @@ void StatusStrip::buildProgress()
         if (m_cancel)
             m_cancel();
     });
+    m_progress->setFixedHeight(m_partHeight);
+    m_cancelButton->setFixedHeight(m_partHeight);
+    addPermanentWidget(m_progress);
+    addPermanentWidget(m_cancelButton);
 }
 
 void StatusStrip::setStatus(const QString& text)
@@ -228,6 +259,8 @@ void StatusStrip::showErrorLine()
 
 void StatusStrip::showProgress(const QString& text, double fraction)
 {
+    if (!m_progress)
+        buildProgress();
     m_progress->setFormat(escapeControls(text));
     m_progress->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kProgressSteps)));
     m_progress->show();
@@ -236,18 +269,20 @@ void StatusStrip::showProgress(const QString& text, double fraction)
 
 void StatusStrip::hideProgress()
 {
+    if (!m_progress)
+        return;
     m_progress->hide();
     m_cancelButton->hide();
 }
 
 bool StatusStrip::isProgressShown() const
 {
-    return !m_progress->isHidden();
+    return m_progress && !m_progress->isHidden();
 }
 
 QString StatusStrip::progressText() const
 {
-    return m_progress->format();
+    return m_progress ? m_progress->format() : QString();
 }
 
 } // namespace forms

@@ -70,14 +70,17 @@ private:
     void showErrorLine();
     /// Shows the line in view on two where one does not hold it, else hides the second.
     void fitLine();
+    /// Makes the progress bar and its Cancel button.
     void buildProgress();
 
     QLabel* m_status;
     QLabel* m_error;
     QLabel* m_overflow = nullptr; // the line in view on two, made on first need, owned by the window
     QStackedWidget* m_lines;
-    QProgressBar* m_progress;
-    QToolButton* m_cancelButton;
+    // The progress part, made on the first showProgress().
+    QProgressBar* m_progress = nullptr;
+    QToolButton* m_cancelButton = nullptr;
+    int m_partHeight = 0;
     std::function<void()> m_cancel;
     QString m_errorMessage;
     QString m_recordCount;
