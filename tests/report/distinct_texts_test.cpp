@@ -68,11 +68,12 @@ const std::vector<Case>& cases()
                 { u"marwick, aldous fitzgerald montgomery-smythe jr"_qs },
                 { u"Marwick, Aldous Fitzgerald Montgomery-Smythe 10"_qs } } },
         { "names_beyond_ascii", ColumnKind::Text,
-            { { u"Ærø"_qs }, { u"Müller"_qs }, { u"MÜLLER"_qs }, { u"muller"_qs }, { u"Łódź"_qs }, { u"Zoë"_qs },
-                { u"zoe"_qs }, { u""_qs }, { u"Çelik"_qs }, { u"Celik"_qs } } },
+            { { u"Ærø"_qs }, { u"Müller"_qs }, { u"MÜLLER"_qs }, { u"muller"_qs }, { u"Łódź"_qs },
+                { u"Zoë"_qs }, { u"zoe"_qs }, { u""_qs }, { u"Çelik"_qs }, { u"Celik"_qs } } },
         { "numbers_spelt_two_ways_and_missing", ColumnKind::Number,
-            { { u"1.5"_qs, 1.5 }, { u"1.50"_qs, 1.5 }, { u"-0"_qs, 0 }, { u"0"_qs, 0 }, { u"NA"_qs, kMissing },
-                { u""_qs, kMissing }, { u"12"_qs, 12 }, { u"-3.25"_qs, -3.25 }, { u"2.5E+3"_qs, 2500 } } },
+            { { u"1.5"_qs, 1.5 }, { u"1.50"_qs, 1.5 }, { u"-0"_qs, 0 }, { u"0"_qs, 0 },
+                { u"NA"_qs, kMissing }, { u""_qs, kMissing }, { u"12"_qs, 12 }, { u"-3.25"_qs, -3.25 },
+                { u"2.5E+3"_qs, 2500 } } },
         { "day_first_dates", ColumnKind::Date,
             { { u"18-10-1990"_qs, day(1990, 10, 18) }, { u"03-04-2001"_qs, day(2001, 4, 3) },
                 { u"04-03-2001"_qs, day(2001, 3, 4) }, { u"31-12-1899"_qs, day(1899, 12, 31) },
@@ -163,7 +164,8 @@ TEST_P(DistinctSort, OrdersAsAStableSortOnTheTrueKeys)
     ASSERT_EQ(type.kind, GetParam().kind) << "the case's values do not make the column it means";
     for (const bool shuffled : { false, true }) {
         for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
-            SCOPED_TRACE(testing::Message() << (shuffled ? "shuffled, some hidden, " : "record order, ") << order);
+            SCOPED_TRACE(
+                testing::Message() << (shuffled ? "shuffled, some hidden, " : "record order, ") << order);
             QList<std::int32_t> rows = rowsOf(shuffled);
             const std::vector<QStringView> texts = textsOf(rows);
             SortStop stop = false;
