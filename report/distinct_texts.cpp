@@ -37,7 +37,8 @@ std::int32_t DistinctTexts::idOf(QStringView text)
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::int32_t id = m_table[slot];
         if (id >= 0) {
-            if (m_hashes[static_cast<std::size_t>(id)] == hash && m_texts[static_cast<std::size_t>(id)] == text)
+            if (m_hashes[static_cast<std::size_t>(id)] == hash
+                && m_texts[static_cast<std::size_t>(id)] == text)
                 return id;
             continue;
         }
@@ -73,7 +74,8 @@ void DistinctTexts::orderByRank(QList<std::int32_t>& rows, const std::vector<std
         ++next[static_cast<std::size_t>(rankOf[static_cast<std::size_t>(id)]) + 1];
     std::partial_sum(next.begin(), next.end(), next.begin());
     std::vector<std::int32_t> sorted(m_ids.size());
-    const auto rankAt = [&](std::size_t i) { return static_cast<std::size_t>(rankOf[std::size_t(m_ids[i])]); };
+    const auto rankAt
+        = [&](std::size_t i) { return static_cast<std::size_t>(rankOf[std::size_t(m_ids[i])]); };
     if (std::is_sorted(rows.cbegin(), rows.cend())) {
         for (std::size_t i = 0; i < m_ids.size(); ++i) {
             check.step();
@@ -92,7 +94,8 @@ void DistinctTexts::orderByRank(QList<std::int32_t>& rows, const std::vector<std
         for (std::size_t record = 0; record < rankOfRecord.size(); ++record) {
             check.step();
             if (rankOfRecord[record] >= 0)
-                sorted[next[static_cast<std::size_t>(rankOfRecord[record])]++] = static_cast<std::int32_t>(record);
+                sorted[next[static_cast<std::size_t>(rankOfRecord[record])]++]
+                    = static_cast<std::int32_t>(record);
         }
     }
     check.now();
