@@ -46,7 +46,6 @@
 namespace report {
 
 class TextFilter;
-class WidenedTexts;
 
 /// The value an item's mark has until something else is put: no mark.
 inline constexpr std::int16_t kNoMark = -1;
@@ -200,9 +199,12 @@ public:
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
-    /// What a sort by `column` in `order` needs, for another thread to run;
-    /// reads the column's kind first, as setSort() does.
+    /// What a sort by `column` in `order` needs, for another thread to run,
+    /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
+    /// Keeps what `sort` read of its column's kind, where that is more than
+    /// the grid has read, so that no value is looked at twice.
+    void keepClassified(const PreparedSort& sort) const;
     /// Puts the rows `sort` ordered in place, as setSort() would have, and
     /// returns true; or returns false, changing nothing, when the rows have
     /// been rebuilt or sorted since it was prepared.
@@ -231,9 +233,8 @@ private:
     // has kNoItem, or lies beyond the end of the starts. Items are added in
     // order, so a record's item count is the number of columns that have
     // its item, and costs nothing to store. Marks are stored only where set.
-    static constexpr TextStart kNotText = UINT32_MAX;
-    static constexpr TextStart kNoItem = UINT32_MAX - 1;
-    static_assert(kNoItem >= TextColumn::kFirstUnusedStart);
+    static constexpr TextStart kNotText = kNotTextStart;
+    static constexpr TextStart kNoItem = kNoItemStart;
     struct ItemColumn {
         TextColumn texts;
         std::vector<TextStart> starts; // by record
@@ -253,8 +254,10 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
-    [[nodiscard]] std::vector<QStringView> sortTexts(std::size_t item, const QList<std::int32_t>& rows,
-        std::deque<QString>& owned, WidenedTexts& wide) const;
+    [[nodiscard]] std::unique_ptr<PreparedSort> prepare(
+        int column, Qt::SortOrder order, QList<std::int32_t> rows) const;
+    [[nodiscard]] SortSource sortSource(std::size_t item) const;
+    [[nodiscard]] ColumnClassifier& kindAt(std::size_t item) const;
 
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
