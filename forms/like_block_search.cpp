@@ -42,7 +42,6 @@ std::string classKey(const Program& program, const Token& token)
         return key;
     const CharList& list = program.lists[token.list];
     append(list.negated);
-    append(list.tabled);
     for (const char32_t member : list.keys)
         append(member);
     key += '-';
