@@ -162,6 +162,9 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
 {
     const QString ys = u"Y"_s.repeated(200'000);
     const QString yzs = u"YZ"_s.repeated(100'000);
+    QString sparseXs = ys; // an "X" every 999 units, so that starts end in many places
+    for (qsizetype i = 998; i < sparseXs.size(); i += 999)
+        sparseXs[i] = u'X';
     const struct {
         const char* name;
         QString pattern;
@@ -174,6 +177,7 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
         { "LettersAndDigitsOverPairs", u'*' + u"Y#"_s.repeated(16'383) + u'*', yzs, false },
         { "ListsThenALetter", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, ys, false },
         { "ListsThenALetterOverPairs", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, yzs, false },
+        { "QuestionsAndLettersOverSparseXs", u'*' + u"Y?"_s.repeated(16'383) + u"Y*"_s, sparseXs, false },
         { "FoundAtTheEnd", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, ys + u'z', true },
     };
     for (const auto& c : cases) {
