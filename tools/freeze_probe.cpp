@@ -7,7 +7,8 @@
 //   # SIGUSR1: prints the stretch so far and starts a new one
 //   # SIGTERM, SIGINT, or the window's end: prints it and ends
 //
-// Each report is one line: longest_ms=… p99_ms=… pings=… answered=… pending=…
+// A first line starting with # says it is ready for the signals; then each
+// report is one line: longest_ms=… p99_ms=… pings=… answered=… pending=…
 // No window manager may be running: the answers come back to the root window,
 // where the probe listens for them.
 
@@ -64,8 +65,9 @@ double toMilliseconds(std::chrono::nanoseconds span)
 
 void printSummary(const tools::FreezeSummary& summary)
 {
-    std::printf("longest_ms=%.1f p99_ms=%.1f pings=%zu answered=%zu pending=%zu\n", toMilliseconds(summary.longest),
-        toMilliseconds(summary.p99), summary.pings, summary.answered, summary.pending);
+    std::printf("longest_ms=%.1f p99_ms=%.1f pings=%zu answered=%zu pending=%zu\n",
+        toMilliseconds(summary.longest), toMilliseconds(summary.p99), summary.pings, summary.answered,
+        summary.pending);
     std::fflush(stdout);
 }
 
@@ -123,7 +125,8 @@ private:
         // The answer is a copy of the ping, so the sequence rides in a slot the
         // protocol leaves unused.
         ping.data.data32[3] = ++m_sequence;
-        xcb_send_event(m_connection, 0, m_options.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_send_event(
+            m_connection, 0, m_options.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(m_connection);
         m_ledger.sent(m_sequence, Clock::now());
     }
@@ -165,8 +168,7 @@ private:
                 m_ledger.answered(message.data.data32[3], now);
             return true;
         }
-        default:
-            return true;
+        default: return true;
         }
     }
 
@@ -181,10 +183,10 @@ private:
 
 void installSignals()
 {
-    struct sigaction report {};
+    struct sigaction report { };
     report.sa_handler = [](int) { g_reportAsked = 1; };
     sigaction(SIGUSR1, &report, nullptr);
-    struct sigaction stop {};
+    struct sigaction stop { };
     stop.sa_handler = [](int) { g_stopAsked = 1; };
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
@@ -206,6 +208,10 @@ int main(int argc, char** argv)
         return 1;
     }
     installSignals();
+    // The first line says the signals are heard from now on.
+    std::printf("# probing window 0x%x every %lld ms\n", options.window,
+        static_cast<long long>(options.interval.count()));
+    std::fflush(stdout);
     const int status = Prober(connection, options).run();
     xcb_disconnect(connection);
     return status;

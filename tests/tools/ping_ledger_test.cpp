@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PingLedgerTest,
         LedgerCase { "FreezeIsTheFirstHeldPing", steadyThenFrozen(), 2000, 500ms, 490ms, 0 },
         // The 99th of 100 waits by nearest rank is the 99th smallest.
         LedgerCase { "P99ByNearestRank", waitsOneToHundred(), 200, 100ms, 99ms, 0 },
-        LedgerCase { "UnansweredCountsUntilAsked", { { 0, 2 }, { 10, -1 }, { 20, -1 } }, 1010, 1000ms, 1000ms, 2 },
+        LedgerCase {
+            "UnansweredCountsUntilAsked", { { 0, 2 }, { 10, -1 }, { 20, -1 } }, 1010, 1000ms, 1000ms, 2 },
         LedgerCase { "AnsweredOutOfOrder", { { 0, 30 }, { 10, 12 }, { 20, 22 } }, 100, 30ms, 30ms, 0 }),
     [](const testing::TestParamInfo<LedgerCase>& info) { return info.param.name; });
 
