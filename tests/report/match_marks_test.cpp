@@ -9,8 +9,11 @@
 #include "report/cell_text.h"
 #include "report/grid_colors.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QScopeGuard>
 
+#include <map>
 #include <ostream>
 
 namespace report::test {
@@ -181,6 +184,102 @@ TEST_F(MarkedView, CutCellMarksOnlyWhatItShows)
     (void)markedPixels(MarkKind::CustomCode);
     EXPECT_EQ(m_marker->longestAsked, kShownLength);
 }
+
+// A dark desktop palette, on the application or on the grid's view alone,
+// must not reach a marked cell: its text stays dark on the grid's light
+// cells, inside the tint and beside it.
+struct DarkCase {
+    const char* name;
+    marker::MarkMethod method;
+    bool onApplication;
+};
+
+void PrintTo(const DarkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const DarkCase kDarkCases[] = {
+    { "filter_text_dark_application", marker::MarkMethod::EveryOccurrence, true },
+    { "filter_text_dark_view", marker::MarkMethod::EveryOccurrence, false },
+    { "custom_code_dark_application", marker::MarkMethod::Span, true },
+    { "custom_code_dark_view", marker::MarkMethod::Span, false },
+};
+
+class MarkedCellOnDarkPalette : public MarkedView, public ::testing::WithParamInterface<DarkCase> {
+protected:
+    static QPalette darkPalette()
+    {
+        QPalette dark;
+        for (const QPalette::ColorRole role :
+            { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
+            dark.setColor(role, QColor(40, 40, 40));
+        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+            dark.setColor(role, QColor(235, 235, 235));
+        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        dark.setColor(QPalette::LinkVisited, QColor(170, 120, 255));
+        return dark;
+    }
+
+    // The colour other than `background` that covers most of `cell`: the tint.
+    static QColor tintIn(const QImage& image, const QRect& cell, const QColor& background)
+    {
+        std::map<QRgb, int> counts;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                ++counts[image.pixel(x, y)];
+        counts.erase(background.rgb());
+        const auto most = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        return most == counts.end() ? background : QColor(most->first);
+    }
+};
+
+TEST_P(MarkedCellOnDarkPalette, TextReadsOnTheTintAndOnTheCell)
+{
+    const DarkCase& c = GetParam();
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    if (c.onApplication)
+        QApplication::setPalette(darkPalette());
+    else
+        view().setPalette(darkPalette());
+    QApplication::processEvents();
+    ASSERT_EQ(view().palette().color(QPalette::Text), QColor(235, 235, 235))
+        << "the palette did not reach the view";
+    // "son" of "Person 002": marked text with plain text on both sides.
+    m_marker->method = c.method;
+    m_marker->text = u"son"_qs;
+    m_marker->span = 3 << 16 | 3;
+    const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    // Row 2: neither current nor shaded, so only the cell's own colours show.
+    const QRect cell = view().visualRect(tableModel().index(2, 0)).adjusted(2, 2, -2, -2);
+    const QColor background = image.pixelColor(cell.right(), cell.center().y());
+    const RefPtr<automation::Dispatch> appearance
+        = getObject(grid(), contract::grid::kAppearance, contract::kIidAppearance);
+    const QColor grids = colorFromPacked(get(*appearance, contract::appearance::kBackgroundColor).toInt32());
+    ASSERT_EQ(background, grids) << "the cell is not on the grid's own background";
+    const QColor tint = tintIn(image, cell, background);
+    ASSERT_NE(tint, background) << "nothing was marked";
+
+    // A pixel column that shows the tint lies in the span, any other beside it.
+    double onTint = 1;
+    double onCell = 1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        bool tinted = false;
+        for (int y = cell.top(); y <= cell.bottom() && !tinted; ++y)
+            tinted = image.pixelColor(x, y) == tint;
+        double& best = tinted ? onTint : onCell;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), tinted ? tint : background));
+    }
+    EXPECT_GE(onTint, 4.5) << "the marked text does not read on its tint";
+    EXPECT_GE(onCell, 4.5) << "the text beside the mark does not read on the cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkedCellOnDarkPalette, ::testing::ValuesIn(kDarkCases),
+    [](const ::testing::TestParamInfo<DarkCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MarkedView, RowToolTipAddsWhatTheMarkerSays)
 {
