@@ -237,6 +237,7 @@ dialog_named() { # TITLE: the id of a shown dialog of that title, waiting for it
 # In a file dialog (opened by KEY, titled TITLE), types a path and Return.
 through_dialog() {
     local key=$1 name=$2 path=$3 dialog
+    focus_window
     xdotool key "$key"
     dialog=$(dialog_named "$name") || { echo "freeze_table: no \"$name\" dialog" >&2; return 1; }
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
@@ -247,16 +248,32 @@ through_dialog() {
     xdotool key Return
     action_end=$EPOCHREALTIME
 }
+# With no window manager, a window that a closed dialog leaves behind has the
+# keyboard but is not active to Qt, which then ignores its shortcuts; focusing
+# it again makes it active.
+focus_window() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 0.2
+}
 open_file() { through_dialog ctrl+o "Open records" "$1"; }
 # Chooses Custom Code: Tab past the grid to the methods, Right, and the method's
 # Click gives the filter box the focus back.
-custom_code() { xdotool key --delay 200 Tab Tab Right; sleep 0.3; }
+custom_code() {
+    focus_window
+    xdotool key --delay 200 Tab Tab Right
+    sleep 0.3
+}
 paste() { # FILE: owns the clipboard with its text and pastes it into the focused box
     stop_pid "$clip_pid"
     xclip -quiet -selection clipboard -i "$1" 2>/dev/null &
     clip_pid=$!
     sleep 0.3
+    focus_window
     xdotool key ctrl+v
+}
+press() { # KEY: a key to the window
+    focus_window
+    xdotool key "$1"
 }
 header_click() { # X: a click on the grid's header at that x in the window
     xdotool mousemove --window "$window" "$1" 60 click 1
@@ -314,8 +331,12 @@ measure() { # ITEM INPUT STEP ACTION...
     old_title=$(title)
     err_offset=$(stat -c %s "$err")
     action_end=$EPOCHREALTIME
-    "$@"
-    [[ ${WAIT:-idle} == outcome ]] && took=$(wait_outcome)
+    if ! "$@"; then
+        # The window did not let the action be done; what it shows is the result.
+        took='' note="the action could not be done"
+    elif [[ ${WAIT:-idle} == outcome ]]; then
+        took=$(wait_outcome)
+    fi
     wait_idle
     summary=$(mark)
     [[ -n $took ]] && note="shown after ${took} s"
@@ -375,9 +396,9 @@ if wants 2 || wants 10 || wants big; then
         # A click on the first row gives the grid the focus, and Ctrl+A selects every row.
         xdotool mousemove --window "$window" 40 80 click 1
         sleep 0.5
-        xdotool key ctrl+a
+        press ctrl+a
         wait_idle
-        measure 10 "Ctrl+C of $(grouped "$records") selected records" copy xdotool key ctrl+c
+        measure 10 "Ctrl+C of $(grouped "$records") selected records" copy press ctrl+c
         rm -f "$run/saved.csv"
         CHECK="left $run/saved.csv" measure 10 "Ctrl+S of $(grouped "$records") records" save through_dialog ctrl+s "Save the shown records" "$run/saved.csv"
         rm -f "$run/saved.csv"
@@ -444,9 +465,16 @@ if wants 6; then
     fi
 fi
 
+# Given on the command line: typed into the file dialog, /proc/ makes its
+# completer list the folder's thousand entries as the rest is typed, and keys
+# get lost.
 if wants 7; then
-    launch
-    WAIT=outcome measure 7 "/proc/cpuinfo, Ctrl+O" proc-file open_file /proc/cpuinfo
+    launch /proc/cpuinfo
+    wait_idle
+    old_title='' err_offset=0
+    summary=$(mark)
+    seen proc-file
+    row 7 "/proc/cpuinfo, on the command line" "$result" "$summary"
     finish
 fi
 
@@ -456,7 +484,7 @@ if wants 8; then
     launch "$name"
     wait_idle
     if grep -q $'\e' "$err"; then raw="a raw ESC on standard error"; else raw="no raw ESC on standard error"; fi
-    err_offset=0
+    old_title='' err_offset=0
     summary=$(mark)
     seen control-name "$raw, the message on $(wc -l <"$err") line(s)"
     row 8 "a file named ESC[2J…newline…, on the command line" "$result" "$summary"
