@@ -1,9 +1,13 @@
 // Patterns and filter texts as long as the box holds, each beside the
 // one-character search over the same records in the same run:
-//   LongCell/<case>       Custom Code or Grid FilterText over one cell of 100 million units
+//   LongCell/<case>       Custom Code or Grid FilterText over one cell of 100 million units,
+//                         "yyy…" or "yzyz…"
 //   LongCellPeer/<method> the same method with a text of one character, one pass over the cell
 //   Walk1M/<case>         Custom Code over a million sample records, a pattern of 32,767 characters
 //   Walk1MPeer/<case>     the same walk with the pattern's one-character form
+//   MixedPiece/<case>     Like's search of a long mixed piece over a million units, 64 starts
+//                         at a time, on one thread
+//   MixedPieceShiftAnd/<case> the same by Shift-And, a word a step for every 64 tokens
 //
 //   bench_long_patterns --benchmark_filter=Walk1M
 
@@ -12,7 +16,10 @@
 #include "bench/goals.h"
 #include "bench/scale_data.h"
 #include "form1/form1_probe.h"
+#include "forms/like_program.h"
 #include "report/contract.h"
+
+#include <QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -32,14 +39,30 @@ constexpr qsizetype kCellUnits = 100'000'000;
 constexpr qsizetype kBoxLimit = 32'767;
 
 enum class Method { CustomCode, FilterText };
+enum class Cell { Ys, YZs };
 
 struct Case {
     const char* name;
     Method method;
     QString text;
+    Cell cell = Cell::Ys;
 };
 
-// Every start of the cell's "yyy…" begins a near miss of these.
+// Long pieces that mix letters with "?", "#" and lists, as long as the box holds.
+QString questionsThenZ()
+{
+    return QStringLiteral("y?").repeated(kBoxLimit / 2) + u'z';
+}
+QString lettersAndDigits()
+{
+    return QStringLiteral("y#").repeated(kBoxLimit / 2) + u'y';
+}
+QString listsThenZ()
+{
+    return QStringLiteral("[xy]").repeated(kBoxLimit / 4) + u'z';
+}
+
+// Every start of the cell begins a near miss of these.
 const std::vector<Case>& longCellCases()
 {
     static const std::vector<Case> cases {
@@ -49,6 +72,12 @@ const std::vector<Case>& longCellCases()
         { "filtertext_longest_yz", Method::FilterText, QString(kBoxLimit - 1, u'y') + u'z' },
         { "filtertext_longest_zy", Method::FilterText, u'z' + QString(kBoxLimit - 1, u'y') },
         { "filtertext_longest_beyond_ascii", Method::FilterText, QString(kBoxLimit - 1, u'y') + u'\u00E9' },
+        { "custom_questions_then_z", Method::CustomCode, questionsThenZ() },
+        { "custom_letters_and_digits", Method::CustomCode, lettersAndDigits() },
+        { "custom_lists_then_z", Method::CustomCode, listsThenZ() },
+        { "custom_questions_then_z_over_yz", Method::CustomCode, questionsThenZ(), Cell::YZs },
+        { "custom_letters_and_digits_over_yz", Method::CustomCode, lettersAndDigits(), Cell::YZs },
+        { "custom_lists_then_z_over_yz", Method::CustomCode, listsThenZ(), Cell::YZs },
     };
     return cases;
 }
@@ -66,6 +95,9 @@ const std::vector<WalkCase>& walkCases()
         { "questions", QString(kBoxLimit, u'?'), QStringLiteral("?") },
         { "lists", QStringLiteral("[a-z]").repeated(kBoxLimit / 5), QStringLiteral("[a-z]") },
         { "letters", QString(kBoxLimit, u'a'), QStringLiteral("a") },
+        { "questions_then_z", questionsThenZ(), QStringLiteral("z") },
+        { "letters_and_digits", lettersAndDigits(), QStringLiteral("#") },
+        { "lists_then_z", listsThenZ(), QStringLiteral("[xy]") },
     };
     return cases;
 }
@@ -73,18 +105,21 @@ const std::vector<WalkCase>& walkCases()
 // The grids, made at the first benchmark that needs each; main's, so they go
 // before the application does.
 struct LongPatternRun {
-    RefPtr<Dispatch> cell;
+    RefPtr<Dispatch> ys;
+    RefPtr<Dispatch> yzs;
     ScaleDataSet sets;
 };
 
-const RefPtr<Dispatch>& longCell(LongPatternRun& run)
+const RefPtr<Dispatch>& longCell(LongPatternRun& run, Cell cell)
 {
-    if (!run.cell) {
-        const QString text(kCellUnits, u'y');
-        run.cell = loadGrid(
+    RefPtr<Dispatch>& grid = cell == Cell::Ys ? run.ys : run.yzs;
+    if (!grid) {
+        const QString text
+            = cell == Cell::Ys ? QString(kCellUnits, u'y') : QStringLiteral("yz").repeated(kCellUnits / 2);
+        grid = loadGrid(
             { QStringLiteral("Notes") }, 1, [&](std::size_t, std::size_t) -> const QString& { return text; });
     }
-    return run.cell;
+    return grid;
 }
 
 // One search of `text` by `method`, from a grid that shows every record.
@@ -104,7 +139,7 @@ double filterOnce(const RefPtr<Dispatch>& grid, Method method, const QString& te
 void LongCell(benchmark::State& state, LongPatternRun& run)
 {
     const Case& c = longCellCases()[std::size_t(state.range(0))];
-    const RefPtr<Dispatch>& grid = longCell(run);
+    const RefPtr<Dispatch>& grid = longCell(run, c.cell);
     for (auto _ : state)
         state.SetIterationTime(filterOnce(grid, c.method, c.text));
     if (rowCount(*grid) != 0)
@@ -114,9 +149,49 @@ void LongCell(benchmark::State& state, LongPatternRun& run)
 void LongCellPeer(benchmark::State& state, LongPatternRun& run)
 {
     const auto method = Method(state.range(0));
-    const RefPtr<Dispatch>& grid = longCell(run);
+    const RefPtr<Dispatch>& grid = longCell(run, Cell(state.range(1)));
     for (auto _ : state)
-        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("z")));
+        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("x")));
+}
+
+// A million units: fewer starts than Like splits among threads, so both
+// searches run on this thread alone.
+constexpr qsizetype kPieceUnits = 1'000'000;
+
+void mixedPiece(benchmark::State& state, bool byShiftAnd)
+{
+    const Case& c = longCellCases()[std::size_t(state.range(0))];
+    forms::like::Program program = forms::like::compile(u'*' + c.text.toUpper() + u'*', QLocale());
+    if (byShiftAnd) {
+        for (forms::like::Segment& segment : program.segments)
+            segment.blocks.reset();
+    }
+    const QString value
+        = c.cell == Cell::Ys ? QString(kPieceUnits, u'Y') : QStringLiteral("YZ").repeated(kPieceUnits / 2);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        const bool matched = forms::like::match(program, value);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (matched)
+            state.SkipWithError("the piece was found in the value");
+    }
+}
+
+void MixedPiece(benchmark::State& state, LongPatternRun&)
+{
+    mixedPiece(state, false);
+}
+
+void MixedPieceShiftAnd(benchmark::State& state, LongPatternRun&)
+{
+    mixedPiece(state, true);
+}
+
+bool isMixedPiece(const Case& c)
+{
+    return c.method == Method::CustomCode
+        && (c.text.contains(u'?') || c.text.contains(u'#') || c.text.contains(u'['));
 }
 
 void walk(benchmark::State& state, LongPatternRun& run, const QString& pattern)
@@ -149,10 +224,17 @@ void registerAll(LongPatternRun& run)
         timed(add("Walk1M", Walk1M, run)->Arg(std::int64_t(c)));
         timed(add("Walk1MPeer", Walk1MPeer, run)->Arg(std::int64_t(c)));
     }
-    for (std::size_t c = 0; c < longCellCases().size(); ++c)
+    for (std::size_t c = 0; c < longCellCases().size(); ++c) {
         timed(add("LongCell", LongCell, run)->Arg(std::int64_t(c)));
-    for (const Method method : { Method::CustomCode, Method::FilterText })
-        timed(add("LongCellPeer", LongCellPeer, run)->Arg(std::int64_t(method)));
+        if (isMixedPiece(longCellCases()[c])) {
+            timed(add("MixedPiece", MixedPiece, run)->Arg(std::int64_t(c)));
+            timed(add("MixedPieceShiftAnd", MixedPieceShiftAnd, run)->Arg(std::int64_t(c)));
+        }
+    }
+    for (const Method method : { Method::CustomCode, Method::FilterText }) {
+        for (const Cell cell : { Cell::Ys, Cell::YZs })
+            timed(add("LongCellPeer", LongCellPeer, run)->Args({ std::int64_t(method), std::int64_t(cell) }));
+    }
 }
 
 void summarise(const MedianReporter& medians, LongPatternRun&)
@@ -169,10 +251,19 @@ void summarise(const MedianReporter& medians, LongPatternRun&)
     for (std::size_t c = 0; c < longCellCases().size(); ++c) {
         const Case& cell = longCellCases()[c];
         const double ours = medians.median("LongCell/" + std::to_string(c)) * 1e-6;
-        const double one = medians.median("LongCellPeer/" + std::to_string(int(cell.method))) * 1e-6;
+        const double one = medians.median("LongCellPeer/" + std::to_string(int(cell.method)) + "/"
+                               + std::to_string(int(cell.cell)))
+            * 1e-6;
         std::printf("100 MB cell, %s: %.0f ms, %.2fx the one-character search\n", cell.name, ours,
             ours >= 0 && one > 0 ? ours / one : -1);
         goals.atMost(std::string("long_cell_") + cell.name, ours, "ms", 1000);
+        if (!isMixedPiece(cell))
+            continue;
+        const double blocks = medians.median("MixedPiece/" + std::to_string(c)) * 1e-6;
+        const double shiftAnd = medians.median("MixedPieceShiftAnd/" + std::to_string(c)) * 1e-6;
+        std::printf(
+            "  over 1M units on one thread: %.1f ms in blocks of 64 starts, %.1f ms by Shift-And: %.3fx\n",
+            blocks, shiftAnd, blocks >= 0 && shiftAnd > 0 ? blocks / shiftAnd : -1);
     }
     goals.print();
 }

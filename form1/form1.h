@@ -67,8 +67,9 @@ public:
     /// Starts filling a new grid with `count` seeded sample-shaped records.
     void generateRecords(qint64 count);
     [[nodiscard]] bool isLoading() const { return m_loader.isLoading(); }
-    /// Runs the event loop until the load in progress, if any, has ended.
-    void waitForLoad() { m_loader.waitForFinished(); }
+    /// Runs the event loop until the load in progress, if any, has ended,
+    /// and the grid it replaced has been released after the new one painted.
+    void waitForLoad();
     [[nodiscard]] ReportLoader& loader() { return m_loader; }
     /// Replaces the file dialog of Ctrl+O.
     void setFileChooser(OpenCommands::Chooser chooser) { m_commands->setChooser(std::move(chooser)); }

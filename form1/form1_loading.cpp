@@ -9,6 +9,7 @@
 #include "forms/shown_text.h"
 #include "forms/status_strip.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 
@@ -55,6 +56,13 @@ QString Form1::failedFile() const
         return m_loadingPath;
     // A file that loaded as one column, with a hint that an option could split it.
     return m_form->errorText().isEmpty() ? m_hintedPath : QString();
+}
+
+void Form1::waitForLoad()
+{
+    m_loader.waitForFinished();
+    while (m_form->holdsReplacedObjects())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void Form1::generateRecords(qint64 count)

@@ -42,6 +42,7 @@ private:
 ReportFeeder::ReportFeeder(RefPtr<Dispatch> grid, qint64 recordLimit)
     : m_grid(std::move(grid))
     , m_recordsObject(automation::getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords))
+    , m_recordBlocks(m_recordsObject->tryQueryInterface(contract::kIidRecordBlocks))
     , m_recordLimit(recordLimit)
 {
 }
@@ -75,6 +76,8 @@ void ReportFeeder::addRows(const data::RowBlock& block)
                                     .arg(QLocale(QLocale::English).toString(m_recordLimit))
                                     .toStdString());
     addPendingColumns(&block);
+    if (m_recordBlocks)
+        return addBlock(block);
     for (qsizetype row = 0; row < block.rowCount(); ++row) {
         const RefPtr<Dispatch> record
             = automation::callObject(*m_recordsObject, contract::records::kAdd, contract::kIidRecord);
@@ -86,6 +89,20 @@ void ReportFeeder::addRows(const data::RowBlock& block)
         }
         ++m_records;
     }
+}
+
+void ReportFeeder::addBlock(const data::RowBlock& block)
+{
+    if (block.rowCount() == 0)
+        return;
+    // The text goes as it is, shared, with any room after the fields.
+    const Variant width = static_cast<std::int32_t>(block.width);
+    const Variant text = block.text;
+    const Variant ends = contract::FieldEnds::of(block.ends.data(), block.ends.size()).units();
+    const Variant args[] = { width, text, ends };
+    const Variant added
+        = m_recordBlocks->invoke(contract::records::kAddBlock, automation::InvokeKind::Method, args);
+    m_records += added.toInt32();
 }
 
 Variant ReportFeeder::argument(QStringView field)

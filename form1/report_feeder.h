@@ -39,9 +39,11 @@ public:
     /// from the caption and the first records (column_widths.h), True. The
     /// columns are added with the first rows, or at finish() if none come.
     void addColumns(const QStringList& captions);
-    /// Records.Add for each row, then AddItem by name with each field, a
-    /// string. The name is looked up once, on the first record: every record
-    /// is a Record, whose members have the same ids.
+    /// The rows as records: all in one call where the grid's Records takes
+    /// blocks (contract::kIidRecordBlocks); else Records.Add for each row,
+    /// then AddItem by name with each field, a string. The name is looked up
+    /// once, on the first record: every record is a Record, whose members
+    /// have the same ids.
     void addRows(const data::RowBlock& block);
     /// The columns not added yet, the sample report's settings, member 17 and RebuildRows.
     void finish();
@@ -53,9 +55,11 @@ private:
     /// `field` as a string argument, in a block that lives on between fields.
     automation::Variant argument(QStringView field);
     void addPendingColumns(const data::RowBlock* first);
+    void addBlock(const data::RowBlock& block);
 
     automation::RefPtr<automation::Dispatch> m_grid;
     automation::RefPtr<automation::Dispatch> m_recordsObject;
+    automation::RefPtr<automation::Dispatch> m_recordBlocks; // null where Records takes no blocks
     qint64 m_recordLimit;
     QStringList m_captions; // waiting for the first rows
     bool m_hasColumns = false;

@@ -154,12 +154,13 @@ automation::RefPtr<automation::Dispatch> Control::object() const
     return m_object;
 }
 
-void Control::replaceObject(QWidget* widget, automation::RefPtr<automation::Dispatch> object)
+automation::RefPtr<automation::Dispatch> Control::replaceObject(
+    QWidget* widget, automation::RefPtr<automation::Dispatch> object)
 {
     if (m_kind != ControlKind::Object)
         throw AutomationError(ErrorCode::NotSupported, m_name);
     m_widget = widget;
-    m_object = std::move(object);
+    return std::exchange(m_object, std::move(object));
 }
 
 QComboBox* Control::comboBox() const

@@ -93,9 +93,11 @@ public:
     /// The late-bound object of an Object control: a new reference. Raises 438
     /// for a standard control.
     [[nodiscard]] automation::RefPtr<automation::Dispatch> object() const;
-    /// Makes an Object control stand for `widget` and `object` from now on;
-    /// the form places the widget and drops the old one.
-    void replaceObject(QWidget* widget, automation::RefPtr<automation::Dispatch> object);
+    /// Makes an Object control stand for `widget` and `object` from now on,
+    /// and hands back the old object's reference; the form places the widget
+    /// and retires the old one.
+    [[nodiscard]] automation::RefPtr<automation::Dispatch> replaceObject(
+        QWidget* widget, automation::RefPtr<automation::Dispatch> object);
 
 private:
     /// The list widget; raises 438 for any other kind.

@@ -4,6 +4,7 @@
 #include "forms/form_layout.h"
 #include "forms/form_widgets.h"
 #include "forms/key_up_queue.h"
+#include "forms/retired_objects.h"
 #include "forms/status_strip.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@ Form::Form(const FormDesign& design, const ClassRegistry& registry)
     , m_window(std::make_unique<QMainWindow>())
     , m_eventFilter(std::make_unique<EventFilter>(*this))
     , m_keyUpQueue(std::make_unique<KeyUpQueue>(*this))
+    , m_retired(std::make_unique<RetiredObjects>([this] { return isBusy(); }))
 {
     build(m_design, m_registry);
 }

@@ -39,6 +39,7 @@ class QWidget;
 namespace forms {
 
 struct PlacedControl;
+class RetiredObjects;
 class StatusStrip;
 
 /// What raised a handler. Background steps of the window module's own work
@@ -122,9 +123,13 @@ public:
     /// it until then. Raises what the class factory raises.
     [[nodiscard]] CreatedObject createObject(QStringView name);
     /// Puts `created` in the place of the Object control `name`: its name,
-    /// geometry, tab order, visibility and focus. The old widget and object
-    /// are dropped.
+    /// geometry, tab order, visibility and focus. The old widget is hidden
+    /// and, with the old object, released after the new widget's first paint,
+    /// on a turn of the event loop when no handler runs and no modal dialog
+    /// turns the loop.
     void replaceObject(QStringView name, CreatedObject created);
+    /// Whether an object replaced earlier still waits to be released.
+    [[nodiscard]] bool holdsReplacedObjects() const;
 
 private:
     class EventFilter;
@@ -138,6 +143,8 @@ private:
     /// Sizes the window to a client area of `client`, and no smaller than `minimumClient`.
     void sizeWindow(QSize client, QSize minimumClient);
     void refreshStatus(const EventReport& event);
+    /// Whether a handler runs, or a modal dialog turns the event loop.
+    [[nodiscard]] bool isBusy() const;
 
     /// Raises Resize when the client area's size differs from the last one reported.
     void raiseResize();
@@ -170,6 +177,9 @@ private:
     // Set while a successful handler must leave the error strip as it is.
     bool m_keepError = false;
     bool m_keepErrorThroughKeyUp = false;
+    // How many handlers are on the stack: an event loop turned inside one may run another.
+    int m_handlersRunning = 0;
+    std::unique_ptr<RetiredObjects> m_retired;
 };
 
 } // namespace forms

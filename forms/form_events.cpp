@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ bool Form::dispatchEvent(const std::function<void()>& handler, EventKind kind)
     m_keyUpQueue->flush();
     if (!handler)
         return true;
+    ++m_handlersRunning;
+    const auto finished = qScopeGuard([this] { --m_handlersRunning; });
     try {
         const auto started = std::chrono::steady_clock::now();
         handler();

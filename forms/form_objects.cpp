@@ -3,6 +3,8 @@
 
 #include "forms/form.h"
 
+#include "forms/retired_objects.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -41,11 +43,26 @@ void Form::replaceObject(QStringView name, CreatedObject created)
     if (m_initialFocus == old)
         m_initialFocus = next;
     const bool hadFocus = old->isAncestorOf(QApplication::focusWidget()) || old->hasFocus();
-    control.replaceObject(next, std::move(created.object));
+    automation::RefPtr<automation::Dispatch> oldObject
+        = control.replaceObject(next, std::move(created.object));
     next->setVisible(!old->isHidden());
     if (hadFocus)
         next->setFocus(Qt::OtherFocusReason);
-    delete old;
+    // The old widget waits hidden, under no name a search would find, and
+    // leaves the tab chain when it goes.
+    old->setObjectName(QString());
+    old->setProperty("Index", QVariant());
+    m_retired->retire(old, std::move(oldObject), next);
+}
+
+bool Form::holdsReplacedObjects() const
+{
+    return !m_retired->isEmpty();
+}
+
+bool Form::isBusy() const
+{
+    return m_handlersRunning > 0 || QApplication::activeModalWidget() != nullptr;
 }
 
 } // namespace forms

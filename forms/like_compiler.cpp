@@ -1,3 +1,4 @@
+#include "forms/like_block_search.h"
 #include "forms/like_program.h"
 
 #include <array>
@@ -57,6 +58,7 @@ private:
     void closeSegment();
     void tableSearchedSegments();
     bool makeRun(Segment& segment);
+    void addBlockPlan(Segment& segment);
 
     const QLocale& m_locale;
     Program m_program;
@@ -168,7 +170,7 @@ void Compiler::closeSegment()
 {
     const auto end = static_cast<std::uint32_t>(m_program.tokens.size());
     m_program.segments.push_back(
-        Segment { m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt, std::nullopt });
+        Segment { m_segmentBegin, end - m_segmentBegin, 0, 0, std::nullopt, std::nullopt, std::nullopt });
     m_segmentBegin = end;
 }
 
@@ -184,6 +186,7 @@ void Compiler::tableSearchedSegments()
         // made when it is first searched: most values are too short for a
         // pattern that long, and are refused before any search.
         if (segment.words > 1) {
+            addBlockPlan(segment);
             segment.masks = static_cast<std::uint32_t>(m_program.wide.size());
             m_program.wide.push_back(std::make_unique<WideMasks>());
             continue;
@@ -214,6 +217,15 @@ bool Compiler::makeRun(Segment& segment)
     segment.run = static_cast<std::uint32_t>(m_program.runs.size());
     m_program.runs.push_back(std::move(run));
     return true;
+}
+
+void Compiler::addBlockPlan(Segment& segment)
+{
+    std::optional<BlockPlan> plan = planBlocks(m_program, segment);
+    if (!plan)
+        return;
+    segment.blocks = static_cast<std::uint32_t>(m_program.blocks.size());
+    m_program.blocks.push_back(std::move(*plan));
 }
 
 void tableSegment(const Program& program, const Segment& segment, std::uint64_t* table)

@@ -1,5 +1,7 @@
 #include "forms/like_program.h"
 
+#include "forms/like_block_search.h"
+
 #include <algorithm>
 #include <bit>
 #include <vector>
@@ -93,12 +95,15 @@ private:
     bool searchOne(const Segment& segment, Window& window);
     [[gnu::noinline]] bool searchRun(const LiteralRun& run, Window& window);
     [[gnu::noinline]] bool searchWide(const Segment& segment, Window& window);
+    [[gnu::noinline]] bool searchBlocks(const BlockPlan& plan, Window& window);
+    const BlockValue& blockValue(const Window& window);
     [[gnu::always_inline]] inline bool skipToFirstToken(
         const Segment& segment, const Window& window, std::ptrdiff_t& i);
     [[gnu::noinline]] std::uint64_t maskWord(const Segment& segment, char32_t c, std::uint32_t word) const;
 
     const Program& m_program;
     Steps& m_steps;
+    std::optional<BlockValue> m_blockValue; // read at the first block search, for the whole value
 };
 
 template <class Steps> bool Matcher<Steps>::run(QStringView value)
@@ -161,8 +166,13 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
 {
     if (segment.size == 1 && segment.firstUnits)
         return searchOne(segment, window);
-    if (segment.words > 1)
-        return segment.run ? searchRun(m_program.runs[*segment.run], window) : searchWide(segment, window);
+    if (segment.words > 1) {
+        if (segment.run)
+            return searchRun(m_program.runs[*segment.run], window);
+        if (segment.blocks && blockValue(window).unitsAreCodePoints)
+            return searchBlocks(m_program.blocks[*segment.blocks], window);
+        return searchWide(segment, window);
+    }
     const std::uint64_t* table = m_program.masksOf(segment);
     const std::uint64_t found = std::uint64_t { 1 } << (segment.size - 1);
     std::uint64_t state = 0;
@@ -224,7 +234,33 @@ template <class Steps> bool Matcher<Steps>::searchRun(const LiteralRun& run, Win
     return true;
 }
 
-// Shift-And over several words, for segments longer than 64 tokens.
+template <class Steps> bool Matcher<Steps>::searchBlocks(const BlockPlan& plan, Window& window)
+{
+    std::size_t steps = 0;
+    const std::ptrdiff_t start
+        = findInBlocks(m_program, plan, *m_blockValue, window.begin, window.end, steps);
+    m_steps.add(steps);
+    if (start < 0)
+        return false;
+    window.begin = start + plan.size;
+    return true;
+}
+
+// Read at the first search in blocks, over that search's window, which
+// holds the windows of every later search: so the value is read once a
+// match however many segments are searched this way.
+template <class Steps> const BlockValue& Matcher<Steps>::blockValue(const Window& window)
+{
+    if (!m_blockValue) {
+        m_steps.add(std::size_t(window.end - window.begin));
+        m_blockValue = blockValueOf(window.text, window.begin, window.end);
+    }
+    return *m_blockValue;
+}
+
+// Shift-And over several words, for segments longer than 64 tokens, where the
+// value holds surrogates or the segment's tokens take too many classes for
+// the search in blocks.
 template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, Window& window)
 {
     const std::uint32_t words = segment.words;

@@ -84,6 +84,10 @@ struct Segment {
     // A searched segment too long for one word of Shift-And that holds only
     // literals of one unit each is a run: its index in Program::runs.
     std::optional<std::uint32_t> run;
+    // Any other segment that long, with no more classes of code points than
+    // Shift-And would take words, is searched 64 starts at a time: its index
+    // in Program::blocks.
+    std::optional<std::uint32_t> blocks;
 };
 
 /// The table of a segment wider than one word, made on its first search.
@@ -98,6 +102,28 @@ struct LiteralRun {
     automation::TwoWayFactor factor;
 };
 
+/// The code points that some tokens of a segment take: one literal's case
+/// key, the digits, or one list's members.
+struct BlockClass {
+    std::uint32_t token = 0; // a token of the class, which decides code points beyond the tables
+    std::array<std::uint8_t, kTabled> tabled {}; // 1 for the tabled code points the class holds
+    std::size_t tabledCount = 0;
+};
+
+/// A token of a segment to check, by its place in the segment and its class.
+struct BlockCheck {
+    std::uint32_t offset = 0;
+    std::uint32_t cls = 0;
+};
+
+/// A segment prepared for the search of 64 starts at a time: its tokens but
+/// "?", each by its class, those of the classes holding fewest code points first.
+struct BlockPlan {
+    std::uint32_t size = 0; // the segment's tokens, "?" included
+    std::vector<BlockClass> classes;
+    std::vector<BlockCheck> checks;
+};
+
 struct Program {
     std::vector<Token> tokens;
     std::vector<CharList> lists;
@@ -107,6 +133,7 @@ struct Program {
     std::vector<std::uint64_t> masks;
     std::vector<std::unique_ptr<WideMasks>> wide; // the same for wider segments, by Segment::masks
     std::vector<LiteralRun> runs;
+    std::vector<BlockPlan> blocks;
     std::shared_ptr<const LikeCollation> collation; // only when a list holds a range
     bool invalid = false;
     // The fewest and the most units a matching value holds: a token takes

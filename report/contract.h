@@ -71,6 +71,14 @@ inline constexpr DispId kCount = 1; // get, 32-bit integer: every record, hidden
 inline constexpr DispId kAdd = 2; // () -> new empty record
 inline constexpr DispId kHiddenCount = 3; // get, 32-bit integer: records whose Visible is False
 inline constexpr DispId kRecord = 4; // (record index) -> record, 9 out of range
+// Method (width, text, field ends) -> 32-bit integer: appends the records of
+// a block at once, each as Add and then AddItem with each of its `width`
+// fields, a string, would make it; answered by a Records that implements
+// kIidRecordBlocks. The text is the fields' characters one after another,
+// and may have more after them; the field ends are FieldEnds units. Returns
+// the number of records added; raises 380 for ends that do not fit, and
+// adds none of a block that would pass the grid's record limit.
+inline constexpr DispId kAddBlock = 5;
 } // namespace records
 
 namespace record {
@@ -190,6 +198,45 @@ public:
 private:
     QString m_units;
 };
+
+// Where each field of a block (records::kAddBlock) ends in its text, as a
+// string of plain data: field i's end, a 32-bit count of units, lies in
+// units 2i (low half) and 2i + 1 (high half). Field i begins where field
+// i - 1 ends, the first at 0.
+class FieldEnds {
+public:
+    explicit FieldEnds(QString units)
+        : m_units(std::move(units))
+    {
+    }
+    /// The ends `ends[0..count)` as units.
+    [[nodiscard]] static FieldEnds of(const std::uint32_t* ends, std::size_t count)
+    {
+        QString units(static_cast<qsizetype>(2 * count), Qt::Uninitialized);
+        char16_t* at = reinterpret_cast<char16_t*>(units.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            at[2 * i] = char16_t(ends[i] & 0xFFFFu);
+            at[2 * i + 1] = char16_t(ends[i] >> 16);
+        }
+        return FieldEnds(std::move(units));
+    }
+    [[nodiscard]] std::size_t count() const { return static_cast<std::size_t>(m_units.size() / 2); }
+    [[nodiscard]] std::uint32_t at(std::size_t field) const
+    {
+        const auto* units = reinterpret_cast<const char16_t*>(m_units.constData());
+        return std::uint32_t { units[2 * field] } | std::uint32_t { units[2 * field + 1] } << 16;
+    }
+    [[nodiscard]] const QString& units() const { return m_units; }
+
+private:
+    QString m_units;
+};
+
+// A Records that takes whole blocks of records (records::kAddBlock). A
+// caller asks for it and, where the grid lacks it, adds each record alone.
+// {9D4E2B71-6A3C-4E58-B1F0-2C7A8E5D3B96}
+inline constexpr InterfaceId kIidRecordBlocks { 0x9D4E2B71, 0x6A3C, 0x4E58, 0xB1, 0xF0, 0x2C, 0x7A, 0x8E,
+    0x5D, 0x3B, 0x96 };
 
 // {3C1F5E2A-8D4B-4F6E-9A17-5B2C0D9E4F31}
 inline constexpr InterfaceId kIidMarker { 0x3C1F5E2A, 0x8D4B, 0x4F6E, 0x9A, 0x17, 0x5B, 0x2C, 0x0D, 0x9E,

@@ -108,6 +108,10 @@ public:
         return invokeMember<kMembers>(*this, id, kind, args);
     }
     DispId idOfName(QStringView name) const override { return lookUpMember(kMembers, name); }
+    bool implements(const automation::InterfaceId& iid) const override
+    {
+        return iid == contract::kIidRecordBlocks || ModelHandle::implements(iid);
+    }
 
 private:
     Variant recordCount(InvokeKind kind, Arguments args) { return count(kind, args, model().recordCount()); }
@@ -121,6 +125,19 @@ private:
     {
         automation::expectGet(kind, args);
         return makeRecordObject(modelRef(), model().addRecord());
+    }
+
+    [[gnu::noinline]] Variant addBlock(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 3);
+        const std::int32_t width = args[0].toInt32();
+        if (!args[1].isString() || !args[2].isString())
+            throw AutomationError(ErrorCode::TypeMismatch);
+        const QStringView text = args[1].stringRef();
+        const contract::FieldEnds ends(args[2].toString());
+        if (!ReportModel::blockFits(width, text.size(), ends))
+            throw AutomationError(ErrorCode::InvalidPropertyValue);
+        return static_cast<std::int32_t>(model().addRecords(std::size_t(width), text, ends));
     }
 
     Variant record(InvokeKind kind, Arguments args)
@@ -144,6 +161,7 @@ private:
         { u"Add", contract::records::kAdd, &RecordsObject::add },
         { u"HiddenCount", contract::records::kHiddenCount, &RecordsObject::hiddenCount },
         { contract::records::kRecord, &RecordsObject::record },
+        { u"AddBlock", contract::records::kAddBlock, &RecordsObject::addBlock },
         { automation::kDispIdNewEnum, &RecordsObject::newEnum },
     };
 };

@@ -39,9 +39,69 @@ std::size_t ReportModel::addRecord()
 {
     // Rows hold record indices, and Count answers, as 32-bit integers.
     if (recordCount() >= m_recordLimit)
-        throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
+        throwRecordLimit();
     m_visible.push_back(1);
     return recordCount() - 1;
+}
+
+void ReportModel::throwRecordLimit() const
+{
+    throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
+}
+
+bool ReportModel::blockFits(std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends)
+{
+    if (width <= 0 || width >= std::numeric_limits<std::uint32_t>::max()
+        || ends.count() % std::size_t(width) != 0)
+        return false;
+    std::uint32_t last = 0;
+    for (std::size_t field = 0; field < ends.count(); ++field) {
+        const std::uint32_t end = ends.at(field);
+        if (end < last)
+            return false;
+        last = end;
+    }
+    return qsizetype { last } <= textUnits;
+}
+
+std::size_t ReportModel::addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends)
+{
+    assert(blockFits(std::int64_t(width), text.size(), ends) && "the field ends do not fit the block");
+    const std::size_t first = recordCount();
+    const std::size_t count = ends.count() / width;
+    if (count > m_recordLimit - first)
+        throwRecordLimit();
+    while (m_items.size() < width) {
+        m_items.emplace_back();
+        m_items.back().starts.reserve(m_reservedRecords);
+    }
+    // Records before the block that lack an item keep lacking it.
+    for (std::size_t item = 0; item < width; ++item)
+        m_items[item].starts.resize(first, kNoItem);
+    try {
+        m_visible.reserve(first + count);
+        std::size_t field = 0;
+        std::uint32_t begin = 0;
+        for (std::size_t record = 0; record < count; ++record) {
+            for (std::size_t item = 0; item < width; ++item, ++field) {
+                const std::uint32_t end = ends.at(field);
+                ItemColumn& column = m_items[item];
+                column.starts.push_back(column.texts.append(text.sliced(begin, end - begin)));
+                begin = end;
+            }
+        }
+    } catch (...) {
+        // The records exist only once every item of the block has been stored.
+        for (std::size_t item = 0; item < width; ++item)
+            m_items[item].starts.resize(first);
+        throw;
+    }
+    m_visible.resize(first + count, 1);
+    if (count > 0) {
+        m_lastFilled = first + count - 1;
+        m_lastFilledCount = width;
+    }
+    return count;
 }
 
 void ReportModel::reserveRecords(std::size_t count)

@@ -25,6 +25,7 @@
 #include "automation/variant.h"
 #include "report/collector_pool.h"
 #include "report/column_kind.h"
+#include "report/contract.h"
 #include "report/prepared_sort.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
@@ -103,6 +104,16 @@ public:
     /// Raises std::length_error should one item index's texts outgrow the
     /// storage (about 4 billion UTF-16 units).
     std::size_t addItem(std::size_t record, const automation::Variant& value);
+    /// Whether `ends` (contract::FieldEnds) split a text of `textUnits`
+    /// units into whole records of `width` fields, in order, for addRecords().
+    [[nodiscard]] static bool blockFits(
+        std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends);
+    /// Appends the records of a block that blockFits(), each with `width`
+    /// string items, as addRecord() and then addItem() with each of its
+    /// fields would make it, and returns how many. Raises std::length_error,
+    /// adding none, when they would pass the record limit; a failure while
+    /// storing them adds none either.
+    std::size_t addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends);
     /// The value of an item that hasItem() says exists. A string shares the
     /// grid's storage rather than copying it, and stays valid however long it is held.
     [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
@@ -235,6 +246,7 @@ private:
         std::deque<QString>& owned, WidenedTexts& wide) const;
 
     template <typename Event> void notify(Event event);
+    [[noreturn]] void throwRecordLimit() const;
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     /// typeOf()'s look at the records of `item` it has not seen, for any thread:

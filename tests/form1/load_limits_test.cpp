@@ -104,17 +104,22 @@ TEST(LoadLimits, GridWithoutRoomEndsTheLoadInPlainWords)
             [plan](QWidget* parent) { return testing::makeFailingGrid(parent, plan); });
         Form1 window(registry);
         window.show();
-        int calls = 0;
+        // The file's records reach the grid as one block; it fails while it stores them.
+        bool failed = false;
         plan->beforeCall = [&] {
-            if (++calls == 200)
+            if (!failed
+                && plan->calls.back().startsWith(
+                    u"Records.%1 "_qs.arg(report::contract::records::kAddBlock))) {
+                failed = true;
                 c.fail();
+            }
         };
         data::testing::ScratchDir dir;
         ::testing::internal::CaptureStderr();
         window.openFile(dir.write(u"big.csv"_qs, numberedCsv(100)));
         window.waitForLoad();
         (void)::testing::internal::GetCapturedStderr();
-        EXPECT_GE(calls, 200) << "the load made too few calls to fail";
+        EXPECT_TRUE(failed) << "the load added no block of records";
         EXPECT_EQ(window.form().errorText(), QString::fromUtf16(c.message));
         plan->beforeCall = nullptr;
     }

@@ -1,11 +1,21 @@
 // ReportFeeder against a grid that keeps every value AddItem is given, as a
 // grid of another make may: each kept value must stay the field it was, also
-// after the feeder has handed on the fields that follow.
+// after the feeder has handed on the fields that follow. And against the real
+// grid, whose records come a block at a time: each must be the record that
+// Records.Add and AddItem would have made.
 
 #include "automation/dispatch.h"
+#include "automation/enumerator.h"
+#include "automation/late_bound.h"
 #include "automation/ref_ptr.h"
+#include "data/sample_rows.h"
 #include "form1/report_feeder.h"
 #include "report/contract.h"
+#include "report/report_control.h"
+#include "report/report_grid.h"
+#include "report/report_model.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +100,157 @@ TEST(ReportFeeder, KeptValuesStayTheFieldsTheyWere)
     for (qsizetype i = 0; i < fields.size(); ++i)
         EXPECT_EQ(textOf(grid->kept->at(std::size_t(i))), fields[i]) << "field " << i;
     EXPECT_EQ(feeder.recordsAdded(), 2);
+}
+
+// The real grid, with its block member hidden so that the feeder adds each
+// record alone, or shown and its calls counted; every object it hands out
+// does the same.
+enum class Blocks { Hidden, Counted };
+class Relay final : public Dispatch {
+public:
+    Relay(RefPtr<Dispatch> inner, Blocks blocks, std::shared_ptr<int> blockCalls)
+        : m_inner(std::move(inner))
+        , m_blocks(blocks)
+        , m_blockCalls(std::move(blockCalls))
+    {
+    }
+    Variant invoke(DispId id, InvokeKind kind, Arguments args) override
+    {
+        if (id == contract::records::kAddBlock && m_inner->implements(contract::kIidRecordBlocks))
+            ++*m_blockCalls;
+        Variant result = m_inner->invoke(id, kind, args);
+        if (!result.isObject() || dynamic_cast<automation::Enumerator*>(result.toObject().get()))
+            return result;
+        return RefPtr<Dispatch>(automation::makeRef<Relay>(result.toObject(), m_blocks, m_blockCalls));
+    }
+    [[nodiscard]] DispId idOfName(QStringView name) const override { return m_inner->idOfName(name); }
+    [[nodiscard]] bool implements(const automation::InterfaceId& iid) const override
+    {
+        return (iid != contract::kIidRecordBlocks || m_blocks == Blocks::Counted) && m_inner->implements(iid);
+    }
+
+private:
+    RefPtr<Dispatch> m_inner;
+    Blocks m_blocks;
+    std::shared_ptr<int> m_blockCalls;
+};
+
+// Rows given as they are, in blocks of `blockRows`.
+struct GivenRows {
+    QStringList captions;
+    std::vector<QStringList> rows;
+    qsizetype blockRows = data::kBlockRows;
+
+    void operator()(data::RowSink& sink) const
+    {
+        sink.header(captions, qint64(rows.size()));
+        for (std::size_t first = 0; first < rows.size(); first += std::size_t(blockRows)) {
+            data::RowBlock block(captions.size());
+            for (std::size_t r = first; r < std::min(rows.size(), first + std::size_t(blockRows)); ++r) {
+                for (const QString& field : rows[r])
+                    block.appendField(field);
+            }
+            sink.rows(std::move(block));
+        }
+    }
+};
+
+GivenRows generatedRows(qint64 count)
+{
+    struct Keeping final : data::RowSink {
+        GivenRows given;
+        void header(const QStringList& captions, qint64) override { given.captions = captions; }
+        bool rows(data::RowBlock block) override
+        {
+            for (qsizetype r = 0; r < block.rowCount(); ++r) {
+                QStringList row;
+                for (qsizetype c = 0; c < block.width; ++c)
+                    row << block.field(r, c);
+                given.rows.push_back(row);
+            }
+            return true;
+        }
+    } keeping;
+    data::generateSampleRows(count, keeping);
+    return keeping.given;
+}
+
+// What a user can see of a grid's records and ask of them.
+void expectSameGrids(report::ReportModel& blocks, report::ReportModel& single, const GivenRows& given)
+{
+    ASSERT_EQ(blocks.recordCount(), given.rows.size());
+    ASSERT_EQ(single.recordCount(), given.rows.size());
+    ASSERT_EQ(blocks.columnCount(), single.columnCount());
+    for (std::size_t c = 0; c < blocks.columnCount(); ++c) {
+        EXPECT_EQ(blocks.column(c).caption, single.column(c).caption);
+        EXPECT_EQ(blocks.column(c).width, single.column(c).width) << "column " << c;
+        EXPECT_EQ(blocks.column(c).itemIndex, single.column(c).itemIndex);
+    }
+    for (std::size_t r = 0; r < given.rows.size(); ++r) {
+        ASSERT_EQ(blocks.itemCount(r), std::size_t(given.rows[r].size())) << "record " << r;
+        ASSERT_EQ(single.itemCount(r), blocks.itemCount(r));
+        EXPECT_TRUE(blocks.isRecordVisible(r));
+        for (std::size_t i = 0; i < blocks.itemCount(r); ++i) {
+            const Variant value = blocks.itemValue(r, i);
+            ASSERT_EQ(value.kind(), automation::VariantKind::String);
+            ASSERT_EQ(value.stringRef(), given.rows[r][qsizetype(i)]) << "record " << r << " item " << i;
+            EXPECT_EQ(value.stringRef(), single.itemValue(r, i).stringRef());
+        }
+    }
+    for (std::int32_t i = 0; i < std::int32_t(blocks.columnCount()); ++i)
+        EXPECT_EQ(blocks.typeOf(i), single.typeOf(i)) << "item " << i;
+    for (const QString& text : { u"an"_qs, u"1"_qs, u"ω"_qs, u"-19"_qs, u""_qs }) {
+        EXPECT_EQ(blocks.recordsHolding(text), single.recordsHolding(text)) << text.toStdString();
+        blocks.setFilterText(text);
+        single.setFilterText(text);
+        blocks.rebuildRows();
+        single.rebuildRows();
+        EXPECT_EQ(blocks.rows(), single.rows()) << text.toStdString();
+    }
+    for (int column = 0; column < int(blocks.columnCount()); ++column) {
+        blocks.setSort(column, Qt::DescendingOrder);
+        single.setSort(column, Qt::DescendingOrder);
+        EXPECT_EQ(blocks.rows(), single.rows()) << "sorted by " << column;
+    }
+}
+
+TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
+{
+    const QString longLatin1(70'000, u'x');
+    const QString longWide = QString(70'000, u'y') + u"ω"_qs;
+    const struct {
+        const char* name;
+        GivenRows given;
+    } cases[] = {
+        { "generated_over_two_blocks", generatedRows(5'000) },
+        { "latin1_wide_empty_and_long",
+            { { u"Name"_qs, u"Note"_qs },
+                { { u"Hollick, Brandt"_qs, u""_qs }, { u"Ωmega"_qs, u"😀 beyond the plane"_qs },
+                    { QString(300, u'é'), longLatin1 }, { u""_qs, longWide }, { u"Åse"_qs, u"an"_qs } },
+                2 } },
+        { "numbers_dates_and_one_column",
+            { { u"Born"_qs }, { { u"19-10-1968"_qs }, { u"01-01-2000"_qs }, { u"18-11-1971"_qs } }, 1 } },
+        { "numbers_with_a_comma",
+            { { u"Amount"_qs, u"Age"_qs },
+                { { u"1,5"_qs, u"40"_qs }, { u"-2,25"_qs, u"7"_qs }, { u"10"_qs, u""_qs } } } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        const auto blockGrid = report::createReportControl(&parent).second;
+        const auto singleGrid = report::createReportControl(&parent).second;
+        const std::int64_t baseline = automation::RefCounted::liveObjects();
+        auto blockCalls = std::make_shared<int>(0);
+        const qint64 records = qint64(c.given.rows.size());
+        EXPECT_EQ(
+            feedAll(automation::makeRef<Relay>(blockGrid, Blocks::Counted, blockCalls), c.given), records);
+        EXPECT_EQ(*blockCalls, (records + c.given.blockRows - 1) / c.given.blockRows) << "a call a block";
+        EXPECT_EQ(
+            feedAll(automation::makeRef<Relay>(singleGrid, Blocks::Hidden, blockCalls), c.given), records);
+        EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+        expectSameGrids(*dynamic_cast<report::ReportGrid&>(*blockGrid).model(),
+            *dynamic_cast<report::ReportGrid&>(*singleGrid).model(), c.given);
+    }
 }
 
 } // namespace
