@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionProgressBar>
 #include <QStyleOptionToolButton>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -35,8 +36,8 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    // A text wider than the line is painted cut with "…", so that it reads as
-    // cut; its tool tip holds the whole. Once selectable, the label paints
+    // A text wider than the line, or than the two lines it gets, is painted
+    // cut with "…", so that it reads as cut; its tool tip holds the whole. Once selectable, the label paints
     // its text itself, as the selection needs.
     void paintEvent(QPaintEvent* event) override
     {
@@ -45,8 +46,10 @@ protected:
             || fontMetrics().horizontalAdvance(text()) <= box.width())
             return QLabel::paintEvent(event);
         QPainter painter(this);
-        style()->drawItemText(&painter, box, int(alignment()), palette(), isEnabled(),
-            fontMetrics().elidedText(text(), Qt::ElideRight, box.width()), foregroundRole());
+        const QString shown = wordWrap() ? inTwoLines(text(), font(), box.width())
+                                         : fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        style()->drawItemText(
+            &painter, box, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
     }
     bool event(QEvent* event) override
     {
@@ -99,6 +102,18 @@ int progressPartHeight(const QWidget& strip, const QString& cancel)
 }
 
 } // namespace
+
+QString inTwoLines(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = first.textLength();
+    return text.first(cut).trimmed() + u'\n'
+        + QFontMetrics(font).elidedText(text.mid(cut).trimmed(), Qt::ElideRight, width);
+}
 
 QColor errorColour(const QPalette& palette)
 {
@@ -154,12 +169,6 @@ void StatusStrip::resizeEvent(QResizeEvent* event)
     fitLine();
 }
 
-void StatusStrip::moveEvent(QMoveEvent* event)
-{
-    QStatusBar::moveEvent(event);
-    fitLine();
-}
-
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 {
     // The progress bar coming or going narrows or widens the line, not the strip.
@@ -170,32 +179,24 @@ bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 
 void StatusStrip::fitLine()
 {
-    const auto* line = static_cast<QLabel*>(m_lines->currentWidget());
-    QWidget* window = parentWidget();
+    auto* line = static_cast<QLabel*>(m_lines->currentWidget());
+    // A line too long for one takes a second: the strip grows by a line of
+    // text, and the window's layout takes it from the client area above, so
+    // that nothing there is covered. A short line gives it back. Until the
+    // strip shows, its lines have no width of their own to measure against.
     const bool overflows
-        = window && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
-    if (!overflows) {
-        if (m_overflow)
-            m_overflow->hide();
+        = isVisible() && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
+    if (line->wordWrap() != overflows)
+        line->setWordWrap(overflows);
+    const int height = overflows ? m_partHeight + line->fontMetrics().lineSpacing() : m_partHeight;
+    if (m_lines->maximumHeight() == height)
         return;
-    }
-    if (!m_overflow) {
-        m_overflow = new QLabel(window);
-        m_overflow->setObjectName(QStringLiteral("overflowLine"));
-        m_overflow->setWordWrap(true);
-        m_overflow->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        // It covers the line above the strip, which must not show through.
-        m_overflow->setAutoFillBackground(true);
-        m_overflow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_overflow->setAccessibleName(line->accessibleName());
-    m_overflow->setPalette(line->palette());
-    m_overflow->setFont(line->font());
-    m_overflow->setText(line->text());
-    const QRect box(line->mapTo(window, QPoint(0, 0)), line->size());
-    m_overflow->setGeometry(box.adjusted(0, -box.height(), 0, 0));
-    m_overflow->raise();
-    m_overflow->show();
+    for (QWidget* part :
+        { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_lines) })
+        part->setFixedHeight(height);
+    // The strip's own height now, so that the window's layout, which follows
+    // on the next pass of the event loop, finds it.
+    reformat();
 }
 
 void StatusStrip::buildProgress()

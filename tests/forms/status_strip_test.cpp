@@ -190,9 +190,28 @@ TEST(StatusStripLines, TextSelectsWithTheMouse)
     }
 }
 
-// A line longer than the strip ends in "…", so that it reads as cut rather
-// than as a message that stops mid-word; the text itself stays whole.
-TEST(StatusStripLines, LongTextEndsInAnEllipsis)
+// The bands of pixel rows of `image` that show anything but its background.
+std::vector<std::pair<int, int>> inkBands(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = image.pixel(x, y) != background;
+        if (ink && (bands.empty() || bands.back().second != y - 1))
+            bands.push_back({ y, y });
+        else if (ink)
+            bands.back().second = y;
+    }
+    return bands;
+}
+
+// A line too long for one takes two, and one too long for two ends the
+// second in "…", so that it reads as cut rather than as a message that
+// stops mid-word, and no line shows half cut off at the strip's edge; the
+// text itself and its tool tip stay whole.
+TEST(StatusStripLines, TextTooLongForTwoLinesEndsTheSecondInAnEllipsis)
 {
     const QString whole = u"Cannot open iso3166.tab: line 16 has a quote out of place · the lines that start "
                           u"with \"#\" may be comments · Ctrl+Shift+O opens it with options"_s;
@@ -204,22 +223,41 @@ TEST(StatusStripLines, LongTextEndsInAnEllipsis)
         const bool error = QString::fromLatin1(name) == u"errorStrip"_s;
         auto* line = strip.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(line, nullptr);
-        const auto show = [&](const QString& text) {
-            error ? strip.setError(text) : (strip.setError({}), strip.setStatus(text));
-            QApplication::processEvents();
-            // As when the mouse is elsewhere: over the line, its text is selectable instead.
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(line, &leave);
-            return line->grab().toImage();
-        };
-        const QImage cut = show(whole);
+        error ? strip.setError(whole) : (strip.setError({}), strip.setStatus(whole));
+        strip.resize(300, strip.sizeHint().height());
+        QApplication::processEvents();
+        // As when the mouse is elsewhere: over the line, its text is selectable instead.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(line, &leave);
         EXPECT_EQ(error ? strip.error() : strip.status(), whole);
         EXPECT_EQ(line->toolTip(), whole);
-        const QString elided
-            = line->fontMetrics().elidedText(whole, Qt::ElideRight, line->contentsRect().width());
-        ASSERT_TRUE(elided.endsWith(u"…"_s));
-        EXPECT_EQ(cut, show(elided)) << "the line is not painted as its text cut with an ellipsis";
+        ASSERT_TRUE(line->wordWrap()) << "a line too long for one did not take two";
+
+        const int width = line->contentsRect().width();
+        const QStringList shown = inTwoLines(whole, line->font(), width).split(u'\n');
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(whole.startsWith(shown[0] + u' '));
+        EXPECT_TRUE(shown[1].endsWith(u"…"_s));
+        for (const QString& each : shown)
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(each), width) << each.toStdString();
+
+        const QImage image = line->grab().toImage();
+        const auto bands = inkBands(image);
+        ASSERT_EQ(bands.size(), 2u) << "not painted as two lines";
+        EXPECT_GT(bands.front().first, 0) << "the first line is cut at the top";
+        EXPECT_LT(bands.back().second, image.height() - 1) << "the second line is cut at the bottom";
     }
+}
+
+// A text that fits two lines shows whole on them, with no "…".
+TEST(StatusStripLines, TextThatFitsTwoLinesKeepsEveryWord)
+{
+    const QFont font;
+    const QString text = u"433,703 records saved to kunden.csv in 0.4 s · as it was read"_s;
+    const int width = QFontMetrics(font).horizontalAdvance(text) * 2 / 3;
+    const QStringList shown = inTwoLines(text, font, width).split(u'\n');
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0] + u' ' + shown[1], text);
 }
 
 TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)
