@@ -36,8 +36,8 @@ public:
     /// `starts` by record, as many as there were records or fewer (the
     /// rest lack the item); `others` the texts of the records whose start
     /// is kNotTextStart.
-    SortSource(TextColumn::ChunkMap chunks, std::vector<TextStart> starts, QHash<std::int32_t, QString> others,
-        std::size_t records)
+    SortSource(TextColumn::ChunkMap chunks, std::vector<TextStart> starts,
+        QHash<std::int32_t, QString> others, std::size_t records)
         : m_chunks(std::move(chunks))
         , m_starts(std::move(starts))
         , m_others(std::move(others))
