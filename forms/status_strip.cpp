@@ -166,18 +166,18 @@ void StatusStrip::changeEvent(QEvent* event)
 void StatusStrip::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    fitLine();
+    fitLine(Relayout::Later);
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 {
     // The progress bar coming or going narrows or widens the line, not the strip.
     if (watched == m_lines && event->type() == QEvent::Resize)
-        fitLine();
+        fitLine(Relayout::Later);
     return QStatusBar::eventFilter(watched, event);
 }
 
-void StatusStrip::fitLine()
+void StatusStrip::fitLine(Relayout relayout)
 {
     auto* line = static_cast<QLabel*>(m_lines->currentWidget());
     // A line too long for one takes a second: the strip grows by a line of
@@ -195,8 +195,12 @@ void StatusStrip::fitLine()
         { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_lines) })
         part->setFixedHeight(height);
     // The strip's own height now, so that the window's layout, which follows
-    // on the next pass of the event loop, finds it.
-    reformat();
+    // on the next pass of the event loop, finds it. Inside a resize the
+    // strip's layout is in the middle of its own pass and must not be
+    // rebuilt under it: the layout request the new heights post rebuilds it
+    // on the next turn of the event loop.
+    if (relayout == Relayout::Now)
+        reformat();
 }
 
 void StatusStrip::buildProgress()

@@ -68,7 +68,8 @@ private:
     void applyErrorColour();
     void showErrorLine();
     /// Gives the line in view two lines of height where one does not hold it, else one.
-    void fitLine();
+    enum class Relayout { Now, Later };
+    void fitLine(Relayout relayout = Relayout::Now);
     /// Makes the progress bar and its Cancel button.
     void buildProgress();
 
