@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 
 #include <map>
@@ -166,6 +167,36 @@ TEST_F(MarkedView, CustomCodeMarksTheSpanItIsGivenInItsColour)
     EXPECT_EQ(markedPixels(MarkKind::FilterText), 0);
     m_marker->span = -1;
     EXPECT_EQ(markedPixels(MarkKind::CustomCode), 0);
+}
+
+// On a selected row a tint would vanish into the selection's colour, so the
+// span is framed in the selected text's colour: a column of that colour
+// running the text's whole height, which no glyph is.
+TEST_F(MarkedView, ASelectedRowFramesItsMarks)
+{
+    const QModelIndex first = tableModel().index(0, 0);
+    view().selectionModel()->select(first, QItemSelectionModel::Select);
+    const QRect cell = view().visualRect(first).adjusted(0, 2, 0, -2);
+    const auto framedColumns = [&] {
+        const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb frame = view().palette().color(QPalette::HighlightedText).rgb();
+        int columns = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            bool whole = true;
+            for (int y = cell.top(); y <= cell.bottom() && whole; ++y)
+                whole = image.pixel(x, y) == frame;
+            columns += whole;
+        }
+        return columns;
+    };
+    EXPECT_EQ(framedColumns(), 0) << "an unmarked selected cell shows a frame";
+    for (const marker::MarkMethod method :
+        { marker::MarkMethod::EveryOccurrence, marker::MarkMethod::Span }) {
+        m_marker->method = method;
+        m_marker->text = u"son"_qs;
+        m_marker->span = 3 << 16 | 3;
+        EXPECT_EQ(framedColumns(), 2) << "method " << int(method);
+    }
 }
 
 TEST_F(MarkedView, CutCellMarksOnlyWhatItShows)
