@@ -57,7 +57,7 @@ asan-recycled:
 # they print are gathered at the end. Only these run, not whatever else an
 # older build left in the folder.
 BENCHES = bench_like bench_rebuild_rows bench_view_rebuild bench_keystroke bench_typing bench_startup bench_load_csv bench_load_gzip \
-    bench_sort bench_save bench_long_cells bench_columns bench_column_memory bench_long_patterns bench_scale
+    bench_sort bench_save bench_long_cells bench_columns bench_column_memory bench_huge_value bench_long_patterns bench_scale
 # bench_scale also leaves the keystroke times by size, which gnuplot draws
 # as docs/scaling.svg, with the date and the machine they were measured on.
 bench: setup

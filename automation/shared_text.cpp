@@ -4,6 +4,7 @@
 #include "automation/reused_block.h"
 
 #include <algorithm>
+#include <cassert>
 #include <new>
 
 namespace automation {
@@ -22,8 +23,15 @@ RefPtr<TextBlock> TextBlock::make(qsizetype units)
     return RefPtr<TextBlock>::adopt(new TextBlock(QArrayDataPointer<char16_t>(header, data, 0)));
 }
 
+RefPtr<TextBlock> TextBlock::adoptLatin1(QByteArray bytes, qsizetype front)
+{
+    assert(front >= 0 && front <= bytes.size() && "the room before the text lies in its bytes");
+    return RefPtr<TextBlock>::adopt(new TextBlock(std::move(bytes), front));
+}
+
 QString TextBlock::share(const char16_t* at, qsizetype size) const
 {
+    assert(m_adopted.isNull() && "an adopted block holds Latin-1 text, which no QString can share");
     if (size == 0)
         return QStringLiteral("");
     m_data.d_ptr()->ref();

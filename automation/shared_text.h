@@ -30,12 +30,14 @@
 
 #include "automation/ref_ptr.h"
 
+#include <QByteArray>
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 namespace automation {
 
@@ -51,12 +53,34 @@ public:
     /// A new block with room for `bytes` bytes, for Latin-1 text (bytes()).
     [[nodiscard]] static RefPtr<TextBlock> makeBytes(qsizetype bytes) { return make((bytes + 1) / 2); }
 
-    [[nodiscard]] char16_t* data() { return m_data.data(); }
-    [[nodiscard]] const char16_t* data() const { return m_data.data(); }
-    [[nodiscard]] qsizetype capacity() const { return m_data.constAllocatedCapacity(); }
+    /// A block over the memory of `bytes`, without a copy, for the one
+    /// Latin-1 text that follows its first `front` bytes. No text holds those
+    /// bytes, so whoever stores the text may write there (takeFront()).
+    /// Shares the memory as a QByteArray would, so any thread may have made it.
+    [[nodiscard]] static RefPtr<TextBlock> adoptLatin1(QByteArray bytes, qsizetype front);
+
+    [[nodiscard]] char16_t* data() { return reinterpret_cast<char16_t*>(bytes()); }
+    [[nodiscard]] const char16_t* data() const { return reinterpret_cast<const char16_t*>(bytes()); }
+    [[nodiscard]] qsizetype capacity() const
+    {
+        return m_adopted.isNull() ? m_data.constAllocatedCapacity() : (m_adopted.size() + 1) / 2;
+    }
     /// The same memory as bytes, for a block that holds Latin-1 text.
-    [[nodiscard]] char* bytes() { return reinterpret_cast<char*>(m_data.data()); }
-    [[nodiscard]] const char* bytes() const { return reinterpret_cast<const char*>(m_data.data()); }
+    [[nodiscard]] char* bytes() { return const_cast<char*>(std::as_const(*this).bytes()); }
+    [[nodiscard]] const char* bytes() const
+    {
+        // An adopted block's memory may still be shared with the QByteArray
+        // it came in, so it is never detached; only its front is written.
+        return m_adopted.isNull() ? reinterpret_cast<const char*>(m_data.data()) : m_adopted.constData();
+    }
+    /// For a block made by adoptLatin1(): the room before its text, which the
+    /// caller may now write, once; 0 for any other block or a second call.
+    [[nodiscard]] qsizetype takeFront() const { return std::exchange(m_front, 0); }
+    /// The bytes the block's memory holds, which 2 * capacity() may pass by one.
+    [[nodiscard]] qsizetype byteSize() const
+    {
+        return m_adopted.isNull() ? 2 * capacity() : m_adopted.size();
+    }
 
     /// Whether anyone but the one caller holding it sees this block: another
     /// reference, or a QString that toString() handed out.
@@ -82,10 +106,17 @@ private:
         : m_data(std::move(data))
     {
     }
+    TextBlock(QByteArray adopted, qsizetype front)
+        : m_adopted(std::move(adopted))
+        , m_front(front)
+    {
+    }
     ~TextBlock() = default;
 
     // Mutable because sharing the memory with a QString changes only its count.
     mutable QArrayDataPointer<char16_t> m_data;
+    QByteArray m_adopted; // the memory instead of m_data, for adoptLatin1()
+    mutable qsizetype m_front = 0;
     mutable std::int64_t m_refs = 1;
 };
 
@@ -124,6 +155,8 @@ public:
         return m_block->share(text.utf16(), text.size());
     }
 
+    /// The block the text lies in.
+    [[nodiscard]] const TextBlock& block() const { return *m_block; }
     /// Whether the text is still held as Latin-1, so that latin1() may read it.
     [[nodiscard]] bool isLatin1() const { return m_size < 0; }
     /// The Latin-1 bytes of a text that isLatin1(), read in place.

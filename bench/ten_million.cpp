@@ -4,8 +4,11 @@
 #include "bench/child_process.h"
 #include "bench/proxy_peer.h"
 #include "bench/scale_data.h"
+#include "data/sample_rows.h"
 #include "form1/form1_probe.h"
+#include "form1/report_feeder.h"
 #include "report/contract.h"
+#include "report/report_grid.h"
 
 #include <QElapsedTimer>
 
@@ -56,33 +59,40 @@ NameCounts countNames()
     return counts;
 }
 
-// Records are generated a block at a time as the grid takes them, so only
-// the grid stays resident. The clock stops while a block is generated: the
-// window generates on a worker while its GUI thread loads.
+// Records are generated a block at a time as the grid takes them, and fed
+// to it as the window feeds generated records, so only the grid stays
+// resident. The clock runs only while the feeder works: the window
+// generates on a worker while its GUI thread loads.
 double loadStreaming(automation::RefPtr<automation::Dispatch>& grid)
 {
-    constexpr std::size_t kBlock = 65'536;
-    data::SampleGenerator generator;
-    std::vector<data::SampleRecord> block;
-    std::size_t blockStart = 0;
-    qint64 generating = 0;
+    class Feeding final : public data::RowSink {
+    public:
+        explicit Feeding(form1::ReportFeeder& feeder)
+            : m_feeder(feeder)
+        {
+        }
+        void header(const QStringList& captions, qint64) override { m_feeder.addColumns(captions); }
+        bool rows(data::RowBlock block) override
+        {
+            QElapsedTimer clock;
+            clock.start();
+            m_feeder.addRows(block);
+            feeding += clock.nsecsElapsed();
+            return true;
+        }
+        qint64 feeding = 0;
+
+    private:
+        form1::ReportFeeder& m_feeder;
+    };
+    grid = report::makeReportGrid();
+    form1::ReportFeeder feeder(grid);
+    Feeding sink(feeder);
+    data::generateSampleRows(kTenMillion, sink);
     QElapsedTimer clock;
     clock.start();
-    grid = loadGrid(
-        data::SampleGenerator::captions(), kTenMillion, [&](std::size_t r, std::size_t c) -> const QString& {
-            if (r >= blockStart + block.size()) {
-                QElapsedTimer aside;
-                aside.start();
-                blockStart = r;
-                block.clear();
-                for (std::size_t i = 0; i < kBlock; ++i)
-                    block.push_back(generator.next());
-                generating += aside.nsecsElapsed();
-            }
-            const data::SampleRecord& record = block[r - blockStart];
-            return c == 0 ? record.name : c == 1 ? record.age : record.birth;
-        });
-    return double(clock.nsecsElapsed() - generating) / 1e9;
+    feeder.finish();
+    return double(sink.feeding + clock.nsecsElapsed()) / 1e9;
 }
 
 TenMillionFigures measure()

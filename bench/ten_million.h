@@ -2,7 +2,7 @@
 
 // Ten million sample-shaped records, measured in a child process so that its
 // peak resident set is the grid's own and its memory is gone afterwards:
-// generating and loading them through the contract, one keystroke of each
+// generating them and feeding them to a grid as the window does, one keystroke of each
 // method, and the cold proxy over the same records.
 //
 //   // in a benchmark, run once:

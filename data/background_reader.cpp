@@ -12,10 +12,10 @@ namespace data {
 
 namespace {
 
-// Units a block holds: its text, and its field ends at two units each.
+// Units a block holds: its text, its field ends at two units each, and its long fields' bytes.
 qsizetype unitsOf(const RowBlock& block)
 {
-    return block.usedUnits() + 2 * qsizetype(block.ends.size());
+    return block.usedUnits() + 2 * qsizetype(block.ends.size()) + block.longBytes / 2;
 }
 
 // The workers still running. A worker left reading when the program ends gets
@@ -104,6 +104,8 @@ public:
     }
 
     [[nodiscard]] bool stopRequested() const override { return m_shared.cancelled; }
+    // The owning thread takes whole blocks, so it can keep a long field as it comes.
+    [[nodiscard]] bool takesLongFields() const override { return true; }
     void advanced(qint64 progress) override { m_shared.progress = progress; }
 
 private:

@@ -15,7 +15,7 @@
 // cancel() and the destructor only ask it to stop, and it stops at its next
 // read or between the pieces of a long record. The worker owns what it uses,
 // so it may end after the reader object has gone; it never calls `notify`
-// after cancel() has returned.
+// after cancel() has returned. Long fields come as RowBlock::longFields.
 
 #include "data/row_block.h"
 

@@ -108,6 +108,7 @@ public:
         , m_parser(*this, *guess.options.separator, lineRules(guess))
         , m_splitSizes(splitSizes())
         , m_maySplit(maySplit)
+        , m_takesLongFields(sink.takesLongFields())
     {
     }
 
@@ -144,6 +145,8 @@ public:
                 return failText();
             m_captions.push_back(caption);
         } else if (m_rowFields++ < m_block.width) {
+            if (isLongField(bytes))
+                return m_block.appendLongField(bytes);
             const qsizetype units = m_decoder.decode(bytes, m_block.room(bytes.size()));
             if (units < 0)
                 return failText();
@@ -162,7 +165,8 @@ public:
             return failLonger(fields, width);
         for (qsizetype missing = fields; missing < width; ++missing)
             m_block.endField();
-        if (m_block.rowCount() >= m_blockRows || m_block.usedUnits() >= kBlockUnits)
+        // A long field goes on at once, so that no block gathers them.
+        if (m_block.rowCount() >= m_blockRows || m_block.usedUnits() >= kBlockUnits || m_block.longBytes > 0)
             flush();
     }
     [[nodiscard]] bool stopRequested()
@@ -172,6 +176,14 @@ public:
     }
 
 private:
+    // ASCII reads the same in every encoding read here, so a long field of
+    // it can go on as its bytes, never widened.
+    [[nodiscard]] bool isLongField(QByteArrayView bytes) const
+    {
+        return m_takesLongFields && bytes.size() >= kLongFieldBytes
+            && QtPrivate::isAscii(QLatin1StringView(bytes));
+    }
+
     // Feeds the file to the parser a chunk at a time. Returns false when the
     // read ends early at `maxBytes`, with nothing more to say.
     bool feedAll(QByteArray chunk, ChunkTranscoder& transcoder, qint64 maxBytes)
@@ -372,6 +384,7 @@ private:
     qint64 m_read = 0;
     qint64 m_progressShown = 0;
     bool m_maySplit;
+    bool m_takesLongFields;
     bool m_hasHeader = false;
     bool m_stopped = false;
     bool m_utf8Fault = false;

@@ -28,6 +28,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -205,7 +206,25 @@ private:
         // libcsv grows a field's buffer by a fixed block, a copy each time;
         // a block as large as the buffer already is makes a long field's growth geometric.
         csv_set_blk_size(&m_parser, std::max<std::size_t>(m_parser.entry_size, kFieldBlockBytes));
-        return csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this);
+        const std::size_t parsed
+            = csv_parse(&m_parser, piece.data(), std::size_t(piece.size()), onField, onRecord, this);
+        releaseFieldBuffer();
+        return parsed;
+    }
+
+    // A long field's buffer is given back once the field has gone to the
+    // handler, so that the reader does not hold the field's size twice for
+    // the rest of the file; libcsv makes a new one when it next needs one.
+    void releaseFieldBuffer()
+    {
+        if (m_parser.entry_pos != 0 || m_parser.entry_size < kKeptFieldBufferBytes)
+            return;
+        if (m_parser.free_func)
+            m_parser.free_func(m_parser.entry_buf);
+        else
+            std::free(m_parser.entry_buf);
+        m_parser.entry_buf = nullptr;
+        m_parser.entry_size = 0;
     }
 
     // No exception may unwind through libcsv's C frames: the callbacks keep
@@ -242,6 +261,7 @@ private:
     }
 
     static constexpr std::size_t kFieldBlockBytes = 128; // libcsv's own
+    static constexpr std::size_t kKeptFieldBufferBytes = std::size_t { 1 } << 20;
 
     Handler& m_handler;
     LineRules m_rules;

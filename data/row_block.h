@@ -13,6 +13,9 @@
 // block costs two allocations however many fields it holds, and the thread
 // that takes it frees two.
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,6 +30,25 @@
 
 namespace data {
 
+/// A field of ASCII text long enough that widening it would cost more than
+/// the grid can show, kept apart as its bytes: kLongFieldFront bytes of room
+/// that no text holds, the text, then kLongFieldBack zero bytes, so that
+/// whoever keeps it can put a length before it and scan past its end. Only
+/// a sink that takesLongFields() gets them.
+struct LongField {
+    std::size_t field; // counted across the block's rows
+    QByteArray bytes;
+
+    [[nodiscard]] QLatin1StringView text() const
+    {
+        return { bytes.constData() + kFront, bytes.size() - kFront - kBack };
+    }
+    static constexpr qsizetype kFront = 8;
+    static constexpr qsizetype kBack = 32;
+};
+/// Fields from this many bytes up are long fields.
+inline constexpr qsizetype kLongFieldBytes = qsizetype { 1 } << 20;
+
 /// Rows that all have `width` fields, stored one after another.
 struct RowBlock {
     RowBlock() = default;
@@ -36,16 +58,42 @@ struct RowBlock {
     }
 
     [[nodiscard]] qsizetype rowCount() const { return width > 0 ? qsizetype(ends.size()) / width : 0; }
-    /// The text of a field, valid while the block lives and is not appended to.
+    /// The text of a field, valid while the block lives and is not appended
+    /// to; empty for a long field, whose text longField() gives.
     [[nodiscard]] QStringView fieldView(qsizetype row, qsizetype column) const
     {
         const std::size_t index = std::size_t(row * width + column);
         const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
         return QStringView(text).sliced(begin, ends[index] - begin);
     }
+    /// The text of a field, long or not.
     [[nodiscard]] QString field(qsizetype row, qsizetype column) const
     {
+        if (const LongField* held = longField(row, column))
+            return QString(held->text());
         return fieldView(row, column).toString();
+    }
+    /// The field as a long field, or null when its text is in `text`.
+    [[nodiscard]] const LongField* longField(qsizetype row, qsizetype column) const
+    {
+        if (longFields.empty())
+            return nullptr;
+        const std::size_t index = std::size_t(row * width + column);
+        const auto at = std::lower_bound(longFields.begin(), longFields.end(), index,
+            [](const LongField& held, std::size_t field) { return held.field < field; });
+        return at != longFields.end() && at->field == index ? &*at : nullptr;
+    }
+    /// Appends one field of ASCII `bytes` as a long field.
+    void appendLongField(QByteArrayView ascii)
+    {
+        QByteArray bytes(LongField::kFront + ascii.size() + LongField::kBack, Qt::Uninitialized);
+        char* at = bytes.data();
+        std::fill_n(at, LongField::kFront, '\0');
+        std::copy(ascii.begin(), ascii.end(), at + LongField::kFront);
+        std::fill_n(at + LongField::kFront + ascii.size(), LongField::kBack, '\0');
+        endField();
+        longFields.push_back({ ends.size() - 1, std::move(bytes) });
+        longBytes += ascii.size();
     }
 
     /// Appends one field of the row being built.
@@ -102,6 +150,8 @@ struct RowBlock {
     // Every field's characters, in order, and maybe room for more after them (usedUnits()).
     QString text;
     std::vector<std::uint32_t> ends; // where each field ends in `text`
+    std::vector<LongField> longFields; // in field order; empty in `text`
+    qint64 longBytes = 0; // the long fields' text
     // How far the reader had got when it closed the block, in the unit of
     // the total it gave header(): bytes of a file, or records generated.
     qint64 progress = 0;
@@ -117,6 +167,9 @@ public:
     /// Takes a block of rows. Returning false stops the reader, which then
     /// returns without an error.
     virtual bool rows(RowBlock block) = 0;
+    /// Whether a reader may hand over long fields (LongField) rather than
+    /// widening them into a block's text.
+    [[nodiscard]] virtual bool takesLongFields() const { return false; }
     /// Asked between reads and inside long records: true stops the reader
     /// as rows() returning false does, however long the record it is in.
     [[nodiscard]] virtual bool stopRequested() const { return false; }

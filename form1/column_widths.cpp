@@ -25,6 +25,14 @@ qsizetype shownLength(QStringView text)
     return end - counted.begin();
 }
 
+qsizetype shownLength(const data::RowBlock& block, qsizetype row, qsizetype column)
+{
+    // A long field is longer than the widest column.
+    if (const data::LongField* held = block.longField(row, column))
+        return shownLength(QString(held->text().first(std::min(held->text().size(), kWidestCharacters))));
+    return shownLength(block.fieldView(row, column));
+}
+
 } // namespace
 
 std::vector<std::int32_t> columnWidths(const QStringList& captions, const data::RowBlock* first)
@@ -35,7 +43,7 @@ std::vector<std::int32_t> columnWidths(const QStringList& captions, const data::
     for (qsizetype column = 0; column < captions.size(); ++column) {
         qsizetype characters = shownLength(captions[column]);
         for (qsizetype row = 0; row < rows && column < first->width; ++row)
-            characters = std::max(characters, shownLength(first->fieldView(row, column)));
+            characters = std::max(characters, shownLength(*first, row, column));
         const double share
             = std::clamp(double(characters + kRoomCharacters) / kCharactersPerWidth, 1.0, kWidest);
         widths.push_back(static_cast<std::int32_t>(std::lround(kColumnWidth * share)));

@@ -1,5 +1,6 @@
 #include "form1/report_feeder.h"
 
+#include "automation/folded_scan.h"
 #include "automation/late_bound.h"
 #include "form1/column_widths.h"
 #include "form1/sample_settings.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace form1 {
 
@@ -84,7 +86,8 @@ void ReportFeeder::addRows(const data::RowBlock& block)
         if (!m_addItem)
             m_addItem = record->idOfName(contract::record::kAddItem);
         for (qsizetype column = 0; column < block.width; ++column) {
-            const Variant field = argument(block.fieldView(row, column));
+            const data::LongField* held = block.longField(row, column);
+            const Variant field = held ? longValue(*held) : argument(block.fieldView(row, column));
             const Variant item = record->invoke(*m_addItem, automation::InvokeKind::Method, { &field, 1 });
         }
         ++m_records;
@@ -95,14 +98,30 @@ void ReportFeeder::addBlock(const data::RowBlock& block)
 {
     if (block.rowCount() == 0)
         return;
-    // The text goes as it is, shared, with any room after the fields.
-    const Variant width = static_cast<std::int32_t>(block.width);
-    const Variant text = block.text;
-    const Variant ends = contract::FieldEnds::of(block.ends.data(), block.ends.size()).units();
-    const Variant args[] = { width, text, ends };
+    // The text goes as it is, shared, with any room after the fields, and
+    // each long field as its own value.
+    std::vector<Variant> args;
+    args.reserve(3 + 2 * block.longFields.size());
+    args.emplace_back(static_cast<std::int32_t>(block.width));
+    args.emplace_back(block.text);
+    args.emplace_back(contract::FieldEnds::of(block.ends.data(), block.ends.size()).units());
+    for (const data::LongField& held : block.longFields) {
+        args.emplace_back(static_cast<std::int32_t>(held.field));
+        args.push_back(longValue(held));
+    }
     const Variant added
         = m_recordBlocks->invoke(contract::records::kAddBlock, automation::InvokeKind::Method, args);
     m_records += added.toInt32();
+}
+
+Variant ReportFeeder::longValue(const data::LongField& field)
+{
+    static_assert(data::LongField::kBack >= automation::kLatin1ReadAhead, "a scan may read past its end");
+    // The bytes' memory itself, made on the reader's thread: no copy, and no
+    // pass over the text here.
+    const QLatin1StringView text = field.text();
+    return automation::SharedText::latin1(
+        automation::TextBlock::adoptLatin1(field.bytes, data::LongField::kFront), text.data(), text.size());
 }
 
 Variant ReportFeeder::argument(QStringView field)

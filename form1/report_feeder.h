@@ -56,6 +56,8 @@ private:
     automation::Variant argument(QStringView field);
     void addPendingColumns(const data::RowBlock* first);
     void addBlock(const data::RowBlock& block);
+    /// A long field's text as a Latin-1 string over its own bytes.
+    static automation::Variant longValue(const data::LongField& field);
 
     automation::RefPtr<automation::Dispatch> m_grid;
     automation::RefPtr<automation::Dispatch> m_recordsObject;

@@ -189,6 +189,15 @@ bool SaveCommands::commit(QSaveFile& file)
     // QSaveFile ignores what fsync says, but a file system that takes the
     // writes into its cache may find only then that the disk is full; the
     // old file must not be replaced by a part of the new one.
+    // What is still in the device's buffer goes out first: a save smaller than
+    // the buffer meets a full disk only here, and QSaveFile's commit would
+    // not heed that failure either.
+    errno = 0;
+    if (!file.flush()) {
+        m_writeError = reasonOf(file, errno);
+        file.cancelWriting();
+        return false;
+    }
     errno = 0;
     if (file.handle() >= 0 && ::fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS) {
         m_writeError = reasonOf(file, errno);

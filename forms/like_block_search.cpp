@@ -42,7 +42,6 @@ std::string classKey(const Program& program, const Token& token)
         return key;
     const CharList& list = program.lists[token.list];
     append(list.negated);
-    append(list.tabled);
     for (const char32_t member : list.keys)
         append(member);
     key += '-';
@@ -88,6 +87,9 @@ public:
     std::ptrdiff_t find(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t& steps);
 
 private:
+    [[nodiscard]] bool checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
+    void checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
+    bool check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
     const std::uint64_t* bitsOf(std::uint32_t cls, std::size_t& steps);
     void fill(const BlockClass& cls, std::uint64_t* bits) const;
     [[nodiscard]] bool holds(const BlockClass& cls, char16_t unit) const;
@@ -96,6 +98,8 @@ private:
     const BlockPlan& m_plan;
     const BlockValue& m_value;
     std::vector<BlockCheck> m_order;
+    std::vector<std::uint32_t> m_enders; // offsets of the checks that ended starts of this block
+    std::vector<std::uint32_t> m_lastEnders; // and of the last
     std::vector<std::vector<std::uint64_t>> m_bits; // by class, bit i for unit m_from + i
     std::vector<std::size_t> m_madeFor; // by class, the chunk its bits were made for
     std::size_t m_chunk = 0; // counts the chunks searched, from 1
@@ -108,24 +112,58 @@ std::ptrdiff_t ChunkSearch::find(std::ptrdiff_t from, std::ptrdiff_t to, std::si
     ++m_chunk;
     m_from = from;
     m_span = to - from + m_plan.size - 1;
+    m_enders.clear();
     for (std::ptrdiff_t block = from; block < to; block += kBlock) {
         std::uint64_t alive
             = to - block >= kBlock ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (to - block)) - 1;
-        for (std::size_t t = 0; t < m_order.size(); ++t) {
-            const BlockCheck check = m_order[t];
-            ++steps;
-            alive &= bitsAt(bitsOf(check.cls, steps), block - from + check.offset);
-            if (alive != 0)
-                continue;
-            // The same near miss most often ends the next block too.
-            std::rotate(m_order.begin(), m_order.begin() + std::ptrdiff_t(t),
-                m_order.begin() + std::ptrdiff_t(t) + 1);
-            break;
-        }
+        m_lastEnders.swap(m_enders);
+        m_enders.clear();
+        if (checkLastEnders(block, alive, steps))
+            checkInOrder(block, alive, steps);
         if (alive != 0)
             return block + std::countr_zero(alive);
     }
     return -1;
+}
+
+// The checks that ended starts of the last block, a block further into the
+// segment, read the value positions that ended them, which most often end
+// starts of this block too: so a unit that the segment refuses here and
+// there along the value ends each start in a check or two.
+bool ChunkSearch::checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    for (const std::uint32_t ended : m_lastEnders) {
+        if (ended < kBlock || m_plan.classAt[ended - kBlock] < 0)
+            continue;
+        const auto offset = std::uint32_t(ended - kBlock);
+        if (!check(BlockCheck { offset, std::uint32_t(m_plan.classAt[offset]) }, block, alive, steps))
+            return false;
+    }
+    return true;
+}
+
+void ChunkSearch::checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    for (std::size_t t = 0; t < m_order.size(); ++t) {
+        if (check(m_order[t], block, alive, steps))
+            continue;
+        // The same near miss most often ends the next block too.
+        const auto at = m_order.begin() + std::ptrdiff_t(t);
+        std::rotate(m_order.begin(), at, at + 1);
+        return;
+    }
+}
+
+// Whether a start of the block is left alive after `c`; the check is kept
+// for the next block when it ended one.
+bool ChunkSearch::check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    ++steps;
+    const std::uint64_t left = alive & bitsAt(bitsOf(c.cls, steps), block - m_from + c.offset);
+    if (left != alive)
+        m_enders.push_back(c.offset);
+    alive = left;
+    return alive != 0;
 }
 
 const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
@@ -268,6 +306,7 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
 {
     BlockPlan plan;
     plan.size = segment.size;
+    plan.classAt.assign(segment.size, -1);
     std::unordered_map<std::string, std::uint32_t> classes;
     for (std::uint32_t j = 0; j < segment.size; ++j) {
         const Token& token = program.tokens[segment.begin + j];
@@ -281,6 +320,7 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
             plan.classes.push_back(blockClass(program, segment.begin + j));
         }
         plan.checks.push_back(BlockCheck { j, known->second });
+        plan.classAt[j] = std::int32_t(known->second);
     }
     std::stable_sort(plan.checks.begin(), plan.checks.end(), [&](const BlockCheck& a, const BlockCheck& b) {
         return plan.classes[a.cls].tabledCount < plan.classes[b.cls].tabledCount;

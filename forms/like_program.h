@@ -122,6 +122,7 @@ struct BlockPlan {
     std::uint32_t size = 0; // the segment's tokens, "?" included
     std::vector<BlockClass> classes;
     std::vector<BlockCheck> checks;
+    std::vector<std::int32_t> classAt; // by place in the segment: the class, or -1 for "?"
 };
 
 struct Program {

@@ -68,18 +68,21 @@ private:
     void applyErrorColour();
     void showErrorLine();
     /// Gives the line in view two lines of height where one does not hold it, else one.
-    void fitLine();
+    enum class Relayout { Now, Later };
+    void fitLine(Relayout relayout = Relayout::Now);
+    /// Makes the progress bar and its Cancel button.
     void buildProgress();
 
     QLabel* m_status;
     QLabel* m_error;
     QStackedWidget* m_lines;
-    QProgressBar* m_progress;
-    QToolButton* m_cancelButton;
+    // The progress part, made on the first showProgress().
+    QProgressBar* m_progress = nullptr;
+    QToolButton* m_cancelButton = nullptr;
+    int m_partHeight = 0; // a part's height, and the strip's but while a line needs two
     std::function<void()> m_cancel;
     QString m_errorMessage;
     QString m_recordCount;
-    int m_lineHeight = 0; // the strip's height but while a line needs two
 };
 
 /// `text` wrapped at `width` into the two lines a long message gets, the

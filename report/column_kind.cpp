@@ -78,6 +78,15 @@ void ColumnClassifier::take(QStringView text)
         m_times = false;
 }
 
+void ColumnClassifier::takeText()
+{
+    ++m_taken;
+    m_anyValue = true;
+    m_marks = 0;
+    m_orders = 0;
+    m_times = false;
+}
+
 void ColumnClassifier::takeNumber(QStringView text)
 {
     const NumberShape shape = numberShape(text);

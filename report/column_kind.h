@@ -51,6 +51,11 @@ struct ColumnType {
 class ColumnClassifier {
 public:
     void take(QStringView text);
+    /// Takes a value known to be text without reading it: one longer than
+    /// any number, date or time, which is not widened to be read.
+    void takeText();
+    /// Values longer than this are text whatever they hold.
+    static constexpr qsizetype kLongestKindLength = 4096;
     /// What the values taken so far hold; text when none is present.
     [[nodiscard]] ColumnType type() const;
     [[nodiscard]] ColumnKind kind() const { return type().kind; }

@@ -71,13 +71,16 @@ inline constexpr DispId kCount = 1; // get, 32-bit integer: every record, hidden
 inline constexpr DispId kAdd = 2; // () -> new empty record
 inline constexpr DispId kHiddenCount = 3; // get, 32-bit integer: records whose Visible is False
 inline constexpr DispId kRecord = 4; // (record index) -> record, 9 out of range
-// Method (width, text, field ends) -> 32-bit integer: appends the records of
-// a block at once, each as Add and then AddItem with each of its `width`
-// fields, a string, would make it; answered by a Records that implements
-// kIidRecordBlocks. The text is the fields' characters one after another,
-// and may have more after them; the field ends are FieldEnds units. Returns
-// the number of records added; raises 380 for ends that do not fit, and
-// adds none of a block that would pass the grid's record limit.
+// Method (width, text, field ends, [field, value]...) -> 32-bit integer:
+// appends the records of a block at once, each as Add and then AddItem with
+// each of its `width` fields, a string, would make it; answered by a Records
+// that implements kIidRecordBlocks. The text is the fields' characters one
+// after another, and may have more after them; the field ends are FieldEnds
+// units. Any pairs after them give a field, counted across the block, its
+// value, a string, in place of its characters in the text: a long value
+// goes so, as Latin-1 text the grid may keep without a copy. Returns the
+// number of records added; raises 380 for ends or fields that do not fit,
+// and adds none of a block that would pass the grid's record limit.
 inline constexpr DispId kAddBlock = 5;
 } // namespace records
 

@@ -129,7 +129,10 @@ private:
 
     [[gnu::noinline]] Variant addBlock(InvokeKind kind, Arguments args)
     {
-        automation::expectGet(kind, args, 3);
+        // Three arguments, then any number of pairs.
+        automation::expectGet(kind, args.first(std::min<std::size_t>(args.size(), 3)), 3);
+        if (args.size() % 2 == 0)
+            automation::throwWrongArguments();
         const std::int32_t width = args[0].toInt32();
         if (!args[1].isString() || !args[2].isString())
             throw AutomationError(ErrorCode::TypeMismatch);
@@ -137,7 +140,26 @@ private:
         const contract::FieldEnds ends(args[2].toString());
         if (!ReportModel::blockFits(width, text.size(), ends))
             throw AutomationError(ErrorCode::InvalidPropertyValue);
-        return static_cast<std::int32_t>(model().addRecords(std::size_t(width), text, ends));
+        const std::vector<ReportModel::BlockValue> values = blockValues(args.subspan(3), ends.count());
+        return static_cast<std::int32_t>(model().addRecords(std::size_t(width), text, ends, values));
+    }
+
+    // The (field, value) pairs after a block's ends: fields in order, each
+    // in the block, each value a string.
+    static std::vector<ReportModel::BlockValue> blockValues(Arguments pairs, std::size_t fields)
+    {
+        std::vector<ReportModel::BlockValue> values;
+        values.reserve(pairs.size() / 2);
+        for (std::size_t i = 0; i < pairs.size(); i += 2) {
+            const std::int32_t field = pairs[i].toInt32();
+            if (!pairs[i + 1].isString())
+                throw AutomationError(ErrorCode::TypeMismatch);
+            if (field < 0 || std::size_t(field) >= fields
+                || (!values.empty() && std::size_t(field) <= values.back().field))
+                throw AutomationError(ErrorCode::InvalidPropertyValue);
+            values.push_back({ std::size_t(field), &pairs[i + 1] });
+        }
+        return values;
     }
 
     Variant record(InvokeKind kind, Arguments args)

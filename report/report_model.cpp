@@ -49,6 +49,12 @@ void ReportModel::throwRecordLimit() const
     throw std::length_error("a grid holds at most " + std::to_string(m_recordLimit) + " records");
 }
 
+TextStart ReportModel::storeValue(TextColumn& texts, const automation::Variant& value)
+{
+    const automation::SharedText* shared = value.sharedTextOrNull();
+    return shared ? texts.appendShared(*shared) : texts.append(value.stringRef());
+}
+
 bool ReportModel::blockFits(std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends)
 {
     if (width <= 0 || width >= std::numeric_limits<std::uint32_t>::max()
@@ -64,7 +70,8 @@ bool ReportModel::blockFits(std::int64_t width, qsizetype textUnits, const contr
     return qsizetype { last } <= textUnits;
 }
 
-std::size_t ReportModel::addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends)
+std::size_t ReportModel::addRecords(
+    std::size_t width, QStringView text, const contract::FieldEnds& ends, std::span<const BlockValue> values)
 {
     assert(blockFits(std::int64_t(width), text.size(), ends) && "the field ends do not fit the block");
     const std::size_t first = recordCount();
@@ -79,14 +86,22 @@ std::size_t ReportModel::addRecords(std::size_t width, QStringView text, const c
     for (std::size_t item = 0; item < width; ++item)
         m_items[item].starts.resize(first, kNoItem);
     try {
-        m_visible.reserve(first + count);
+        // Geometrically, as push_back would: a reserve of each block's exact size would copy every record
+        // again.
+        if (m_visible.capacity() < first + count)
+            m_visible.reserve(std::max(first + count, 2 * m_visible.capacity()));
         std::size_t field = 0;
         std::uint32_t begin = 0;
+        const BlockValue* value = values.data();
+        const BlockValue* const lastValue = value + values.size();
         for (std::size_t record = 0; record < count; ++record) {
             for (std::size_t item = 0; item < width; ++item, ++field) {
                 const std::uint32_t end = ends.at(field);
-                ItemColumn& column = m_items[item];
-                column.starts.push_back(column.texts.append(text.sliced(begin, end - begin)));
+                TextColumn& texts = m_items[item].texts;
+                if (value != lastValue && value->field == field)
+                    m_items[item].starts.push_back(storeValue(texts, *value++->value));
+                else
+                    m_items[item].starts.push_back(texts.append(text.sliced(begin, end - begin)));
                 begin = end;
             }
         }
@@ -138,7 +153,7 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
         column.starts.resize(record + 1, kNoItem);
     // The start is set last, so an item whose storing failed does not exist.
     if (value.isString()) {
-        column.starts[record] = column.texts.append(value.stringRef());
+        column.starts[record] = storeValue(column.texts, value);
     } else {
         m_otherValues.insert(keyOf(record, item), value);
         column.starts[record] = kNotText;
@@ -198,7 +213,7 @@ void ReportModel::setRecordVisible(std::size_t record, bool visible)
         ++m_hiddenRecords;
 }
 
-QString ReportModel::displayText(std::size_t record, std::int64_t item) const
+QString ReportModel::displayText(std::size_t record, std::int64_t item, qsizetype most) const
 {
     // Items never hold objects, so only null needs care here.
     if (!hasItem(record, item))
@@ -206,7 +221,7 @@ QString ReportModel::displayText(std::size_t record, std::int64_t item) const
     const auto index = static_cast<std::size_t>(item);
     const TextStart start = startOf(record, index);
     if (start != kNotText)
-        return m_items[index].texts.string(start);
+        return m_items[index].texts.string(start, most);
     const automation::Variant value = m_otherValues.value(keyOf(record, index));
     return value.isNull() ? QString() : value.toString();
 }

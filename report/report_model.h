@@ -40,12 +40,12 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace report {
 
 class TextFilter;
-class WidenedTexts;
 
 /// The value an item's mark has until something else is put: no mark.
 inline constexpr std::int16_t kNoMark = -1;
@@ -108,12 +108,20 @@ public:
     /// units into whole records of `width` fields, in order, for addRecords().
     [[nodiscard]] static bool blockFits(
         std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends);
+    /// A field of a block given as a value of its own, in place of its text.
+    struct BlockValue {
+        std::size_t field; // counted across the block's records
+        const automation::Variant* value; // a string
+    };
     /// Appends the records of a block that blockFits(), each with `width`
     /// string items, as addRecord() and then addItem() with each of its
-    /// fields would make it, and returns how many. Raises std::length_error,
-    /// adding none, when they would pass the record limit; a failure while
-    /// storing them adds none either.
-    std::size_t addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends);
+    /// fields would make it, and returns how many. The fields in `values`,
+    /// in order, take their value from there; a Latin-1 one alone in an
+    /// adopted block is kept without a copy (TextColumn::appendShared()).
+    /// Raises std::length_error, adding none, when they would pass the
+    /// record limit; a failure while storing them adds none either.
+    std::size_t addRecords(std::size_t width, QStringView text, const contract::FieldEnds& ends,
+        std::span<const BlockValue> values = {});
     /// The value of an item that hasItem() says exists. A string shares the
     /// grid's storage rather than copying it, and stays valid however long it is held.
     [[nodiscard]] automation::Variant itemValue(std::size_t record, std::size_t item) const
@@ -136,8 +144,10 @@ public:
     [[nodiscard]] std::size_t hiddenRecordCount() const { return m_hiddenRecords; }
 
     /// The text a cell shows for item `item` of `record`: empty when the
-    /// record lacks the item or it is null or empty. Shares storage as itemValue() does.
-    [[nodiscard]] QString displayText(std::size_t record, std::int64_t item) const;
+    /// record lacks the item or it is null or empty. Shares storage as
+    /// itemValue() does; text kept as Latin-1 is widened, up to `most` units.
+    [[nodiscard]] QString displayText(
+        std::size_t record, std::int64_t item, qsizetype most = std::numeric_limits<qsizetype>::max()) const;
 
     [[nodiscard]] const QString& filterText() const { return m_filterText; }
     void setFilterText(QString text) { m_filterText = std::move(text); }
@@ -189,9 +199,12 @@ public:
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
-    /// What a sort by `column` in `order` needs, for another thread to run;
-    /// reads the column's kind first, as setSort() does.
+    /// What a sort by `column` in `order` needs, for another thread to run,
+    /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
+    /// Keeps what `sort` read of its column's kind, where that is more than
+    /// the grid has read, so that no value is looked at twice.
+    void keepClassified(const PreparedSort& sort) const;
     /// Puts the rows `sort` ordered in place, as setSort() would have, and
     /// returns true; or returns false, changing nothing, when the rows have
     /// been rebuilt or sorted since it was prepared.
@@ -220,9 +233,8 @@ private:
     // has kNoItem, or lies beyond the end of the starts. Items are added in
     // order, so a record's item count is the number of columns that have
     // its item, and costs nothing to store. Marks are stored only where set.
-    static constexpr TextStart kNotText = UINT32_MAX;
-    static constexpr TextStart kNoItem = UINT32_MAX - 1;
-    static_assert(kNoItem >= TextColumn::kFirstUnusedStart);
+    static constexpr TextStart kNotText = kNotTextStart;
+    static constexpr TextStart kNoItem = kNoItemStart;
     struct ItemColumn {
         TextColumn texts;
         std::vector<TextStart> starts; // by record
@@ -242,11 +254,14 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
-    [[nodiscard]] std::vector<QStringView> sortTexts(std::size_t item, const QList<std::int32_t>& rows,
-        std::deque<QString>& owned, WidenedTexts& wide) const;
+    [[nodiscard]] std::unique_ptr<PreparedSort> prepare(
+        int column, Qt::SortOrder order, QList<std::int32_t> rows) const;
+    [[nodiscard]] SortSource sortSource(std::size_t item) const;
+    [[nodiscard]] ColumnClassifier& kindAt(std::size_t item) const;
 
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
+    static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     /// typeOf()'s look at the records of `item` it has not seen, for any thread:

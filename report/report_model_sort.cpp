@@ -1,9 +1,7 @@
 #include "report/report_model.h"
 
-#include "automation/latin1_units.h"
-
 #include "report/row_order.h"
-#include "report/widened_texts.h"
+#include "report/sort_source.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,23 +10,6 @@
 // The sort of the rows and what columns hold, apart from the rest of the model.
 
 namespace report {
-namespace {
-
-// A text as UTF-16: UTF-16 as it is, Latin-1 widened into `wide`, which
-// the view then lies in.
-QStringView utf16Of(QStringView text, std::vector<char16_t>&)
-{
-    return text;
-}
-
-QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
-{
-    wide.resize(static_cast<std::size_t>(text.size()));
-    automation::widenLatin1(text.data(), text.size(), wide.data());
-    return { wide.data(), text.size() };
-}
-
-} // namespace
 
 void ReportModel::setSort(int column, Qt::SortOrder order)
 {
@@ -47,21 +28,48 @@ void ReportModel::setSort(int column, Qt::SortOrder order)
 std::unique_ptr<PreparedSort> ReportModel::prepareSort(int column, Qt::SortOrder order) const
 {
     assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
+    return prepare(column, order, QList<std::int32_t>(m_rows.cbegin(), m_rows.cend()));
+}
+
+std::unique_ptr<PreparedSort> ReportModel::prepare(
+    int column, Qt::SortOrder order, QList<std::int32_t> rows) const
+{
     auto sort = std::make_unique<PreparedSort>();
     sort->column = column;
     sort->order = order;
     sort->rowsVersion = m_rowsVersion;
-    sort->rows = QList<std::int32_t>(m_rows.cbegin(), m_rows.cend());
+    sort->rows = std::move(rows);
     if (column < 0)
         return sort;
-    const std::int32_t item = m_columns[static_cast<std::size_t>(column)].itemIndex;
-    sort->type = typeOf(item);
-    sort->texts = sortTexts(static_cast<std::size_t>(item), sort->rows, sort->owned, sort->wide);
+    sort->item = m_columns[static_cast<std::size_t>(column)].itemIndex;
+    if (sort->item < 0)
+        return sort;
+    sort->kind = kindAt(static_cast<std::size_t>(sort->item));
+    sort->source = sortSource(static_cast<std::size_t>(sort->item));
     return sort;
+}
+
+SortSource ReportModel::sortSource(std::size_t item) const
+{
+    if (item >= m_items.size())
+        return SortSource({}, {}, {}, recordCount());
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    const auto taken = static_cast<std::ptrdiff_t>(std::min(starts.size(), recordCount()));
+    // Values that are not strings are few and kept apart; their texts are
+    // made here, where they may be read.
+    QHash<std::int32_t, QString> others;
+    for (auto at = m_otherValues.cbegin(); at != m_otherValues.cend(); ++at) {
+        if ((at.key() & 0xffffffffu) == item)
+            others.insert(
+                static_cast<std::int32_t>(at.key() >> 32), at->isNull() ? QString() : at->toString());
+    }
+    return SortSource(m_items[item].texts.chunkMap(),
+        std::vector<TextStart>(starts.begin(), starts.begin() + taken), std::move(others), recordCount());
 }
 
 bool ReportModel::applySort(PreparedSort& sort)
 {
+    keepClassified(sort);
     if (!sort.done || sort.rowsVersion != m_rowsVersion)
         return false;
     m_sortColumn = sort.column;
@@ -71,15 +79,30 @@ bool ReportModel::applySort(PreparedSort& sort)
     return true;
 }
 
+void ReportModel::keepClassified(const PreparedSort& sort) const
+{
+    if (sort.item < 0)
+        return;
+    ColumnClassifier& kind = kindAt(static_cast<std::size_t>(sort.item));
+    if (sort.kind.taken() > kind.taken())
+        kind = sort.kind;
+}
+
 void ReportModel::sortRows(QList<std::int32_t>& rows) const
 {
     if (m_sortColumn < 0)
         return;
-    std::deque<QString> owned;
-    WidenedTexts wide;
-    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
-    report::sortRows(
-        rows, sortTexts(static_cast<std::size_t>(item), rows, owned, wide), typeOf(item), m_sortOrder);
+    const std::unique_ptr<PreparedSort> sort = prepare(m_sortColumn, m_sortOrder, std::move(rows));
+    sort->run(nullptr);
+    keepClassified(*sort);
+    rows = std::move(sort->rows);
+}
+
+ColumnClassifier& ReportModel::kindAt(std::size_t item) const
+{
+    if (m_kinds.size() <= item)
+        m_kinds.resize(item + 1);
+    return m_kinds[item];
 }
 
 ColumnType ReportModel::typeOf(std::int32_t item) const
@@ -87,21 +110,14 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     if (item < 0)
         return {};
     const auto index = static_cast<std::size_t>(item);
-    if (m_kinds.size() <= index)
-        m_kinds.resize(index + 1);
-    ColumnClassifier& kind = m_kinds[index];
+    ColumnClassifier& kind = kindAt(index);
     std::vector<char16_t> wide;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (kind.isSettled()) {
-            kind.skip(recordCount() - r);
-            break;
-        }
+    classifyUpTo(kind, recordCount(), [&](std::size_t r) {
         if (hasItem(r, item) && startOf(r, index) != kNotText)
-            kind.take(m_items[index].texts.visit(
-                startOf(r, index), [&](auto text) { return utf16Of(text, wide); }));
+            m_items[index].texts.visit(startOf(r, index), [&](auto text) { takeValue(kind, text, wide); });
         else
             kind.take(displayText(r, item));
-    }
+    });
     return kind.type();
 }
 
@@ -133,16 +149,12 @@ bool ReportModel::classifyStrings(std::size_t item) const
             return false;
     }
     std::vector<char16_t> wide;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (kind.isSettled()) {
-            kind.skip(recordCount() - r);
-            break;
-        }
+    classifyUpTo(kind, recordCount(), [&](std::size_t r) {
         if (r >= starts.size() || starts[r] == kNoItem)
             kind.take({});
         else
-            kind.take(m_items[item].texts.visit(starts[r], [&](auto text) { return utf16Of(text, wide); }));
-    }
+            m_items[item].texts.visit(starts[r], [&](auto text) { takeValue(kind, text, wide); });
+    });
     return true;
 }
 
@@ -153,37 +165,6 @@ std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
         || m_kinds[index].taken() < recordCount())
         return std::nullopt;
     return m_kinds[index].type();
-}
-
-std::vector<QStringView> ReportModel::sortTexts(
-    std::size_t item, const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
-{
-    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
-    // only items of other kinds are converted, into `owned`, whose elements never move.
-    // Only a column that exists has texts for textOf() to find.
-    const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
-    const auto textOf = [&](std::int32_t record) {
-        const auto r = static_cast<std::size_t>(record);
-        return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
-                                                                                           : kNotText;
-    };
-    std::vector<QStringView> texts;
-    texts.reserve(static_cast<std::size_t>(rows.size()));
-    for (const std::int32_t record : rows) {
-        const TextStart start = textOf(record);
-        if (start == kNotText) {
-            owned.push_back(displayText(static_cast<std::size_t>(record), static_cast<std::int64_t>(item)));
-            texts.push_back(owned.back());
-            continue;
-        }
-        texts.push_back(column->visit(start, [&](auto text) {
-            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-                return wide.widen(text);
-            else
-                return text;
-        }));
-    }
-    return texts;
 }
 
 } // namespace report

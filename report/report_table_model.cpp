@@ -219,8 +219,15 @@ bool ReportTableModel::isCell(const QModelIndex& index) const
 
 QString ReportTableModel::displayText(const QModelIndex& index) const
 {
+    // A value is given whole, but for one of more than 16 Mi characters held
+    // as Latin-1, which would be widened at every paint: far more of it than
+    // a cell or its tool tip shows, so that showing a value of gigabytes
+    // costs neither its size again nor the time to widen it.
+    constexpr qsizetype kDisplayedUnits = qsizetype { 1 } << 24;
+    static_assert(kDisplayedUnits > kToolTipLength && kDisplayedUnits > kShownLength);
     const ColumnData& column = m_model->column(static_cast<std::size_t>(index.column()));
-    return m_model->displayText(static_cast<std::size_t>(m_rows[index.row()]), column.itemIndex);
+    return m_model->displayText(
+        static_cast<std::size_t>(m_rows[index.row()]), column.itemIndex, kDisplayedUnits);
 }
 
 std::int16_t ReportTableModel::shownMark(const QModelIndex& index) const

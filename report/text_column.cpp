@@ -47,11 +47,51 @@ TextStart TextColumn::append(QStringView text)
     return start;
 }
 
-void TextColumn::openChunk(bool latin1, qsizetype units)
+TextStart TextColumn::appendShared(const automation::SharedText& text)
+{
+    if (text.isLatin1() && text.latin1().size() > qsizetype { UINT32_MAX } - 8)
+        throw std::length_error("a grid item's text is too long");
+    unsigned char* const at = adoptableFront(text);
+    if (!at)
+        return append(text.view());
+    expectRoomForChunk();
+    const QLatin1StringView bytes = text.latin1();
+    writeHeader(at, bytes.size());
+    auto block = automation::RefPtr<automation::TextBlock>::retain(
+        const_cast<automation::TextBlock*>(&text.block()));
+    m_chunks.push_back({ at, true, std::move(block) });
+    return static_cast<TextStart>((m_chunks.size() - 1) << kChunkBits);
+}
+
+unsigned char* TextColumn::adoptableFront(const automation::SharedText& text)
+{
+    using Unit = unsigned char;
+    if (!text.isLatin1())
+        return nullptr;
+    const QLatin1StringView bytes = text.latin1();
+    const automation::TextBlock& block = text.block();
+    const qsizetype before = bytes.data() - block.bytes();
+    const qsizetype after = block.byteSize() - before - bytes.size();
+    const char* const end = bytes.data() + bytes.size();
+    if (before < headerOf<Unit>(bytes.size()) || after < automation::kLatin1ReadAhead
+        || std::any_of(end, end + automation::kLatin1ReadAhead, [](char c) { return c != 0; }))
+        return nullptr;
+    // Last, as it gives the room away: only the first holder may write there.
+    if (block.takeFront() != before)
+        return nullptr;
+    return reinterpret_cast<Unit*>(const_cast<char*>(bytes.data())) - headerOf<Unit>(bytes.size());
+}
+
+void TextColumn::expectRoomForChunk() const
 {
     // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
     if (m_chunks.size() >= (std::size_t { 1 } << (32 - kChunkBits)) - 1)
         throw std::length_error("a grid column holds too much text");
+}
+
+void TextColumn::openChunk(bool latin1, qsizetype units)
+{
+    expectRoomForChunk();
     // A text longer than a chunk gets a chunk of its own, so offsets in a
     // chunk always fit their bits.
     OpenChunk& open = m_open[latin1 ? 1 : 0];
@@ -66,11 +106,11 @@ void TextColumn::openChunk(bool latin1, qsizetype units)
     open = { m_chunks.size() - 1, 0, capacity, std::min(2 * capacity, kChunkUnits) };
 }
 
-QString TextColumn::string(TextStart start) const
+QString TextColumn::string(TextStart start, qsizetype most) const
 {
     return visit(start, [&](auto text) {
         if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-            return QString(text);
+            return QString(text.first(std::min(text.size(), most)));
         else
             return chunkOf(start).block->share(text.utf16(), text.size());
     });
@@ -82,6 +122,15 @@ std::size_t TextColumn::allocatedBytes() const
     for (const Chunk& chunk : m_chunks)
         bytes += static_cast<std::size_t>(chunk.block->capacity()) * sizeof(char16_t);
     return bytes;
+}
+
+TextColumn::ChunkMap TextColumn::chunkMap() const
+{
+    ChunkMap map;
+    map.m_places.reserve(m_chunks.size());
+    for (const Chunk& chunk : m_chunks)
+        map.m_places.push_back({ chunk.bytes, chunk.latin1 });
+    return map;
 }
 
 } // namespace report

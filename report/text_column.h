@@ -35,6 +35,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -44,6 +45,22 @@ namespace report {
 using TextStart = std::uint32_t;
 
 class TextColumn {
+    // The text at `start` in a chunk whose memory is `bytes`; first, as the
+    // inline members below deduce their types from it.
+    template <typename Visit>
+    static decltype(auto) visitIn(const void* bytes, bool latin1, TextStart start, Visit&& visit)
+    {
+        const std::uint32_t offset = start & kOffsetMask;
+        if (latin1) {
+            const auto* at = reinterpret_cast<const unsigned char*>(bytes) + offset;
+            const qsizetype length = lengthAt(at);
+            return visit(QLatin1StringView(reinterpret_cast<const char*>(textOf(at)), length));
+        }
+        const char16_t* at = reinterpret_cast<const char16_t*>(bytes) + offset;
+        const qsizetype length = lengthAt(at);
+        return visit(QStringView(textOf(at), length));
+    }
+
 public:
     /// Offsets within a chunk take the low bits of a TextStart.
     static constexpr int kChunkBits = 16;
@@ -54,24 +71,23 @@ public:
     /// when the column would exceed 2^16 - 1 chunks (some 4 billion bytes).
     TextStart append(QStringView text);
 
+    /// Stores `text` as append() would. A Latin-1 text alone in a block made
+    /// by TextBlock::adoptLatin1(), with room for its length before it and
+    /// automation::kLatin1ReadAhead zero bytes after it, becomes a chunk of
+    /// its own without a copy, however long it is.
+    TextStart appendShared(const automation::SharedText& text);
+
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
     /// into the storage, and returns what it returns.
     template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
     {
         const Chunk& chunk = chunkOf(start);
-        const std::uint32_t offset = start & kOffsetMask;
-        if (chunk.latin1) {
-            const auto* at = reinterpret_cast<const unsigned char*>(chunk.bytes) + offset;
-            const qsizetype length = lengthAt(at);
-            return visit(QLatin1StringView(reinterpret_cast<const char*>(textOf(at)), length));
-        }
-        const char16_t* at = reinterpret_cast<const char16_t*>(chunk.bytes) + offset;
-        const qsizetype length = lengthAt(at);
-        return visit(QStringView(textOf(at), length));
+        return visitIn(chunk.bytes, chunk.latin1, start, visit);
     }
     /// The text as a QString: sharing the chunk's UTF-16, valid for as long
-    /// as it is held, or widened from Latin-1.
-    [[nodiscard]] QString string(TextStart start) const;
+    /// as it is held, or widened from Latin-1, then only its first `most` units.
+    [[nodiscard]] QString string(
+        TextStart start, qsizetype most = std::numeric_limits<qsizetype>::max()) const;
     /// The text sharing the chunk through the chunk's own count, which costs
     /// no atomic operation; valid for as long as it is held. Latin-1 text is
     /// widened only when the SharedText is asked for UTF-16. Inline, as a
@@ -90,6 +106,29 @@ public:
 
     /// Bytes allocated for the texts, for memory accounting.
     [[nodiscard]] std::size_t allocatedBytes() const;
+
+    /// Where the chunks lie, as plain pointers, for a reader on another
+    /// thread: the texts there never move or change while the column lives,
+    /// and reading them through the map touches nothing counted. It knows
+    /// the chunks made before it only.
+    class ChunkMap {
+    public:
+        /// As TextColumn::visit(), for a text stored before the map was made.
+        template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
+        {
+            const Place& place = m_places[start >> kChunkBits];
+            return visitIn(place.bytes, place.latin1, start, visit);
+        }
+
+    private:
+        friend class TextColumn;
+        struct Place {
+            const void* bytes;
+            bool latin1;
+        };
+        std::vector<Place> m_places;
+    };
+    [[nodiscard]] ChunkMap chunkMap() const;
 
 private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;
@@ -146,6 +185,10 @@ private:
     }
     /// Makes a new chunk of the form the one it appends to, with room for `units` at least.
     void openChunk(bool latin1, qsizetype units);
+    /// Raises std::length_error when no more chunks can be told apart.
+    void expectRoomForChunk() const;
+    /// Where `text` would lie as a chunk of its own, its length before it; null when it cannot.
+    [[nodiscard]] static unsigned char* adoptableFront(const automation::SharedText& text);
 
     std::vector<Chunk> m_chunks;
     std::array<OpenChunk, 2> m_open; // UTF-16, Latin-1

@@ -68,3 +68,60 @@ TEST_F(CsvReaderTest, ErrorAfterSomeBlocksKeepsThemHandedOn)
 
 } // namespace
 } // namespace data
+
+namespace data {
+namespace {
+
+// A sink that takes long fields, as the window's loader does.
+class LongFieldSink final : public testing::CollectingSink {
+public:
+    [[nodiscard]] bool takesLongFields() const override { return true; }
+};
+
+TEST_F(CsvReaderTest, LongAsciiFieldsGoOnAsTheirBytesToASinkThatTakesThem)
+{
+    const QByteArray longAscii(kLongFieldBytes, 'y');
+    const QByteArray longWide = QByteArray(kLongFieldBytes, 'z') + "\xC3\xA9"; // ends in "é"
+    const QByteArray shortAscii(kLongFieldBytes - 1, 'x');
+    const struct {
+        const char* name;
+        QByteArray field;
+        bool takes;
+        bool expectLong;
+    } cases[] = {
+        { "long_ascii", longAscii, true, true },
+        { "long_ascii_to_a_sink_that_takes_none", longAscii, false, false },
+        { "long_beyond_ascii", longWide, true, false },
+        { "just_short_of_long", shortAscii, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(u"long.csv"_qs, "id,note,after\n1,\"" + c.field + "\",end\n2,short,end\n");
+        LongFieldSink taking;
+        CollectingSink plain;
+        CollectingSink& sink = c.takes ? static_cast<CollectingSink&>(taking) : plain;
+        readCsvFile(path, sink);
+        const std::vector<QStringList> rows = sink.rows();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (QStringList { u"1"_qs, QString::fromUtf8(c.field), u"end"_qs }));
+        EXPECT_EQ(rows[1], (QStringList { u"2"_qs, u"short"_qs, u"end"_qs }));
+        std::size_t longFields = 0;
+        for (const RowBlock& block : sink.m_blocks)
+            longFields += block.longFields.size();
+        ASSERT_EQ(longFields, c.expectLong ? 1u : 0u);
+        if (!c.expectLong)
+            continue;
+        const RowBlock& first = sink.m_blocks.front();
+        const LongField* held = first.longField(0, 1);
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(first.fieldView(0, 1).isEmpty()) << "the long field is widened into the block's text";
+        EXPECT_EQ(held->text(), QLatin1StringView(c.field));
+        const QByteArray& bytes = held->bytes;
+        EXPECT_EQ(bytes.first(LongField::kFront), QByteArray(LongField::kFront, '\0'));
+        EXPECT_EQ(bytes.last(LongField::kBack), QByteArray(LongField::kBack, '\0'));
+        EXPECT_EQ(first.longField(0, 2), nullptr);
+    }
+}
+
+} // namespace
+} // namespace data

@@ -253,5 +253,67 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
     }
 }
 
+// A reader that hands over one record whose second field is a long one.
+struct LongFieldReader {
+    QByteArray ascii;
+    void operator()(data::RowSink& sink) const
+    {
+        sink.header({ u"Id"_qs, u"Note"_qs, u"Age"_qs }, 1);
+        data::RowBlock block(3);
+        block.appendField(u"1");
+        block.appendLongField(ascii);
+        block.appendField(u"40");
+        sink.rows(std::move(block));
+    }
+};
+
+TEST(ReportFeeder, LongFieldIsKeptInTheReadersBytesWithoutACopy)
+{
+    // A number with spaces after it, as a column of numbers may hold, but
+    // too long to be read for the column's kind: it is text, never widened.
+    const QByteArray ascii = "7" + QByteArray(data::kLongFieldBytes, ' ');
+    for (const Blocks blocks : { Blocks::Counted, Blocks::Hidden }) {
+        SCOPED_TRACE(blocks == Blocks::Counted ? "blocks" : "record_by_record");
+        // The reader's bytes, as the block it hands over holds them.
+        const char* readersBytes = nullptr;
+        QWidget parent;
+        const auto grid = report::createReportControl(&parent).second;
+        const auto reader = [&](data::RowSink& sink) {
+            struct Watching final : data::RowSink {
+                data::RowSink& inner;
+                const char*& bytes;
+                Watching(data::RowSink& to, const char*& seen)
+                    : inner(to)
+                    , bytes(seen)
+                {
+                }
+                void header(const QStringList& captions, qint64 total) override
+                {
+                    inner.header(captions, total);
+                }
+                bool rows(data::RowBlock block) override
+                {
+                    bytes = block.longFields.at(0).text().data();
+                    return inner.rows(std::move(block));
+                }
+            } watching(sink, readersBytes);
+            LongFieldReader { ascii }(watching);
+        };
+        EXPECT_EQ(feedAll(automation::makeRef<Relay>(grid, blocks, std::make_shared<int>(0)), reader), 1);
+
+        report::ReportModel& model = *dynamic_cast<report::ReportGrid&>(*grid).model();
+        const Variant value = model.itemValue(0, 1);
+        const automation::SharedText* shared = value.sharedTextOrNull();
+        ASSERT_NE(shared, nullptr);
+        ASSERT_TRUE(shared->isLatin1());
+        EXPECT_EQ(shared->latin1().data(), readersBytes) << "the value was copied";
+        EXPECT_EQ(shared->latin1(), QLatin1StringView(ascii));
+        EXPECT_EQ(model.itemValue(0, 2).stringRef(), u"40");
+        EXPECT_EQ(model.typeOf(1).kind, report::ColumnKind::Text);
+        EXPECT_EQ(model.typeOf(2).kind, report::ColumnKind::Number);
+        EXPECT_EQ(model.recordsHolding(u"7 "_qs), model.visibleRecords());
+    }
+}
+
 } // namespace
 } // namespace form1::testing

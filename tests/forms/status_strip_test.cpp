@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include <thread>
 
@@ -127,18 +131,39 @@ TEST_F(StatusHookTest, HookThatRaisesIsReportedLikeAHandler)
     EXPECT_EQ(form().errorText(), u"Run-time error '438': Object doesn't support this property or method"_s);
 }
 
-TEST_F(FormTest, ProgressKeepsTheStripsHeight)
+TEST_F(FormTest, ProgressIsMadeOnFirstNeedAndKeepsTheStripsHeight)
 {
     showAndActivate();
     StatusStrip& strip = form().statusStrip();
+    EXPECT_EQ(strip.findChild<QProgressBar*>(), nullptr) << "the progress part is made before it is needed";
+    EXPECT_FALSE(strip.isProgressShown());
+    EXPECT_EQ(strip.progressText(), QString());
+    strip.hideProgress();
     const QSize client = form().clientArea()->size();
     const int height = strip.height();
+    const int lineHeight = strip.findChild<QLabel*>(u"statusLine"_s)->height();
     strip.showProgress(u"12,288 records read"_s, 0.25);
     QApplication::processEvents();
     EXPECT_TRUE(strip.isProgressShown());
     EXPECT_EQ(strip.progressText(), u"12,288 records read"_s);
     EXPECT_EQ(strip.height(), height);
     EXPECT_EQ(form().clientArea()->size(), client);
+    // The height worked out beforehand is the one the part's widgets ask for.
+    const auto* bar = strip.findChild<QProgressBar*>(u"loadProgress"_s);
+    const auto* cancel = strip.findChild<QToolButton*>(u"cancelLoad"_s);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    QProgressBar unfixedBar;
+    unfixedBar.setRange(bar->minimum(), bar->maximum());
+    unfixedBar.setFont(bar->font());
+    QToolButton unfixedCancel;
+    unfixedCancel.setText(cancel->text());
+    unfixedCancel.setFont(cancel->font());
+    const int statusHeight = strip.findChild<QLabel*>(u"statusLine"_s)->fontMetrics().height() + 2;
+    EXPECT_EQ(lineHeight,
+        std::max({ statusHeight, unfixedBar.sizeHint().height(), unfixedCancel.sizeHint().height() }));
+    EXPECT_EQ(bar->height(), lineHeight);
+    EXPECT_EQ(cancel->height(), lineHeight);
     strip.hideProgress();
     EXPECT_FALSE(strip.isProgressShown());
 }
