@@ -239,19 +239,6 @@ const DarkCase kDarkCases[] = {
 
 class MarkedCellOnDarkPalette : public MarkedView, public ::testing::WithParamInterface<DarkCase> {
 protected:
-    static QPalette darkPalette()
-    {
-        QPalette dark;
-        for (const QPalette::ColorRole role :
-            { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
-            dark.setColor(role, QColor(40, 40, 40));
-        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            dark.setColor(role, QColor(235, 235, 235));
-        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(QPalette::LinkVisited, QColor(170, 120, 255));
-        return dark;
-    }
-
     // The colour other than `background` that covers most of `cell`: the tint.
     static QColor tintIn(const QImage& image, const QRect& cell, const QColor& background)
     {
@@ -272,9 +259,9 @@ TEST_P(MarkedCellOnDarkPalette, TextReadsOnTheTintAndOnTheCell)
     const QPalette before = QApplication::palette();
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
     if (c.onApplication)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(darkDesktopPalette());
     else
-        view().setPalette(darkPalette());
+        view().setPalette(darkDesktopPalette());
     QApplication::processEvents();
     ASSERT_EQ(view().palette().color(QPalette::Text), QColor(235, 235, 235))
         << "the palette did not reach the view";
