@@ -101,6 +101,16 @@ int progressPartHeight(const QWidget& strip, const QString& cancel)
     return std::max(barHeight, buttonHeight);
 }
 
+// Wraps `line`, or takes its wrap away. Wrapped, its two lines fill its
+// text box exactly, so that a third, which the label paints itself while
+// its text is selectable, is not half seen below them.
+void wrapInTwo(QLabel& line, bool wrap, int oneLineHeight)
+{
+    line.setWordWrap(wrap);
+    const int spare = wrap ? oneLineHeight - line.fontMetrics().lineSpacing() : 0;
+    line.setContentsMargins(0, spare / 2, 0, spare - spare / 2);
+}
+
 } // namespace
 
 QString inTwoLines(const QString& text, const QFont& font, int width)
@@ -187,7 +197,7 @@ void StatusStrip::fitLine(Relayout relayout)
     const bool overflows
         = isVisible() && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
     if (line->wordWrap() != overflows)
-        line->setWordWrap(overflows);
+        wrapInTwo(*line, overflows, m_partHeight);
     const int height = overflows ? m_partHeight + line->fontMetrics().lineSpacing() : m_partHeight;
     if (m_lines->maximumHeight() == height)
         return;

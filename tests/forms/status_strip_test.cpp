@@ -241,11 +241,22 @@ TEST(StatusStripLines, TextTooLongForTwoLinesEndsTheSecondInAnEllipsis)
         for (const QString& each : shown)
             EXPECT_LE(line->fontMetrics().horizontalAdvance(each), width) << each.toStdString();
 
-        const QImage image = line->grab().toImage();
-        const auto bands = inkBands(image);
-        ASSERT_EQ(bands.size(), 2u) << "not painted as two lines";
-        EXPECT_GT(bands.front().first, 0) << "the first line is cut at the top";
-        EXPECT_LT(bands.back().second, image.height() - 1) << "the second line is cut at the bottom";
+        // Both as it paints its text itself and, with the mouse over it, as
+        // the label paints it selectable: two whole lines.
+        for (const QEvent::Type mouse : { QEvent::Leave, QEvent::Enter }) {
+            SCOPED_TRACE(mouse == QEvent::Enter ? "mouse over it" : "mouse elsewhere");
+            if (mouse == QEvent::Enter) {
+                QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), line->mapToGlobal(QPointF(2, 2)));
+                QCoreApplication::sendEvent(line, &enter);
+            }
+            const QImage image = line->grab().toImage();
+            const auto bands = inkBands(image);
+            ASSERT_EQ(bands.size(), 2u) << "not painted as two lines";
+            const QRect box = line->contentsRect();
+            EXPECT_GT(bands.front().first, box.top()) << "the first line is cut at the top";
+            EXPECT_LE(bands.back().second, box.bottom()) << "the second line runs out of its box";
+        }
+        QCoreApplication::sendEvent(line, &leave);
     }
 }
 
