@@ -83,6 +83,8 @@ public:
     [[nodiscard]] std::size_t recordCount() const { return m_visible.size(); }
     /// The most records a grid holds: rows are 32-bit record indices.
     static constexpr std::size_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
+    /// classifyItems() hands a thread at least this many of a column's records.
+    static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
@@ -193,8 +195,8 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
-    /// Has typeOf() look at every item, the items side by side on the kept
-    /// threads, so that a view can show each column's kind from the start.
+    /// Has typeOf() look at every item, each in slices side by side on the
+    /// kept threads, so that a view can show each column's kind from the start.
     void classifyItems() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
@@ -266,9 +268,9 @@ private:
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
-    /// typeOf()'s look at the records of `item` it has not seen, for any thread:
-    /// false, having taken none, where one of them is not a string.
-    bool classifyStrings(std::size_t item) const;
+    /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,
+    /// for any thread: false, having taken none, where one of them is not a string.
+    bool classifyStrings(std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const;
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;

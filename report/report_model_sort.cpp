@@ -1,5 +1,6 @@
 #include "report/report_model.h"
 
+#include "report/row_collector.h"
 #include "report/row_order.h"
 #include "report/sort_source.h"
 
@@ -129,31 +130,53 @@ void ReportModel::classifyItems() const
 {
     if (m_kinds.size() < m_items.size())
         m_kinds.resize(m_items.size());
-    std::vector<std::uint8_t> done(m_items.size(), 0);
+    // Each column's records not looked at yet go in slices to the threads,
+    // whose verdicts are joined in order: a column of ten million values is
+    // looked at by every thread, not by one while the window waits.
+    const std::size_t records = recordCount();
+    const std::size_t threadsEach
+        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
+    const std::size_t slices = std::clamp<std::size_t>(records / kClassifySliceRecords, 1, threadsEach);
+    struct Slice {
+        ColumnClassifier kind;
+        bool strings = false; // every value a string, and taken
+    };
+    std::vector<Slice> parts(m_items.size() * slices);
     // A block reads only storage and its own classifier, which no other block touches.
-    m_collectorPool->run(m_items.size(), [&](std::size_t item) {
+    m_collectorPool->run(parts.size(), [&](std::size_t block) {
+        const std::size_t item = block / slices;
+        const std::size_t from = m_kinds[item].taken();
+        const std::size_t slice = block % slices;
+        const std::size_t first = from + (records - from) * slice / slices;
+        const std::size_t end = from + (records - from) * (slice + 1) / slices;
         try {
-            done[item] = classifyStrings(item) ? 1 : 0;
+            parts[block].strings = classifyStrings(item, first, end, parts[block].kind);
         } catch (const std::bad_alloc&) {
-            m_kinds[item] = {};
+            parts[block].strings = false;
         }
     });
     for (std::size_t item = 0; item < m_items.size(); ++item) {
-        if (!done[item])
+        const auto first = parts.begin() + static_cast<std::ptrdiff_t>(item * slices);
+        const auto end = first + static_cast<std::ptrdiff_t>(slices);
+        if (std::all_of(first, end, [](const Slice& part) { return part.strings; })) {
+            for (auto part = first; part != end; ++part)
+                m_kinds[item].join(part->kind);
+        } else {
             (void)typeOf(static_cast<std::int32_t>(item));
+        }
     }
 }
 
-bool ReportModel::classifyStrings(std::size_t item) const
+bool ReportModel::classifyStrings(
+    std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const
 {
-    ColumnClassifier& kind = m_kinds[item];
     const std::vector<TextStart>& starts = m_items[item].starts;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+    for (std::size_t r = first; r < end; ++r) {
         if (r < starts.size() && starts[r] == kNotText)
             return false;
     }
     std::vector<char16_t> wide;
-    classifyUpTo(kind, recordCount(), [&](std::size_t r) {
+    classifyRecords(kind, first, end, [&](std::size_t r) {
         if (r >= starts.size() || starts[r] == kNoItem)
             kind.take({});
         else

@@ -118,19 +118,26 @@ template <typename Text> void takeValue(ColumnClassifier& kind, Text text, std::
     kind.take(toUtf16(text, scratch));
 }
 
-/// Has `kind` take the values of the records it has not seen, up to
-/// `records`: `take(record)` hands it each, with one call of kind.take(),
-/// and may throw to stop, leaving what was taken. Once the values taken make
-/// text whatever follows, the rest are only counted.
-template <typename Take> void classifyUpTo(ColumnClassifier& kind, std::size_t records, const Take& take)
+/// Has `kind` take the values of records `first` up to `end`: `take(record)`
+/// hands it each, with one call of kind.take(), and may throw to stop,
+/// leaving what was taken. Once the values taken make text whatever
+/// follows, the rest are only counted.
+template <typename Take>
+void classifyRecords(ColumnClassifier& kind, std::size_t first, std::size_t end, const Take& take)
 {
-    for (std::size_t r = kind.taken(); r < records; ++r) {
+    for (std::size_t r = first; r < end; ++r) {
         if (kind.isSettled()) {
-            kind.skip(records - r);
+            kind.skip(end - r);
             return;
         }
         take(r);
     }
+}
+
+/// Has `kind` take the values of the records it has not seen, up to `records`.
+template <typename Take> void classifyUpTo(ColumnClassifier& kind, std::size_t records, const Take& take)
+{
+    classifyRecords(kind, kind.taken(), records, take);
 }
 
 } // namespace report
