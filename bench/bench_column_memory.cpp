@@ -8,13 +8,10 @@
 //
 //   bench_column_memory --benchmark_filter=ColumnBytes/
 
-#include "automation/late_bound.h"
 #include "bench/bench_app.h"
+#include "bench/column_grids.h"
 #include "bench/goals.h"
-#include "report/contract.h"
-#include "report/report_control.h"
 
-#include <QApplication>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -25,12 +22,6 @@
 
 namespace bench {
 namespace {
-
-using automation::Boolean;
-using automation::Dispatch;
-using automation::RefPtr;
-using automation::Variant;
-namespace contract = report::contract;
 
 std::size_t heapInUse()
 {
@@ -48,6 +39,11 @@ QString valueOf(int column)
     return QString::number(column % 1000);
 }
 
+QString valueOfCell(int, int column)
+{
+    return valueOf(column);
+}
+
 void ColumnBytes(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -55,24 +51,7 @@ void ColumnBytes(benchmark::State& state)
     for (auto _ : state) {
         const std::size_t before = heapInUse();
         QWidget window;
-        window.resize(800, 400);
-        auto [widget, object] = report::createReportControl(&window);
-        widget->setGeometry(0, 0, 800, 400);
-        window.show();
-        const RefPtr<Dispatch> columns
-            = automation::getObject(*object, contract::grid::kColumns, contract::kIidColumns);
-        for (int c = 0; c < count; ++c)
-            automation::call(*columns, contract::columns::kAdd,
-                { std::int32_t(c), captionOf(c), std::int32_t { 250 }, Boolean::True });
-        const RefPtr<Dispatch> records
-            = automation::getObject(*object, contract::grid::kRecords, contract::kIidRecords);
-        const Variant record = automation::call(*records, contract::records::kAdd);
-        for (int c = 0; c < count; ++c)
-            automation::callByName(record, contract::record::kAddItem, { valueOf(c) });
-        automation::call(*object, contract::grid::kLoaded);
-        automation::call(*object, contract::grid::kRebuildRows);
-        QApplication::processEvents();
-        widget->repaint();
+        const auto shown = showFilledGrid(window, count, 1, captionOf, valueOfCell);
         perColumn = double(heapInUse() - before) / count;
     }
     state.counters["bytes_per_column"] = perColumn;
@@ -85,16 +64,8 @@ void ColumnBytesPeer(benchmark::State& state)
     for (auto _ : state) {
         const std::size_t before = heapInUse();
         QStandardItemModel model(1, count);
-        for (int c = 0; c < count; ++c) {
-            model.setHorizontalHeaderItem(c, new QStandardItem(captionOf(c)));
-            model.setItem(0, c, new QStandardItem(valueOf(c)));
-        }
         QTableView view;
-        view.setModel(&model);
-        view.resize(800, 400);
-        view.show();
-        QApplication::processEvents();
-        view.repaint();
+        showFilledPeer(view, model, captionOf, valueOfCell);
         perColumn = double(heapInUse() - before) / count;
     }
     state.counters["bytes_per_column"] = perColumn;
@@ -102,14 +73,8 @@ void ColumnBytesPeer(benchmark::State& state)
 
 void registerAll()
 {
-    for (auto* run : { benchmark::RegisterBenchmark("ColumnBytes", ColumnBytes),
-             benchmark::RegisterBenchmark("ColumnBytesPeer", ColumnBytesPeer) })
-        run->Arg(10000)
-            ->Arg(100000)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+    registerOncePerSize(
+        { { "ColumnBytes", ColumnBytes }, { "ColumnBytesPeer", ColumnBytesPeer } }, { 10000, 100000 });
 }
 
 void summarise(const MedianReporter& medians)

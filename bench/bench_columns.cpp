@@ -5,13 +5,11 @@
 //
 //   bench_columns --benchmark_filter=AddColumns
 
-#include "automation/late_bound.h"
 #include "bench/bench_app.h"
+#include "bench/column_grids.h"
 #include "bench/goals.h"
 #include "bench/window_peers.h"
 #include "form1/form1.h"
-#include "report/contract.h"
-#include "report/report_control.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,59 +24,37 @@
 namespace bench {
 namespace {
 
-using automation::Boolean;
-using automation::Dispatch;
-using automation::RefPtr;
-using automation::Variant;
-namespace contract = report::contract;
-
 constexpr int kWideRows = 20;
+
+QString captionOf(int column)
+{
+    return QStringLiteral("column_%1").arg(column);
+}
+
+// Each cell's number, counted row by row over `columns` columns.
+auto cellNumbers(int columns)
+{
+    return [columns](int row, int column) { return QString::number(row * columns + column); };
+}
 
 void AddColumns(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    const auto value = cellNumbers(count);
     for (auto _ : state) {
         QWidget window;
-        window.resize(800, 400);
-        auto [widget, object] = report::createReportControl(&window);
-        widget->setGeometry(0, 0, 800, 400);
-        window.show();
-        const RefPtr<Dispatch> columns
-            = automation::getObject(*object, contract::grid::kColumns, contract::kIidColumns);
-        for (int c = 0; c < count; ++c)
-            automation::call(*columns, contract::columns::kAdd,
-                { std::int32_t(c), QStringLiteral("column_%1").arg(c), std::int32_t { 250 }, Boolean::True });
-        const RefPtr<Dispatch> records
-            = automation::getObject(*object, contract::grid::kRecords, contract::kIidRecords);
-        for (int r = 0; r < kWideRows; ++r) {
-            const Variant record = automation::call(*records, contract::records::kAdd);
-            for (int c = 0; c < count; ++c)
-                automation::callByName(
-                    record, contract::record::kAddItem, { QString::number(r * count + c) });
-        }
-        automation::call(*object, contract::grid::kLoaded);
-        automation::call(*object, contract::grid::kRebuildRows);
-        QApplication::processEvents();
-        widget->repaint();
+        const auto shown = showFilledGrid(window, count, kWideRows, captionOf, value);
     }
 }
 
 void AddColumnsPeer(benchmark::State& state)
 {
     const int count = int(state.range(0));
+    const auto value = cellNumbers(count);
     for (auto _ : state) {
         QStandardItemModel model(kWideRows, count);
-        for (int c = 0; c < count; ++c)
-            model.setHorizontalHeaderItem(c, new QStandardItem(QStringLiteral("column_%1").arg(c)));
-        for (int r = 0; r < kWideRows; ++r)
-            for (int c = 0; c < count; ++c)
-                model.setItem(r, c, new QStandardItem(QString::number(r * count + c)));
         QTableView view;
-        view.setModel(&model);
-        view.resize(800, 400);
-        view.show();
-        QApplication::processEvents();
-        view.repaint();
+        showFilledPeer(view, model, captionOf, value);
     }
 }
 
@@ -116,14 +92,8 @@ void OpenWide(benchmark::State& state)
 
 void registerAll()
 {
-    for (auto* run : { benchmark::RegisterBenchmark("AddColumns", AddColumns),
-             benchmark::RegisterBenchmark("AddColumnsPeer", AddColumnsPeer) })
-        run->Arg(1000)
-            ->Arg(10000)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true);
+    registerOncePerSize(
+        { { "AddColumns", AddColumns }, { "AddColumnsPeer", AddColumnsPeer } }, { 1000, 10000 });
     benchmark::RegisterBenchmark("OpenWide", OpenWide)
         ->Arg(10000)
         ->Arg(100000)

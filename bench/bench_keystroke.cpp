@@ -7,6 +7,7 @@
 //   build/release/bench/bench_keystroke --benchmark_filter=records:100000
 
 #include "bench/bench_app.h"
+#include "bench/generated_windows.h"
 #include "bench/goals.h"
 #include "bench/window_peers.h"
 #include "form1/form1.h"
@@ -38,7 +39,7 @@ enum Method : std::int64_t { kGridFilterText = 0, kCustomCode = 1 };
 // summary checks; main's, so it goes before the application does.
 struct KeystrokeRun {
     PaintWatch watch;
-    std::map<std::int64_t, std::unique_ptr<form1::Form1>> windows; // by records held
+    GeneratedWindows windows;
     std::map<std::array<std::int64_t, 3>, int> rows; // by the benchmark's arguments
 };
 
@@ -51,22 +52,6 @@ template <typename Action> double toPaint(PaintWatch& watch, QAbstractItemView* 
     action();
     watch.waitFor(view->viewport());
     return double(clock.nsecsElapsed()) * 1e-9;
-}
-
-// A shown Form1 holding `records` generated records, one per size and kept.
-form1::Form1& loadedWindow(KeystrokeRun& run, std::int64_t records)
-{
-    std::unique_ptr<form1::Form1>& window = run.windows[records];
-    if (!window) {
-        window = std::make_unique<form1::Form1>(reportRegistry());
-        window->show();
-        window->generateRecords(records);
-        window->waitForLoad();
-        if (shownRows(*window) != records)
-            std::fprintf(stderr, "the window shows %d of %lld records\n", shownRows(*window),
-                static_cast<long long>(records));
-    }
-    return *window;
 }
 
 // Clears Text1 key by key, as a user would, then Reset: every record shows.
@@ -90,7 +75,7 @@ void BM_Keystroke(benchmark::State& state, KeystrokeRun& run)
     const auto method = Method(state.range(0));
     const std::int64_t records = state.range(1);
     const bool narrowing = state.range(2) == 2;
-    form1::Form1& window = loadedWindow(run, records);
+    form1::Form1& window = run.windows.holding(records);
     QLineEdit* text1 = controlWidget<QLineEdit>(window, u"Text1");
     chooseMethod(window, method);
     int rows = 0;

@@ -1,7 +1,7 @@
 // Patterns and filter texts as long as the box holds, each beside the
 // one-character search over the same records in the same run:
 //   LongCell/<case>       Custom Code or Grid FilterText over one cell of 100 million units,
-//                         "yyy…" or "yzyz…"
+//                         "yyy…", "yzyz…" or "yyy…" with an "x" here and there
 //   LongCellPeer/<method> the same method with a text of one character, one pass over the cell
 //   Walk1M/<case>         Custom Code over a million sample records, a pattern of 32,767 characters
 //   Walk1MPeer/<case>     the same walk with the pattern's one-character form
@@ -39,7 +39,7 @@ constexpr qsizetype kCellUnits = 100'000'000;
 constexpr qsizetype kBoxLimit = 32'767;
 
 enum class Method { CustomCode, FilterText };
-enum class Cell { Ys, YZs };
+enum class Cell { Ys, YZs, SparseXs };
 
 struct Case {
     const char* name;
@@ -62,6 +62,15 @@ QString listsThenZ()
     return QStringLiteral("[xy]").repeated(kBoxLimit / 4) + u'z';
 }
 
+// Letters of more kinds than the piece has 64ths, each before a "?".
+QString manyLettersThenZ()
+{
+    QString text;
+    for (qsizetype i = 0; i < kBoxLimit / 2; ++i)
+        text += QChar(char16_t(0x4E00 + i % 2'000)) + u'?';
+    return text + u'z';
+}
+
 // Every start of the cell begins a near miss of these.
 const std::vector<Case>& longCellCases()
 {
@@ -78,6 +87,9 @@ const std::vector<Case>& longCellCases()
         { "custom_questions_then_z_over_yz", Method::CustomCode, questionsThenZ(), Cell::YZs },
         { "custom_letters_and_digits_over_yz", Method::CustomCode, lettersAndDigits(), Cell::YZs },
         { "custom_lists_then_z_over_yz", Method::CustomCode, listsThenZ(), Cell::YZs },
+        { "custom_many_letters_then_z", Method::CustomCode, manyLettersThenZ() },
+        { "custom_questions_over_sparse_x", Method::CustomCode,
+            QStringLiteral("y?").repeated(kBoxLimit / 2) + u'y', Cell::SparseXs },
     };
     return cases;
 }
@@ -104,18 +116,30 @@ const std::vector<WalkCase>& walkCases()
 
 // The grids, made at the first benchmark that needs each; main's, so they go
 // before the application does.
+// "yyy…", "yzyz…", or "yyy…" with an "x" every 999 units, which ends the
+// starts of a block of 64 each at a place of its own.
+QString cellText(Cell cell, qsizetype units)
+{
+    if (cell == Cell::YZs)
+        return QStringLiteral("yz").repeated(units / 2);
+    QString text(units, u'y');
+    for (qsizetype i = 998; cell == Cell::SparseXs && i < units; i += 999)
+        text[i] = u'x';
+    return text;
+}
+
 struct LongPatternRun {
     RefPtr<Dispatch> ys;
     RefPtr<Dispatch> yzs;
+    RefPtr<Dispatch> sparseXs;
     ScaleDataSet sets;
 };
 
 const RefPtr<Dispatch>& longCell(LongPatternRun& run, Cell cell)
 {
-    RefPtr<Dispatch>& grid = cell == Cell::Ys ? run.ys : run.yzs;
+    RefPtr<Dispatch>& grid = cell == Cell::Ys ? run.ys : cell == Cell::YZs ? run.yzs : run.sparseXs;
     if (!grid) {
-        const QString text
-            = cell == Cell::Ys ? QString(kCellUnits, u'y') : QStringLiteral("yz").repeated(kCellUnits / 2);
+        const QString text = cellText(cell, kCellUnits);
         grid = loadGrid(
             { QStringLiteral("Notes") }, 1, [&](std::size_t, std::size_t) -> const QString& { return text; });
     }
@@ -150,8 +174,9 @@ void LongCellPeer(benchmark::State& state, LongPatternRun& run)
 {
     const auto method = Method(state.range(0));
     const RefPtr<Dispatch>& grid = longCell(run, Cell(state.range(1)));
+    // A letter that no cell holds, so the search reads the whole cell.
     for (auto _ : state)
-        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("x")));
+        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("w")));
 }
 
 // A million units: fewer starts than Like splits among threads, so both
@@ -166,8 +191,7 @@ void mixedPiece(benchmark::State& state, bool byShiftAnd)
         for (forms::like::Segment& segment : program.segments)
             segment.blocks.reset();
     }
-    const QString value
-        = c.cell == Cell::Ys ? QString(kPieceUnits, u'Y') : QStringLiteral("YZ").repeated(kPieceUnits / 2);
+    const QString value = cellText(c.cell, kPieceUnits).toUpper();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const bool matched = forms::like::match(program, value);
@@ -232,7 +256,7 @@ void registerAll(LongPatternRun& run)
         }
     }
     for (const Method method : { Method::CustomCode, Method::FilterText }) {
-        for (const Cell cell : { Cell::Ys, Cell::YZs })
+        for (const Cell cell : { Cell::Ys, Cell::YZs, Cell::SparseXs })
             timed(add("LongCellPeer", LongCellPeer, run)->Args({ std::int64_t(method), std::int64_t(cell) }));
     }
 }

@@ -3,7 +3,8 @@
 //   SortPeer/<form>       std::stable_sort of the same rows on true keys made beforehand
 //   CollationKeys/<n>     ICU keys of a million texts beyond ASCII, on the kept threads (0) or one (1)
 //   SortTenMillion/<form> the grid's sort of ten million records by 100 names, or by distinct ones
-//   PrepareTenMillion/<form> the GUI thread's part of such a sort when it runs on the worker
+//   GuiTenMillion/<form>  the GUI thread's longest stretch in such a sort when it runs on the worker
+//   GuiFirstSortTenMillion the same in the first sort of ten million numbers, their kind unread
 //
 // The forms are sort_data.h's. After its first run each sort's rows are
 // checked against a stable sort on the values' true keys (the numbers and
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,22 +161,62 @@ void SortTenMillion(benchmark::State& state, SortRun& run)
     timeSort(state, run.tenMillion, kTenMillionRecords);
 }
 
-// What the GUI thread does of a sort that runs on the worker: taking the
-// rows and their texts from the grid, the column's kind already known.
-void PrepareTenMillion(benchmark::State& state, SortRun& run)
+// The GUI thread's part of a sort that runs on the worker: the longer of
+// taking what the sort needs and putting the rows in place, between which
+// the window is answered; the worker's part runs on this thread, unclocked.
+double guiStretch(report::ReportModel& model, int column)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto taking = Clock::now();
+    const std::unique_ptr<report::PreparedSort> sort = model.prepareSort(column, Qt::AscendingOrder);
+    const auto taken = Clock::now();
+    sort->run(nullptr);
+    const auto placing = Clock::now();
+    const bool placed = model.applySort(*sort);
+    const auto done = Clock::now();
+    if (!placed)
+        return -1;
+    return std::max(std::chrono::duration<double>(taken - taking).count(),
+        std::chrono::duration<double>(done - placing).count());
+}
+
+// A column whose kind the grid has read already, as from its second sort on.
+void GuiTenMillion(benchmark::State& state, SortRun& run)
 {
     report::ReportModel& model = filled(run.tenMillion, kTenMillionRecords);
     const auto form = SortForm(state.range(0));
     (void)model.typeOf(form);
     for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        const std::unique_ptr<report::PreparedSort> sort = model.prepareSort(form, Qt::AscendingOrder);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        benchmark::DoNotOptimize(sort.get());
+        model.setSort(-1, Qt::AscendingOrder);
+        const double seconds = guiStretch(model, form);
+        if (seconds < 0)
+            state.SkipWithError("the sorted rows were not put in place");
+        state.SetIterationTime(std::max(seconds, 0.0));
     }
     // Ten million records are let go as soon as they are measured.
     run.tenMillion = {};
+}
+
+// The first sort of a column of ten million numbers, whose kind no one has
+// read yet; a grid of its own for each repetition.
+void GuiFirstSortTenMillion(benchmark::State& state, SortRun&)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const RefPtr<report::ReportGrid> grid = report::makeReportGrid();
+        report::ReportModel& model = *grid->model();
+        model.addColumn({ QStringLiteral("numbers"), 0, 250, true });
+        model.reserveRecords(kTenMillionRecords);
+        std::mt19937 random(3);
+        for (int r = 0; r < kTenMillionRecords; ++r)
+            model.addItem(model.addRecord(), QString::number(double(random() % 2'000'000) / 100.0, 'f', 2));
+        model.rebuildRows();
+        state.ResumeTiming();
+        const double seconds = guiStretch(model, 0);
+        if (seconds < 0)
+            state.SkipWithError("the sorted rows were not put in place");
+        state.SetIterationTime(std::max(seconds, 0.0));
+    }
 }
 
 template <typename Key> void stableSortPeer(benchmark::State& state, const std::vector<Key>& keys)
@@ -242,7 +284,8 @@ void registerAll(SortRun& run)
         ->ReportAggregatesOnly(true);
     timed(add("SortTenMillion", SortTenMillion, run)->Arg(kFewNames), 3);
     timed(add("SortTenMillion", SortTenMillion, run)->Arg(kText), 3);
-    timed(add("PrepareTenMillion", PrepareTenMillion, run)->Arg(kFewNames), 3);
+    timed(add("GuiTenMillion", GuiTenMillion, run)->Arg(kFewNames)->Iterations(3), 3);
+    timed(add("GuiFirstSortTenMillion", GuiFirstSortTenMillion, run)->Iterations(1), 3);
 }
 
 void summarise(const MedianReporter& medians, SortRun&)
@@ -268,8 +311,11 @@ void summarise(const MedianReporter& medians, SortRun&)
         "sort of 10M by 100 names: %.2f s, by distinct names %.2f s: %.2fx\n", few, distinct, few / distinct);
     goals.atMost("sort_few_names_10m", few, "s", 2.5);
     goals.atMost("sort_distinct_names_10m", distinct, "s", 2.5);
-    const double prepare = medians.median("PrepareTenMillion/" + std::to_string(kFewNames)) * 1e-6;
-    std::printf("taking 10M rows and texts for a sort on the worker: %.0f ms of the GUI thread\n", prepare);
+    const double known = medians.median("GuiTenMillion/" + std::to_string(kFewNames)) * 1e-6;
+    const double first = medians.median("GuiFirstSortTenMillion") * 1e-6;
+    std::printf("the GUI thread's longest stretch in a sort of 10M on the worker: %.0f ms by 100 names, "
+                "%.0f ms in the first sort of a number column\n",
+        known, first);
     goals.atMost("sort_few_vs_distinct_names_10m", distinct > 0 && few >= 0 ? few / distinct : -1, "x", 1.0);
     goals.print();
 }

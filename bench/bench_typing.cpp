@@ -12,6 +12,7 @@
 
 #include "automation/late_bound.h"
 #include "bench/bench_app.h"
+#include "bench/generated_windows.h"
 #include "bench/goals.h"
 #include "bench/window_peers.h"
 #include "form1/form1.h"
@@ -118,22 +119,10 @@ private:
 
 struct TypingRun {
     FrameClock frames;
-    std::map<std::int64_t, std::unique_ptr<form1::Form1>> windows; // by records held
+    GeneratedWindows windows;
     std::map<Config, std::vector<double>> latencies; // ms, each key of every replay
     std::map<std::int64_t, std::vector<double>> comparisons; // ms, last key to compared, by records
 };
-
-form1::Form1& loadedWindow(TypingRun& run, std::int64_t records)
-{
-    std::unique_ptr<form1::Form1>& window = run.windows[records];
-    if (!window) {
-        window = std::make_unique<form1::Form1>(reportRegistry());
-        window->show();
-        window->generateRecords(records);
-        window->waitForLoad();
-    }
-    return *window;
-}
 
 void startOver(form1::Form1& window, Method method, bool panel)
 {
@@ -210,7 +199,7 @@ void BM_Typing(benchmark::State& state, TypingRun& run)
     const auto method = Method(state.range(0));
     const std::int64_t records = state.range(1);
     const bool panel = state.range(2) != 0;
-    form1::Form1& window = loadedWindow(run, records);
+    form1::Form1& window = run.windows.holding(records);
     std::vector<double>& latencies = run.latencies[{ state.range(0), records, state.range(2) }];
     for (auto _ : state) {
         startOver(window, method, panel);
@@ -227,7 +216,7 @@ void BM_Typing(benchmark::State& state, TypingRun& run)
 void BM_Repaint(benchmark::State& state, TypingRun& run)
 {
     const auto method = Method(state.range(0));
-    form1::Form1& window = loadedWindow(run, 1'000'000);
+    form1::Form1& window = run.windows.holding(1'000'000);
     startOver(window, method, false);
     QLineEdit* text1 = controlWidget<QLineEdit>(window, u"Text1");
     QTest::keyClicks(text1, QStringLiteral("an"));

@@ -57,10 +57,13 @@ int timeFileLoads(benchmark::State& state, PaintWatch& watch, const QString& pat
         clock.start();
         watch.forget();
         window.openFile(path);
-        window.waitForLoad();
+        window.loader().waitForFinished();
         watch.waitFor(gridView(window)->viewport());
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
         rows = shownRows(window);
+        // The grid this load replaced goes after the new one's first frame,
+        // outside the time measured, and before the next load starts.
+        window.waitForLoad();
     }
     state.counters["bytes"] = double(QFileInfo(path).size());
     return rows;

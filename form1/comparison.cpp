@@ -287,7 +287,11 @@ void Comparison::showResult(const ComparisonResult& result, std::chrono::nanosec
     std::vector<DisagreementLine> lines;
     for (const Verdict& v : result.listed) {
         const RefPtr<Dispatch> record = recordOf(*grid, v.record);
-        const QString values = valuesOf(*record, context).join(QStringLiteral(" · "));
+        QStringList shown = valuesOf(*record, context);
+        // Empty values at the end tell nothing, and joined they read as stray dots.
+        while (!shown.isEmpty() && shown.back().isEmpty())
+            shown.removeLast();
+        const QString values = shown.join(QStringLiteral(" · "));
         const QString reasons = reasonsFor(*record, v, context).join(QStringLiteral("; "));
         lines.push_back({ v.record, QStringLiteral("%1: %2 — %3").arg(verdictWords(v), reasons, values) });
     }

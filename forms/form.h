@@ -172,6 +172,8 @@ private:
     QWidget* m_initialFocus = nullptr;
     // The client area's size at the last Resize; invalid before the first.
     QSize m_reportedSize;
+    // The status strip's height then, which a long message changes.
+    int m_reportedStripHeight = -1;
     // Set while a successful handler must leave the error strip as it is.
     bool m_keepError = false;
     bool m_keepErrorThroughKeyUp = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace forms {
 
@@ -152,10 +153,15 @@ void Form::raiseResize()
     // out an error that Load has just reported.
     const QScopedValueRollback keep(m_keepError, !m_reportedSize.isValid());
     m_reportedSize = size;
+    // The strip taking a second line for a long message, or giving it back,
+    // moves the client area's edge with no action of the user's: the
+    // handler lays the controls out again, and the message stays as it is.
+    const int stripBefore = std::exchange(m_reportedStripHeight, m_strip->height());
+    const bool byTheStrip = stripBefore >= 0 && stripBefore != m_strip->height();
     const ResizeHandler resize = m_resize;
     if (resize)
-        dispatchEvent(
-            [&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); }, EventKind::Resize);
+        dispatchEvent([&, width = scaleWidth(), height = scaleHeight()] { resize(width, height); },
+            byTheStrip ? EventKind::Background : EventKind::Resize);
 }
 
 void Form::raiseClick(const Control& control)

@@ -42,7 +42,6 @@ std::string classKey(const Program& program, const Token& token)
         return key;
     const CharList& list = program.lists[token.list];
     append(list.negated);
-    append(list.tabled);
     for (const char32_t member : list.keys)
         append(member);
     key += '-';
@@ -55,11 +54,31 @@ BlockClass blockClass(const Program& program, std::uint32_t token)
 {
     BlockClass cls;
     cls.token = token;
-    for (char32_t c = 0; c < kTabled; ++c) {
+    cls.literal = program.tokens[token].kind == TokenKind::Literal;
+    for (char32_t c = 0; c < kTabled && !cls.literal; ++c) {
         cls.tabled[c] = program.tokenMatches(program.tokens[token], c) ? 1 : 0;
         cls.tabledCount += cls.tabled[c];
     }
     return cls;
+}
+
+void indexLiterals(const Program& program, BlockPlan& plan)
+{
+    for (std::uint32_t cls = 0; cls < plan.classes.size(); ++cls) {
+        if (plan.classes[cls].literal)
+            plan.literalByKey.emplace_back(program.tokens[plan.classes[cls].token].key, cls);
+    }
+    std::sort(plan.literalByKey.begin(), plan.literalByKey.end());
+    plan.literalByUnit.fill(-1);
+    for (char32_t c = 0; c < kTabled; ++c) {
+        const char32_t key = caseKey(c);
+        const auto found = std::lower_bound(
+            plan.literalByKey.begin(), plan.literalByKey.end(), std::pair(key, std::uint32_t { 0 }));
+        if (found == plan.literalByKey.end() || found->first != key)
+            continue;
+        plan.literalByUnit[c] = std::int32_t(found->second);
+        ++plan.classes[found->second].tabledCount;
+    }
 }
 
 // The 64 bits of `bits` from bit `at` on.
@@ -88,7 +107,12 @@ public:
     std::ptrdiff_t find(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t& steps);
 
 private:
+    [[nodiscard]] bool checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
+    void checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
+    bool check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
     const std::uint64_t* bitsOf(std::uint32_t cls, std::size_t& steps);
+    void fillLiterals(std::size_t& steps);
+    [[nodiscard]] std::int32_t literalOf(char16_t unit) const;
     void fill(const BlockClass& cls, std::uint64_t* bits) const;
     [[nodiscard]] bool holds(const BlockClass& cls, char16_t unit) const;
 
@@ -96,8 +120,12 @@ private:
     const BlockPlan& m_plan;
     const BlockValue& m_value;
     std::vector<BlockCheck> m_order;
+    std::vector<std::uint32_t> m_enders; // offsets of the checks that ended starts of this block
+    std::vector<std::uint32_t> m_lastEnders; // and of the last
     std::vector<std::vector<std::uint64_t>> m_bits; // by class, bit i for unit m_from + i
     std::vector<std::size_t> m_madeFor; // by class, the chunk its bits were made for
+    std::size_t m_literalsFor = 0; // the chunk the literals' bits were made for
+    std::vector<std::uint64_t> m_none; // the bits of a literal the chunk does not hold
     std::size_t m_chunk = 0; // counts the chunks searched, from 1
     std::ptrdiff_t m_from = 0;
     std::ptrdiff_t m_span = 0; // units of the chunk's starts and the segment after the last
@@ -108,28 +136,67 @@ std::ptrdiff_t ChunkSearch::find(std::ptrdiff_t from, std::ptrdiff_t to, std::si
     ++m_chunk;
     m_from = from;
     m_span = to - from + m_plan.size - 1;
+    m_enders.clear();
     for (std::ptrdiff_t block = from; block < to; block += kBlock) {
         std::uint64_t alive
             = to - block >= kBlock ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (to - block)) - 1;
-        for (std::size_t t = 0; t < m_order.size(); ++t) {
-            const BlockCheck check = m_order[t];
-            ++steps;
-            alive &= bitsAt(bitsOf(check.cls, steps), block - from + check.offset);
-            if (alive != 0)
-                continue;
-            // The same near miss most often ends the next block too.
-            std::rotate(m_order.begin(), m_order.begin() + std::ptrdiff_t(t),
-                m_order.begin() + std::ptrdiff_t(t) + 1);
-            break;
-        }
+        m_lastEnders.swap(m_enders);
+        m_enders.clear();
+        if (checkLastEnders(block, alive, steps))
+            checkInOrder(block, alive, steps);
         if (alive != 0)
             return block + std::countr_zero(alive);
     }
     return -1;
 }
 
+// The checks that ended starts of the last block, a block further into the
+// segment, read the value positions that ended them, which most often end
+// starts of this block too: so a unit that the segment refuses here and
+// there along the value ends each start in a check or two.
+bool ChunkSearch::checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    for (const std::uint32_t ended : m_lastEnders) {
+        if (ended < kBlock || m_plan.classAt[ended - kBlock] < 0)
+            continue;
+        const auto offset = std::uint32_t(ended - kBlock);
+        if (!check(BlockCheck { offset, std::uint32_t(m_plan.classAt[offset]) }, block, alive, steps))
+            return false;
+    }
+    return true;
+}
+
+void ChunkSearch::checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    for (std::size_t t = 0; t < m_order.size(); ++t) {
+        if (check(m_order[t], block, alive, steps))
+            continue;
+        // The same near miss most often ends the next block too.
+        const auto at = m_order.begin() + std::ptrdiff_t(t);
+        std::rotate(m_order.begin(), at, at + 1);
+        return;
+    }
+}
+
+// Whether a start of the block is left alive after `c`; the check is kept
+// for the next block when it ended one.
+bool ChunkSearch::check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
+{
+    ++steps;
+    const std::uint64_t left = alive & bitsAt(bitsOf(c.cls, steps), block - m_from + c.offset);
+    if (left != alive)
+        m_enders.push_back(c.offset);
+    alive = left;
+    return alive != 0;
+}
+
 const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
 {
+    if (m_plan.classes[cls].literal) {
+        if (m_literalsFor != m_chunk)
+            fillLiterals(steps);
+        return m_madeFor[cls] == m_chunk ? m_bits[cls].data() : m_none.data();
+    }
     std::vector<std::uint64_t>& bits = m_bits[cls];
     if (m_madeFor[cls] != m_chunk) {
         // One word past the span, for the reads of a block's last bits.
@@ -139,6 +206,39 @@ const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
         steps += std::size_t(m_span);
     }
     return bits.data();
+}
+
+// A unit is of one literal's class at most, so one reading of the chunk
+// makes the bits of every literal, however many the segment holds, and only
+// those that the chunk holds take memory.
+void ChunkSearch::fillLiterals(std::size_t& steps)
+{
+    const auto words = std::size_t(m_span / 64 + 2);
+    m_none.assign(words, 0);
+    const char16_t* text = m_value.text + m_from;
+    for (std::ptrdiff_t i = 0; i < m_span; ++i) {
+        const std::int32_t cls = literalOf(text[i]);
+        if (cls < 0)
+            continue;
+        if (m_madeFor[std::size_t(cls)] != m_chunk) {
+            m_bits[std::size_t(cls)].assign(words, 0);
+            m_madeFor[std::size_t(cls)] = m_chunk;
+        }
+        m_bits[std::size_t(cls)][std::size_t(i / 64)] |= std::uint64_t { 1 } << (i % 64);
+    }
+    m_literalsFor = m_chunk;
+    steps += std::size_t(m_span);
+}
+
+std::int32_t ChunkSearch::literalOf(char16_t unit) const
+{
+    if (unit < kTabled)
+        return m_plan.literalByUnit[unit];
+    const char32_t key = caseKey(unit);
+    const auto& byKey = m_plan.literalByKey;
+    const auto found = std::lower_bound(
+        byKey.begin(), byKey.end(), key, [](const auto& entry, char32_t k) { return entry.first < k; });
+    return found != byKey.end() && found->first == key ? std::int32_t(found->second) : -1;
 }
 
 void ChunkSearch::fill(const BlockClass& cls, std::uint64_t* bits) const
@@ -268,7 +368,9 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
 {
     BlockPlan plan;
     plan.size = segment.size;
+    plan.classAt.assign(segment.size, -1);
     std::unordered_map<std::string, std::uint32_t> classes;
+    std::uint32_t others = 0; // classes that are not a literal's, each read from the value on its own
     for (std::uint32_t j = 0; j < segment.size; ++j) {
         const Token& token = program.tokens[segment.begin + j];
         if (token.kind == TokenKind::AnyChar)
@@ -276,12 +378,14 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
         const auto [known, added]
             = classes.try_emplace(classKey(program, token), std::uint32_t(plan.classes.size()));
         if (added) {
-            if (plan.classes.size() == segment.words)
+            if (token.kind != TokenKind::Literal && ++others > segment.words)
                 return std::nullopt;
             plan.classes.push_back(blockClass(program, segment.begin + j));
         }
         plan.checks.push_back(BlockCheck { j, known->second });
+        plan.classAt[j] = std::int32_t(known->second);
     }
+    indexLiterals(program, plan);
     std::stable_sort(plan.checks.begin(), plan.checks.end(), [&](const BlockCheck& a, const BlockCheck& b) {
         return plan.classes[a.cls].tabledCount < plan.classes[b.cls].tabledCount;
     });

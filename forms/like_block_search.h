@@ -5,9 +5,13 @@
 // for every 64 tokens of such a segment; this search instead keeps a word
 // whose bit k says that start k of the block may still match, and ANDs in, a
 // token at a time, the bits of the value positions that the token's class
-// holds, leaving the block as soon as the word is empty. A "?" costs nothing,
-// and the token that emptied the last block is tried first on the next, so a
-// near miss that repeats along the value costs a step or two for 64 starts.
+// holds, leaving the block as soon as the word is empty. A "?" costs nothing.
+// The token that emptied the last block is tried first on the next, so a
+// near miss that repeats along the value costs a step or two for 64 starts;
+// and before it, the tokens that ended starts of the last block, moved a
+// block on, so that they read the same value positions again: a unit that the
+// segment refuses here and there along the value then ends each start in a
+// step or two too.
 //
 //   const std::optional<BlockPlan> plan = planBlocks(program, segment);   // when compiled
 //   const BlockValue value = blockValueOf(text, begin, end);              // once a match
@@ -41,7 +45,9 @@ struct BlockValue {
 [[nodiscard]] BlockValue blockValueOf(const char16_t* text, std::ptrdiff_t begin, std::ptrdiff_t end);
 
 /// The plan of `segment`, or nothing when its tokens fall into more classes
-/// than Shift-And takes words, so that no segment costs more steps here.
+/// other than literals than Shift-And takes words: each such class is read
+/// from the value on its own, and all the literals' classes in one reading,
+/// so that no segment costs more steps here.
 [[nodiscard]] std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segment);
 
 /// The leftmost start in [begin, end) of a match of the planned segment, or

@@ -8,6 +8,9 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStyleOptionToolButton>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <algorithm>
@@ -33,8 +36,8 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    // A text wider than the line is painted cut with "…", so that it reads as
-    // cut; its tool tip holds the whole. Once selectable, the label paints
+    // A text wider than the line, or than the two lines it gets, is painted
+    // cut with "…", so that it reads as cut; its tool tip holds the whole. Once selectable, the label paints
     // its text itself, as the selection needs.
     void paintEvent(QPaintEvent* event) override
     {
@@ -43,8 +46,10 @@ protected:
             || fontMetrics().horizontalAdvance(text()) <= box.width())
             return QLabel::paintEvent(event);
         QPainter painter(this);
-        style()->drawItemText(&painter, box, int(alignment()), palette(), isEnabled(),
-            fontMetrics().elidedText(text(), Qt::ElideRight, box.width()), foregroundRole());
+        const QString shown = wordWrap() ? inTwoLines(text(), font(), box.width())
+                                         : fontMetrics().elidedText(text(), Qt::ElideRight, box.width());
+        style()->drawItemText(
+            &painter, box, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
     }
     bool event(QEvent* event) override
     {
@@ -68,7 +73,47 @@ QLabel* makeLine(const char* name, const QString& accessibleName)
     return label;
 }
 
+// The height that the progress bar and its button captioned `cancel` will
+// ask for on `strip`, worked out from the style as their own size hints do.
+int progressPartHeight(const QWidget& strip, const QString& cancel)
+{
+    const QFontMetrics metrics = strip.fontMetrics();
+    QStyle* style = strip.style();
+    QStyleOptionProgressBar bar;
+    bar.initFrom(&strip);
+    bar.state |= QStyle::State_Horizontal;
+    bar.maximum = kProgressSteps;
+    bar.textVisible = true;
+    const int chunk = style->pixelMetric(QStyle::PM_ProgressBarChunkWidth, &bar, &strip);
+    const QSize barContents(
+        std::max(9, chunk) * 7 + metrics.horizontalAdvance(u'0') * 4, metrics.height() + 8);
+    const int barHeight = style->sizeFromContents(QStyle::CT_ProgressBar, &bar, barContents, &strip).height();
+
+    QStyleOptionToolButton button;
+    button.initFrom(&strip);
+    button.text = cancel;
+    button.toolButtonStyle = Qt::ToolButtonTextOnly;
+    QSize buttonContents = metrics.size(Qt::TextShowMnemonic, button.text);
+    buttonContents.rwidth() += metrics.horizontalAdvance(u' ') * 2;
+    button.rect.setSize(buttonContents);
+    const int buttonHeight
+        = style->sizeFromContents(QStyle::CT_ToolButton, &button, buttonContents, &strip).height();
+    return std::max(barHeight, buttonHeight);
+}
+
 } // namespace
+
+QString inTwoLines(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    layout.endLayout();
+    const int cut = first.textLength();
+    return text.first(cut).trimmed() + u'\n'
+        + QFontMetrics(font).elidedText(text.mid(cut).trimmed(), Qt::ElideRight, width);
+}
 
 QColor errorColour(const QPalette& palette)
 {
@@ -81,31 +126,26 @@ StatusStrip::StatusStrip(QWidget* parent)
     , m_status(makeLine("statusLine", QStringLiteral("Status")))
     , m_error(makeLine("errorStrip", QStringLiteral("Error")))
     , m_lines(new QStackedWidget)
-    , m_progress(new QProgressBar)
-    , m_cancelButton(new QToolButton)
 {
     setObjectName(QStringLiteral("statusStrip"));
     // The window's frame resizes it; without a grip the strip's size hint stays the same whatever it shows.
     setSizeGripEnabled(false);
     applyErrorColour();
-    buildProgress();
 
     // Every part gets the height of the tallest, so that showing one never
-    // changes the strip's height, and with it the client area's.
-    const int height = std::max({ m_status->fontMetrics().height() + 2, m_progress->sizeHint().height(),
-        m_cancelButton->sizeHint().height() });
-    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error),
-             static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancelButton) })
-        part->setFixedHeight(height);
+    // changes the strip's height, and with it the client area's. The
+    // progress part is made on the first load that shows it, so its height
+    // is worked out before it exists.
+    m_partHeight = std::max(m_status->fontMetrics().height() + 2, progressPartHeight(*this, tr("Cancel")));
+    for (QWidget* part : { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error) })
+        part->setFixedHeight(m_partHeight);
     // The two lines share one place, so that switching between them changes
     // no size hint the window would have to follow.
     m_lines->addWidget(m_status);
     m_lines->addWidget(m_error);
-    m_lines->setFixedHeight(height);
+    m_lines->setFixedHeight(m_partHeight);
     m_lines->installEventFilter(this);
     addWidget(m_lines, 1);
-    addPermanentWidget(m_progress);
-    addPermanentWidget(m_cancelButton);
 }
 
 void StatusStrip::applyErrorColour()
@@ -126,55 +166,47 @@ void StatusStrip::changeEvent(QEvent* event)
 void StatusStrip::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    fitLine();
-}
-
-void StatusStrip::moveEvent(QMoveEvent* event)
-{
-    QStatusBar::moveEvent(event);
-    fitLine();
+    fitLine(Relayout::Later);
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 {
     // The progress bar coming or going narrows or widens the line, not the strip.
     if (watched == m_lines && event->type() == QEvent::Resize)
-        fitLine();
+        fitLine(Relayout::Later);
     return QStatusBar::eventFilter(watched, event);
 }
 
-void StatusStrip::fitLine()
+void StatusStrip::fitLine(Relayout relayout)
 {
-    const auto* line = static_cast<QLabel*>(m_lines->currentWidget());
-    QWidget* window = parentWidget();
+    auto* line = static_cast<QLabel*>(m_lines->currentWidget());
+    // A line too long for one takes a second: the strip grows by a line of
+    // text, and the window's layout takes it from the client area above, so
+    // that nothing there is covered. A short line gives it back. Until the
+    // strip shows, its lines have no width of their own to measure against.
     const bool overflows
-        = window && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
-    if (!overflows) {
-        if (m_overflow)
-            m_overflow->hide();
+        = isVisible() && line->fontMetrics().horizontalAdvance(line->text()) > line->contentsRect().width();
+    if (line->wordWrap() != overflows)
+        line->setWordWrap(overflows);
+    const int height = overflows ? m_partHeight + line->fontMetrics().lineSpacing() : m_partHeight;
+    if (m_lines->maximumHeight() == height)
         return;
-    }
-    if (!m_overflow) {
-        m_overflow = new QLabel(window);
-        m_overflow->setObjectName(QStringLiteral("overflowLine"));
-        m_overflow->setWordWrap(true);
-        m_overflow->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        // It covers the line above the strip, which must not show through.
-        m_overflow->setAutoFillBackground(true);
-        m_overflow->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    m_overflow->setAccessibleName(line->accessibleName());
-    m_overflow->setPalette(line->palette());
-    m_overflow->setFont(line->font());
-    m_overflow->setText(line->text());
-    const QRect box(line->mapTo(window, QPoint(0, 0)), line->size());
-    m_overflow->setGeometry(box.adjusted(0, -box.height(), 0, 0));
-    m_overflow->raise();
-    m_overflow->show();
+    for (QWidget* part :
+        { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_lines) })
+        part->setFixedHeight(height);
+    // The strip's own height now, so that the window's layout, which follows
+    // on the next pass of the event loop, finds it. Inside a resize the
+    // strip's layout is in the middle of its own pass and must not be
+    // rebuilt under it: the layout request the new heights post rebuilds it
+    // on the next turn of the event loop.
+    if (relayout == Relayout::Now)
+        reformat();
 }
 
 void StatusStrip::buildProgress()
 {
+    m_progress = new QProgressBar;
+    m_cancelButton = new QToolButton;
     m_progress->setObjectName(QStringLiteral("loadProgress"));
     m_progress->setRange(0, kProgressSteps);
     m_progress->setFixedWidth(kProgressWidth);
@@ -188,6 +220,10 @@ void StatusStrip::buildProgress()
         if (m_cancel)
             m_cancel();
     });
+    m_progress->setFixedHeight(m_partHeight);
+    m_cancelButton->setFixedHeight(m_partHeight);
+    addPermanentWidget(m_progress);
+    addPermanentWidget(m_cancelButton);
 }
 
 void StatusStrip::setStatus(const QString& text)
@@ -228,6 +264,8 @@ void StatusStrip::showErrorLine()
 
 void StatusStrip::showProgress(const QString& text, double fraction)
 {
+    if (!m_progress)
+        buildProgress();
     m_progress->setFormat(escapeControls(text));
     m_progress->setValue(static_cast<int>(std::lround(std::clamp(fraction, 0.0, 1.0) * kProgressSteps)));
     m_progress->show();
@@ -236,18 +274,20 @@ void StatusStrip::showProgress(const QString& text, double fraction)
 
 void StatusStrip::hideProgress()
 {
+    if (!m_progress)
+        return;
     m_progress->hide();
     m_cancelButton->hide();
 }
 
 bool StatusStrip::isProgressShown() const
 {
-    return !m_progress->isHidden();
+    return m_progress && !m_progress->isHidden();
 }
 
 QString StatusStrip::progressText() const
 {
-    return m_progress->format();
+    return m_progress ? m_progress->format() : QString();
 }
 
 } // namespace forms

@@ -11,12 +11,12 @@
 //   strip->showProgress(u"12,288 records read"_s, 0.25);       // Cancel calls the onCancel callback
 //   strip->hideProgress();
 //
-// The strip is one line high whatever it shows, so the client area keeps its
-// size; a long text is cut rather than widening the window. A status or an
-// error too long for its line shows whole on two: the line above the strip is
-// lent to it, over the bottom of the client area, while it shows
-// ("overflowLine"). Its texts are plain widgets, so screen readers and tests
-// can read them.
+// The strip is one line high whichever part it shows, so the client area keeps
+// its size; a long text is cut rather than widening the window. A status or an
+// error too long for its line shows on two: the strip grows by a line while
+// it shows, and the client area above gives up that line, so the text covers
+// nothing; one too long for two ends in "…". Its texts are plain widgets, so
+// screen readers and tests can read them, and each has the whole in its tool tip.
 
 #include <QStatusBar>
 #include <QString>
@@ -62,26 +62,33 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyErrorColour();
     void showErrorLine();
-    /// Shows the line in view on two where one does not hold it, else hides the second.
-    void fitLine();
+    /// Gives the line in view two lines of height where one does not hold it, else one.
+    enum class Relayout { Now, Later };
+    void fitLine(Relayout relayout = Relayout::Now);
+    /// Makes the progress bar and its Cancel button.
     void buildProgress();
 
     QLabel* m_status;
     QLabel* m_error;
-    QLabel* m_overflow = nullptr; // the line in view on two, made on first need, owned by the window
     QStackedWidget* m_lines;
-    QProgressBar* m_progress;
-    QToolButton* m_cancelButton;
+    // The progress part, made on the first showProgress().
+    QProgressBar* m_progress = nullptr;
+    QToolButton* m_cancelButton = nullptr;
+    int m_partHeight = 0; // a part's height, and the strip's but while a line needs two
     std::function<void()> m_cancel;
     QString m_errorMessage;
     QString m_recordCount;
 };
+
+/// `text` wrapped at `width` into the two lines a long message gets, the
+/// second cut with "…" where more would follow, so that no line shows half
+/// cut off at the strip's edge.
+[[nodiscard]] QString inTwoLines(const QString& text, const QFont& font, int width);
 
 /// The colour an error is written in on `palette`: a red dark enough to read
 /// on the palette's window colour, or light enough on a dark one. Qt's palette

@@ -55,6 +55,8 @@ void BackgroundSort::workerEnded()
 {
     m_worker.join();
     std::unique_ptr<PreparedSort> sort = std::move(m_sort);
+    // What the worker read of the column's kind holds whatever becomes of its rows.
+    m_model->keepClassified(*sort);
     if (m_next) {
         const auto [column, order] = *std::exchange(m_next, std::nullopt);
         launch(column, order);

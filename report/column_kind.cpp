@@ -110,6 +110,26 @@ void ColumnClassifier::takeDate(QStringView text)
     m_slashed = m_slashed || shape.slashed;
 }
 
+void ColumnClassifier::join(const ColumnClassifier& later)
+{
+    m_taken += later.m_taken;
+    m_anyValue = m_anyValue || later.m_anyValue;
+    m_marks &= later.m_marks;
+    // Within each part every number had its part's first currency or '%';
+    // the parts agree only if those agree.
+    if (m_marks != 0 && m_affixSeen && later.m_affixSeen
+        && (m_prefix != later.m_prefix || m_suffix != later.m_suffix))
+        m_marks = 0;
+    if (!m_affixSeen && later.m_affixSeen) {
+        m_affixSeen = true;
+        m_prefix = later.m_prefix;
+        m_suffix = later.m_suffix;
+    }
+    m_orders &= later.m_orders;
+    m_slashed = m_slashed || later.m_slashed;
+    m_times = m_times && later.m_times;
+}
+
 ColumnType ColumnClassifier::type() const
 {
     ColumnType type;

@@ -66,6 +66,10 @@ public:
     [[nodiscard]] bool isSettled() const { return m_anyValue && m_marks == 0 && m_orders == 0 && !m_times; }
     /// Counts `count` values as taken without looking at them; only once settled.
     void skip(std::size_t count) { m_taken += count; }
+    /// Joins what `later` took, from the values that follow this one's, so
+    /// that the values of a column can be looked at in slices on several
+    /// threads: the result is as if this classifier had taken them all.
+    void join(const ColumnClassifier& later);
 
 private:
     void takeNumber(QStringView text);

@@ -1,8 +1,10 @@
 #pragma once
 
 // What a sort of the grid's rows needs, taken from the grid on the GUI
-// thread, so that any thread may then order it: the rows, the text of each,
-// the column's kind, and nothing counted.
+// thread as plain data, so that any thread may then order it: the rows,
+// where the column's texts lie, what the grid knew of the column's kind,
+// and nothing counted. The thread that runs it reads the texts, finishes
+// reading what the column holds, and orders the rows.
 //
 //   std::unique_ptr<PreparedSort> sort = model->prepareSort(2, Qt::DescendingOrder);
 //   sort->run(&stop);              // on a worker
@@ -10,16 +12,12 @@
 
 #include "report/column_kind.h"
 #include "report/row_order.h"
-#include "report/widened_texts.h"
+#include "report/sort_source.h"
+#include "report/stop_check.h"
 
 #include <QList>
-#include <QString>
-#include <QStringView>
 
-#include <algorithm>
 #include <cstdint>
-#include <deque>
-#include <vector>
 
 namespace report {
 
@@ -28,24 +26,21 @@ struct PreparedSort {
     Qt::SortOrder order = Qt::AscendingOrder;
     std::uint64_t rowsVersion = 0; // the grid's rows as they were when taken
     QList<std::int32_t> rows; // a copy of its own, shared with nothing
-    ColumnType type;
-    // texts[i] is the text of rows[i]: in the grid's storage, which never
-    // moves, or in `wide` and `owned`.
-    std::vector<QStringView> texts;
-    WidenedTexts wide;
-    std::deque<QString> owned;
+    std::int32_t item = -1; // the record item the column shows; -1 for none, whose texts are empty
+    SortSource source;
+    // What the column holds: as far as the grid had read it when taken, and
+    // after run() as far as the records then; the grid keeps it after.
+    ColumnClassifier kind;
+    ColumnType type; // what run() found the column holds
     bool done = false; // whether run() ordered the rows
 
     /// Orders `rows` unless `stop` is set first; touches nothing but this.
-    void run(const SortStop* stop)
-    {
-        if (column < 0) {
-            std::sort(rows.begin(), rows.end());
-            done = !(stop && stop->load());
-            return;
-        }
-        done = sortRows(rows, texts, type, order, stop);
-    }
+    void run(const SortStop* stop);
+
+private:
+    // Raise SortStopped where `check` says so.
+    void classify(StopCheck& check);
+    [[nodiscard]] std::vector<QStringView> texts(WidenedTexts& wide, StopCheck& check) const;
 };
 
 } // namespace report

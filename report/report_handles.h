@@ -117,14 +117,25 @@ class ModelHandle : public automation::Dispatch {
 protected:
     ModelHandle(const RefPtr<ReportModel>& model, const automation::InterfaceId& iid)
         : Dispatch(&iid)
-        , m_model(model)
+        , m_model(retainModel(*model))
     {
     }
+
+    // The model is never null, so its reference is dropped with no test for null.
+    ~ModelHandle() override { m_model.leak()->release(); }
 
     [[nodiscard]] ReportModel& model() const { return *m_model; }
     [[nodiscard]] const RefPtr<ReportModel>& modelRef() const { return m_model; }
 
 private:
+    // A handle is always made over a model, so its reference is added with
+    // no test for null: the filter walk makes several handles a row.
+    static RefPtr<ReportModel> retainModel(ReportModel& model)
+    {
+        model.retain();
+        return RefPtr<ReportModel>::adopt(&model);
+    }
+
     RefPtr<ReportModel> m_model;
 };
 

@@ -46,7 +46,6 @@
 namespace report {
 
 class TextFilter;
-class WidenedTexts;
 
 /// The value an item's mark has until something else is put: no mark.
 inline constexpr std::int16_t kNoMark = -1;
@@ -84,6 +83,8 @@ public:
     [[nodiscard]] std::size_t recordCount() const { return m_visible.size(); }
     /// The most records a grid holds: rows are 32-bit record indices.
     static constexpr std::size_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
+    /// classifyItems() hands a thread at least this many of a column's records.
+    static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
@@ -194,15 +195,18 @@ public:
     /// value is looked at once: a later call looks only at records added since.
     [[nodiscard]] ColumnType typeOf(std::int32_t item) const;
     [[nodiscard]] ColumnKind kindOf(std::int32_t item) const { return typeOf(item).kind; }
-    /// Has typeOf() look at every item, the items side by side on the kept
-    /// threads, so that a view can show each column's kind from the start.
+    /// Has typeOf() look at every item, each in slices side by side on the
+    /// kept threads, so that a view can show each column's kind from the start.
     void classifyItems() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
-    /// What a sort by `column` in `order` needs, for another thread to run;
-    /// reads the column's kind first, as setSort() does.
+    /// What a sort by `column` in `order` needs, for another thread to run,
+    /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
+    /// Keeps what `sort` read of its column's kind, where that is more than
+    /// the grid has read, so that no value is looked at twice.
+    void keepClassified(const PreparedSort& sort) const;
     /// Puts the rows `sort` ordered in place, as setSort() would have, and
     /// returns true; or returns false, changing nothing, when the rows have
     /// been rebuilt or sorted since it was prepared.
@@ -231,9 +235,8 @@ private:
     // has kNoItem, or lies beyond the end of the starts. Items are added in
     // order, so a record's item count is the number of columns that have
     // its item, and costs nothing to store. Marks are stored only where set.
-    static constexpr TextStart kNotText = UINT32_MAX;
-    static constexpr TextStart kNoItem = UINT32_MAX - 1;
-    static_assert(kNoItem >= TextColumn::kFirstUnusedStart);
+    static constexpr TextStart kNotText = kNotTextStart;
+    static constexpr TextStart kNoItem = kNoItemStart;
     struct ItemColumn {
         TextColumn texts;
         std::vector<TextStart> starts; // by record
@@ -253,17 +256,21 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
-    [[nodiscard]] std::vector<QStringView> sortTexts(std::size_t item, const QList<std::int32_t>& rows,
-        std::deque<QString>& owned, WidenedTexts& wide) const;
+    // Whether a sort's source copies the starts, for another thread, or reads them in place.
+    enum class SortOn { AnyThread, ThisThread };
+    [[nodiscard]] std::unique_ptr<PreparedSort> prepare(
+        int column, Qt::SortOrder order, QList<std::int32_t> rows, SortOn thread) const;
+    [[nodiscard]] SortSource sortSource(std::size_t item, SortOn thread) const;
+    [[nodiscard]] ColumnClassifier& kindAt(std::size_t item) const;
 
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
-    /// typeOf()'s look at the records of `item` it has not seen, for any thread:
-    /// false, having taken none, where one of them is not a string.
-    bool classifyStrings(std::size_t item) const;
+    /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,
+    /// for any thread: false, having taken none, where one of them is not a string.
+    bool classifyStrings(std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const;
     void sortRows(QList<std::int32_t>& rows) const;
 
     std::vector<ColumnData> m_columns;

@@ -1,9 +1,8 @@
 #include "report/report_model.h"
 
-#include "automation/latin1_units.h"
-
+#include "report/row_collector.h"
 #include "report/row_order.h"
-#include "report/widened_texts.h"
+#include "report/sort_source.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,32 +11,6 @@
 // The sort of the rows and what columns hold, apart from the rest of the model.
 
 namespace report {
-namespace {
-
-// A text as UTF-16: UTF-16 as it is, Latin-1 widened into `wide`, which
-// the view then lies in.
-QStringView utf16Of(QStringView text, std::vector<char16_t>&)
-{
-    return text;
-}
-
-QStringView utf16Of(QLatin1StringView text, std::vector<char16_t>& wide)
-{
-    wide.resize(static_cast<std::size_t>(text.size()));
-    automation::widenLatin1(text.data(), text.size(), wide.data());
-    return { wide.data(), text.size() };
-}
-
-// Takes `text` into `kind`, widened where needed; a value too long to be
-// anything but text is not read.
-template <typename Text> void takeValue(ColumnClassifier& kind, Text text, std::vector<char16_t>& wide)
-{
-    if (text.size() > ColumnClassifier::kLongestKindLength)
-        return kind.takeText();
-    kind.take(utf16Of(text, wide));
-}
-
-} // namespace
 
 void ReportModel::setSort(int column, Qt::SortOrder order)
 {
@@ -56,21 +29,51 @@ void ReportModel::setSort(int column, Qt::SortOrder order)
 std::unique_ptr<PreparedSort> ReportModel::prepareSort(int column, Qt::SortOrder order) const
 {
     assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
+    return prepare(column, order, QList<std::int32_t>(m_rows.cbegin(), m_rows.cend()), SortOn::AnyThread);
+}
+
+std::unique_ptr<PreparedSort> ReportModel::prepare(
+    int column, Qt::SortOrder order, QList<std::int32_t> rows, SortOn thread) const
+{
     auto sort = std::make_unique<PreparedSort>();
     sort->column = column;
     sort->order = order;
     sort->rowsVersion = m_rowsVersion;
-    sort->rows = QList<std::int32_t>(m_rows.cbegin(), m_rows.cend());
+    sort->rows = std::move(rows);
     if (column < 0)
         return sort;
-    const std::int32_t item = m_columns[static_cast<std::size_t>(column)].itemIndex;
-    sort->type = typeOf(item);
-    sort->texts = sortTexts(static_cast<std::size_t>(item), sort->rows, sort->owned, sort->wide);
+    sort->item = m_columns[static_cast<std::size_t>(column)].itemIndex;
+    if (sort->item < 0)
+        return sort;
+    sort->kind = kindAt(static_cast<std::size_t>(sort->item));
+    sort->source = sortSource(static_cast<std::size_t>(sort->item), thread);
     return sort;
+}
+
+SortSource ReportModel::sortSource(std::size_t item, SortOn thread) const
+{
+    if (item >= m_items.size())
+        return SortSource({}, std::vector<TextStart>(), {}, recordCount());
+    const std::vector<TextStart>& starts = m_items[item].starts;
+    const std::size_t taken = std::min(starts.size(), recordCount());
+    // Values that are not strings are few and kept apart; their texts are
+    // made here, where they may be read.
+    QHash<std::int32_t, QString> others;
+    for (auto at = m_otherValues.cbegin(); at != m_otherValues.cend(); ++at) {
+        if ((at.key() & 0xffffffffu) == item)
+            others.insert(
+                static_cast<std::int32_t>(at.key() >> 32), at->isNull() ? QString() : at->toString());
+    }
+    const std::span<const TextStart> inPlace(starts.data(), taken);
+    if (thread == SortOn::ThisThread)
+        return SortSource(m_items[item].texts.chunkMap(), inPlace, std::move(others), recordCount());
+    return SortSource(m_items[item].texts.chunkMap(), std::vector<TextStart>(inPlace.begin(), inPlace.end()),
+        std::move(others), recordCount());
 }
 
 bool ReportModel::applySort(PreparedSort& sort)
 {
+    keepClassified(sort);
     if (!sort.done || sort.rowsVersion != m_rowsVersion)
         return false;
     m_sortColumn = sort.column;
@@ -80,15 +83,31 @@ bool ReportModel::applySort(PreparedSort& sort)
     return true;
 }
 
+void ReportModel::keepClassified(const PreparedSort& sort) const
+{
+    if (sort.item < 0)
+        return;
+    ColumnClassifier& kind = kindAt(static_cast<std::size_t>(sort.item));
+    if (sort.kind.taken() > kind.taken())
+        kind = sort.kind;
+}
+
 void ReportModel::sortRows(QList<std::int32_t>& rows) const
 {
     if (m_sortColumn < 0)
         return;
-    std::deque<QString> owned;
-    WidenedTexts wide;
-    const std::int32_t item = m_columns[static_cast<std::size_t>(m_sortColumn)].itemIndex;
-    report::sortRows(
-        rows, sortTexts(static_cast<std::size_t>(item), rows, owned, wide), typeOf(item), m_sortOrder);
+    const std::unique_ptr<PreparedSort> sort
+        = prepare(m_sortColumn, m_sortOrder, std::move(rows), SortOn::ThisThread);
+    sort->run(nullptr);
+    keepClassified(*sort);
+    rows = std::move(sort->rows);
+}
+
+ColumnClassifier& ReportModel::kindAt(std::size_t item) const
+{
+    if (m_kinds.size() <= item)
+        m_kinds.resize(item + 1);
+    return m_kinds[item];
 }
 
 ColumnType ReportModel::typeOf(std::int32_t item) const
@@ -96,20 +115,14 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     if (item < 0)
         return {};
     const auto index = static_cast<std::size_t>(item);
-    if (m_kinds.size() <= index)
-        m_kinds.resize(index + 1);
-    ColumnClassifier& kind = m_kinds[index];
+    ColumnClassifier& kind = kindAt(index);
     std::vector<char16_t> wide;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (kind.isSettled()) {
-            kind.skip(recordCount() - r);
-            break;
-        }
+    classifyUpTo(kind, recordCount(), [&](std::size_t r) {
         if (hasItem(r, item) && startOf(r, index) != kNotText)
             m_items[index].texts.visit(startOf(r, index), [&](auto text) { takeValue(kind, text, wide); });
         else
             kind.take(displayText(r, item));
-    }
+    });
     return kind.type();
 }
 
@@ -117,40 +130,58 @@ void ReportModel::classifyItems() const
 {
     if (m_kinds.size() < m_items.size())
         m_kinds.resize(m_items.size());
-    std::vector<std::uint8_t> done(m_items.size(), 0);
+    // Each column's records not looked at yet go in slices to the threads,
+    // whose verdicts are joined in order: a column of ten million values is
+    // looked at by every thread, not by one while the window waits.
+    const std::size_t records = recordCount();
+    const std::size_t threadsEach
+        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
+    const std::size_t slices = std::clamp<std::size_t>(records / kClassifySliceRecords, 1, threadsEach);
+    struct Slice {
+        ColumnClassifier kind;
+        bool strings = false; // every value a string, and taken
+    };
+    std::vector<Slice> parts(m_items.size() * slices);
     // A block reads only storage and its own classifier, which no other block touches.
-    m_collectorPool->run(m_items.size(), [&](std::size_t item) {
+    m_collectorPool->run(parts.size(), [&](std::size_t block) {
+        const std::size_t item = block / slices;
+        const std::size_t from = m_kinds[item].taken();
+        const std::size_t slice = block % slices;
+        const std::size_t first = from + (records - from) * slice / slices;
+        const std::size_t end = from + (records - from) * (slice + 1) / slices;
         try {
-            done[item] = classifyStrings(item) ? 1 : 0;
+            parts[block].strings = classifyStrings(item, first, end, parts[block].kind);
         } catch (const std::bad_alloc&) {
-            m_kinds[item] = {};
+            parts[block].strings = false;
         }
     });
     for (std::size_t item = 0; item < m_items.size(); ++item) {
-        if (!done[item])
+        const auto first = parts.begin() + static_cast<std::ptrdiff_t>(item * slices);
+        const auto end = first + static_cast<std::ptrdiff_t>(slices);
+        if (std::all_of(first, end, [](const Slice& part) { return part.strings; })) {
+            for (auto part = first; part != end; ++part)
+                m_kinds[item].join(part->kind);
+        } else {
             (void)typeOf(static_cast<std::int32_t>(item));
+        }
     }
 }
 
-bool ReportModel::classifyStrings(std::size_t item) const
+bool ReportModel::classifyStrings(
+    std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const
 {
-    ColumnClassifier& kind = m_kinds[item];
     const std::vector<TextStart>& starts = m_items[item].starts;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
+    for (std::size_t r = first; r < end; ++r) {
         if (r < starts.size() && starts[r] == kNotText)
             return false;
     }
     std::vector<char16_t> wide;
-    for (std::size_t r = kind.taken(); r < recordCount(); ++r) {
-        if (kind.isSettled()) {
-            kind.skip(recordCount() - r);
-            break;
-        }
+    classifyRecords(kind, first, end, [&](std::size_t r) {
         if (r >= starts.size() || starts[r] == kNoItem)
             kind.take({});
         else
             m_items[item].texts.visit(starts[r], [&](auto text) { takeValue(kind, text, wide); });
-    }
+    });
     return true;
 }
 
@@ -161,37 +192,6 @@ std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
         || m_kinds[index].taken() < recordCount())
         return std::nullopt;
     return m_kinds[index].type();
-}
-
-std::vector<QStringView> ReportModel::sortTexts(
-    std::size_t item, const QList<std::int32_t>& rows, std::deque<QString>& owned, WidenedTexts& wide) const
-{
-    // UTF-16 texts are read in place and Latin-1 ones widened into `wide`;
-    // only items of other kinds are converted, into `owned`, whose elements never move.
-    // Only a column that exists has texts for textOf() to find.
-    const TextColumn* column = item < m_items.size() ? &m_items[item].texts : nullptr;
-    const auto textOf = [&](std::int32_t record) {
-        const auto r = static_cast<std::size_t>(record);
-        return hasItem(r, static_cast<std::int64_t>(item)) && startOf(r, item) != kNotText ? startOf(r, item)
-                                                                                           : kNotText;
-    };
-    std::vector<QStringView> texts;
-    texts.reserve(static_cast<std::size_t>(rows.size()));
-    for (const std::int32_t record : rows) {
-        const TextStart start = textOf(record);
-        if (start == kNotText) {
-            owned.push_back(displayText(static_cast<std::size_t>(record), static_cast<std::int64_t>(item)));
-            texts.push_back(owned.back());
-            continue;
-        }
-        texts.push_back(column->visit(start, [&](auto text) {
-            if constexpr (std::is_same_v<decltype(text), QLatin1StringView>)
-                return wide.widen(text);
-            else
-                return text;
-        }));
-    }
-    return texts;
 }
 
 } // namespace report

@@ -284,8 +284,12 @@ void ReportView::applyColors(const AppearanceSettings& settings)
     viewport()->setPalette(empty);
     update();
     viewport()->update();
+    // The note stands on the cells' background, so it takes their text
+    // colour, in both roles a label may paint with: over the viewport's Base
+    // its text is Text, not WindowText.
     QPalette notePalette = m_noRowsNote->palette();
-    notePalette.setColor(QPalette::WindowText, look.text);
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text })
+        notePalette.setColor(role, look.text);
     m_noRowsNote->setPalette(notePalette);
 }
 

@@ -1,6 +1,8 @@
 #include "report/row_order.h"
 
 #include "report/collation_keys.h"
+#include "report/distinct_texts.h"
+#include "report/stop_check.h"
 
 #include <QString>
 
@@ -12,30 +14,6 @@
 
 namespace report {
 namespace {
-
-// Thrown through the sort when another thread has asked it to stop; what it
-// leaves half sorted is dropped.
-struct SortStopped { };
-
-// Looks at the stop flag every few thousand steps, where a step is a
-// comparison or a key made.
-class StopCheck {
-public:
-    explicit StopCheck(const SortStop* stop)
-        : m_stop(stop)
-    {
-    }
-    void step()
-    {
-        if (m_stop && (++m_steps & 0x3fff) == 0 && m_stop->load(std::memory_order_relaxed))
-            throw SortStopped {};
-    }
-    [[nodiscard]] const SortStop* flag() const { return m_stop; }
-
-private:
-    const SortStop* m_stop;
-    std::uint32_t m_steps = 0;
-};
 
 // Rows whose value is empty, or does not read as the column's kind, go
 // after the others, in record order.
@@ -135,8 +113,7 @@ AsciiCollation::Prefix keyPrefix(const char* key, bool& whole)
     return prefix;
 }
 
-void sortByQCollator(std::vector<SortEntry>& entries, const std::vector<QStringView>& texts,
-    Qt::SortOrder order, StopCheck& stop)
+std::vector<QCollatorSortKey> qCollatorKeys(const std::vector<QStringView>& texts, StopCheck& stop)
 {
     const QCollator collator = textCollator();
     std::vector<QCollatorSortKey> keys;
@@ -145,6 +122,13 @@ void sortByQCollator(std::vector<SortEntry>& entries, const std::vector<QStringV
         stop.step();
         keys.push_back(collator.sortKey(text.toString()));
     }
+    return keys;
+}
+
+void sortByQCollator(std::vector<SortEntry>& entries, const std::vector<QStringView>& texts,
+    Qt::SortOrder order, StopCheck& stop)
+{
+    const std::vector<QCollatorSortKey> keys = qCollatorKeys(texts, stop);
     sortEntries(
         entries, order, [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]); }, stop);
 }
@@ -155,8 +139,7 @@ void sortByCollator(std::vector<SortEntry>& entries, const std::vector<QStringVi
     Qt::SortOrder order, StopCheck& stop)
 {
     const CollationKeys keys(texts, *CollectorPool::shared(), stop.flag());
-    if (stop.flag() && stop.flag()->load())
-        throw SortStopped {};
+    stop.now();
     if (!keys.isValid()) {
         sortByQCollator(entries, texts, order, stop);
         return;
@@ -195,22 +178,113 @@ void sortByText(
     putBack(rows, sorted, last);
 }
 
-void sortByType(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order, StopCheck& stop)
+// Calls `byKey` with the column's reading of a text as its key, or
+// `byText` where the column holds text.
+template <typename ByKey, typename ByText>
+decltype(auto) byKind(const ColumnType& type, const ByKey& byKey, const ByText& byText)
 {
     switch (type.kind) {
     case ColumnKind::Number:
-        sortByKey(
-            rows, texts, [mark = type.decimalMark](QStringView text) { return numberKey(text, mark); }, order,
-            stop);
-        break;
+        return byKey([mark = type.decimalMark](QStringView text) { return numberKey(text, mark); });
     case ColumnKind::Date:
-        sortByKey(
-            rows, texts, [by = type.dateOrder](QStringView text) { return dateKey(text, by); }, order, stop);
-        break;
-    case ColumnKind::Time: sortByKey(rows, texts, timeKey, order, stop); break;
-    case ColumnKind::Text: sortByText(rows, texts, order, stop); break;
+        return byKey([by = type.dateOrder](QStringView text) { return dateKey(text, by); });
+    case ColumnKind::Time: return byKey(timeKey);
+    case ColumnKind::Text: break;
     }
+    return byText();
+}
+
+// Gives each of `count` distinct values its rank: its place in `order`,
+// one shared by values that compare equal, and one after all others for
+// those that go last. Returns the number of ranks.
+template <typename IsLast, typename Compare>
+std::size_t rankDistinct(std::size_t count, const IsLast& isLast, const Compare& compare, Qt::SortOrder order,
+    StopCheck& stop, std::vector<std::int32_t>& rankOf)
+{
+    const bool ascending = order == Qt::AscendingOrder;
+    std::vector<std::int32_t> placed;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!isLast(i))
+            placed.push_back(static_cast<std::int32_t>(i));
+    }
+    std::sort(placed.begin(), placed.end(), [&](std::int32_t a, std::int32_t b) {
+        stop.step();
+        const int byValue = compare(std::size_t(a), std::size_t(b));
+        return ascending ? byValue < 0 : byValue > 0;
+    });
+    rankOf.assign(count, 0);
+    std::int32_t rank = -1;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (k == 0 || compare(std::size_t(placed[k - 1]), std::size_t(placed[k])) != 0)
+            ++rank;
+        rankOf[static_cast<std::size_t>(placed[k])] = rank;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isLast(i))
+            rankOf[i] = rank + 1;
+    }
+    return static_cast<std::size_t>(rank) + 2;
+}
+
+template <typename Parse>
+std::size_t rankKeys(const std::vector<QStringView>& distinct, Parse parse, Qt::SortOrder order,
+    StopCheck& stop, std::vector<std::int32_t>& rankOf)
+{
+    std::vector<decltype(parse(QStringView()))> keys;
+    keys.reserve(distinct.size());
+    for (const QStringView text : distinct)
+        keys.push_back(parse(text));
+    return rankDistinct(
+        distinct.size(), [&](std::size_t i) { return !keys[i]; },
+        [&](std::size_t a, std::size_t b) { return *keys[a] < *keys[b] ? -1
+                                                : *keys[b] < *keys[a]  ? 1
+                                                                       : 0; },
+        order, stop, rankOf);
+}
+
+std::size_t rankTexts(const std::vector<QStringView>& distinct, Qt::SortOrder order, StopCheck& stop,
+    std::vector<std::int32_t>& rankOf)
+{
+    const auto isEmpty = [&](std::size_t i) { return distinct[i].isEmpty(); };
+    const auto rank = [&](const auto& compare) {
+        return rankDistinct(distinct.size(), isEmpty, compare, order, stop, rankOf);
+    };
+    const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
+    if (ascii && std::all_of(distinct.begin(), distinct.end(), &AsciiCollation::covers))
+        return rank([&](std::size_t a, std::size_t b) { return ascii->compare(distinct[a], distinct[b]); });
+    const CollationKeys keys(distinct, *CollectorPool::shared(), stop.flag());
+    stop.now();
+    if (keys.isValid())
+        return rank([&](std::size_t a, std::size_t b) { return std::strcmp(keys.key(a), keys.key(b)); });
+    const std::vector<QCollatorSortKey> qKeys = qCollatorKeys(distinct, stop);
+    return rank([&](std::size_t a, std::size_t b) { return qKeys[a].compare(qKeys[b]); });
+}
+
+// Where few texts are distinct, each is keyed and ranked once and the rows
+// are put in order by their text's rank; false, the rows untouched, where
+// the texts are mostly distinct.
+bool sortByDistinct(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order, StopCheck& stop)
+{
+    const std::optional<DistinctTexts> groups = DistinctTexts::group(texts, stop);
+    if (!groups)
+        return false;
+    std::vector<std::int32_t> rankOf;
+    const std::size_t ranks = byKind(
+        type, [&](auto parse) { return rankKeys(groups->texts(), parse, order, stop, rankOf); },
+        [&] { return rankTexts(groups->texts(), order, stop, rankOf); });
+    groups->orderByRank(rows, rankOf, ranks, stop);
+    return true;
+}
+
+void sortByType(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
+    Qt::SortOrder order, StopCheck& stop)
+{
+    if (sortByDistinct(rows, texts, type, order, stop))
+        return;
+    byKind(
+        type, [&](auto parse) { sortByKey(rows, texts, parse, order, stop); },
+        [&] { sortByText(rows, texts, order, stop); });
 }
 
 } // namespace

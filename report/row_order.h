@@ -24,6 +24,11 @@
 // and where both rows' prefixes are whole, equal prefixes are equal texts,
 // so that many equal names cost no more than distinct ones. The tables are
 // made once per locale and kept for the process; any thread may ask for one.
+//
+// Where few texts are distinct, as in a column of a hundred names over
+// millions of records, comparing rows is skipped altogether: each distinct
+// text is keyed and ranked once, and the rows are put in order by their
+// text's rank in a counting sort (distinct_texts.h), in the same order.
 
 #include "report/ascii_collation.h"
 #include "report/column_kind.h"
@@ -43,7 +48,8 @@ namespace report {
 /// Set from another thread to stop a sort; the sort looks at it now and then.
 using SortStop = std::atomic<bool>;
 
-/// Sorts `rows`, whose texts are `texts` (one per row, in the same order), by
+/// Sorts `rows`, distinct record indices whose texts are `texts` (one per
+/// row, in the same order), by
 /// their values read as `type` says, in `order`; rows with equal values keep
 /// record order (ascending record index) in either order, and rows with an
 /// empty text come last, in record order. A text that does not read as

@@ -124,4 +124,13 @@ std::size_t TextColumn::allocatedBytes() const
     return bytes;
 }
 
+TextColumn::ChunkMap TextColumn::chunkMap() const
+{
+    ChunkMap map;
+    map.m_places.reserve(m_chunks.size());
+    for (const Chunk& chunk : m_chunks)
+        map.m_places.push_back({ chunk.bytes, chunk.latin1 });
+    return map;
+}
+
 } // namespace report

@@ -45,6 +45,22 @@ namespace report {
 using TextStart = std::uint32_t;
 
 class TextColumn {
+    // The text at `start` in a chunk whose memory is `bytes`; first, as the
+    // inline members below deduce their types from it.
+    template <typename Visit>
+    static decltype(auto) visitIn(const void* bytes, bool latin1, TextStart start, Visit&& visit)
+    {
+        const std::uint32_t offset = start & kOffsetMask;
+        if (latin1) {
+            const auto* at = reinterpret_cast<const unsigned char*>(bytes) + offset;
+            const qsizetype length = lengthAt(at);
+            return visit(QLatin1StringView(reinterpret_cast<const char*>(textOf(at)), length));
+        }
+        const char16_t* at = reinterpret_cast<const char16_t*>(bytes) + offset;
+        const qsizetype length = lengthAt(at);
+        return visit(QStringView(textOf(at), length));
+    }
+
 public:
     /// Offsets within a chunk take the low bits of a TextStart.
     static constexpr int kChunkBits = 16;
@@ -66,15 +82,7 @@ public:
     template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
     {
         const Chunk& chunk = chunkOf(start);
-        const std::uint32_t offset = start & kOffsetMask;
-        if (chunk.latin1) {
-            const auto* at = reinterpret_cast<const unsigned char*>(chunk.bytes) + offset;
-            const qsizetype length = lengthAt(at);
-            return visit(QLatin1StringView(reinterpret_cast<const char*>(textOf(at)), length));
-        }
-        const char16_t* at = reinterpret_cast<const char16_t*>(chunk.bytes) + offset;
-        const qsizetype length = lengthAt(at);
-        return visit(QStringView(textOf(at), length));
+        return visitIn(chunk.bytes, chunk.latin1, start, visit);
     }
     /// The text as a QString: sharing the chunk's UTF-16, valid for as long
     /// as it is held, or widened from Latin-1, then only its first `most` units.
@@ -98,6 +106,29 @@ public:
 
     /// Bytes allocated for the texts, for memory accounting.
     [[nodiscard]] std::size_t allocatedBytes() const;
+
+    /// Where the chunks lie, as plain pointers, for a reader on another
+    /// thread: the texts there never move or change while the column lives,
+    /// and reading them through the map touches nothing counted. It knows
+    /// the chunks made before it only.
+    class ChunkMap {
+    public:
+        /// As TextColumn::visit(), for a text stored before the map was made.
+        template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
+        {
+            const Place& place = m_places[start >> kChunkBits];
+            return visitIn(place.bytes, place.latin1, start, visit);
+        }
+
+    private:
+        friend class TextColumn;
+        struct Place {
+            const void* bytes;
+            bool latin1;
+        };
+        std::vector<Place> m_places;
+    };
+    [[nodiscard]] ChunkMap chunkMap() const;
 
 private:
     static constexpr std::uint32_t kOffsetMask = (1u << kChunkBits) - 1;

@@ -24,9 +24,11 @@ packages=(
     # the manual page's test renders it with man
     man-db groff-base
 )
-# A screen for `make screenshot`; the suite itself runs offscreen.
+# A screen for `make screenshot` and scripts/freeze_table.sh, with the
+# clipboard it pastes through and libxcb for its probe; the suite itself runs
+# offscreen.
 if [[ "${WITH_XVFB:-0}" == 1 ]]; then
-    packages+=(xvfb xauth imagemagick xdotool)
+    packages+=(xvfb xauth imagemagick xdotool xclip libxcb1-dev)
 fi
 # clang and its libFuzzer runtime for `make fuzz`.
 if [[ "${WITH_FUZZ:-0}" == 1 ]]; then

@@ -7,7 +7,8 @@
 //   # SIGUSR1: prints the stretch so far and starts a new one
 //   # SIGTERM, SIGINT, or the window's end: prints it and ends
 //
-// Each report is one line: longest_ms=… p99_ms=… pings=… answered=… pending=…
+// A first line starting with # says it is ready for the signals; then each
+// report is one line: longest_ms=… p99_ms=… pings=… answered=… pending=…
 // No window manager may be running: the answers come back to the root window,
 // where the probe listens for them.
 
@@ -207,6 +208,10 @@ int main(int argc, char** argv)
         return 1;
     }
     installSignals();
+    // The first line says the signals are heard from now on.
+    std::printf("# probing window 0x%x every %lld ms\n", options.window,
+        static_cast<long long>(options.interval.count()));
+    std::fflush(stdout);
     const int status = Prober(connection, options).run();
     xcb_disconnect(connection);
     return status;

@@ -297,6 +297,19 @@ TEST(Comparison, ALoadedFileIsComparedAfresh)
         EXPECT_TRUE(method.contains(u"\n1 record\n"_qs)) << method.toStdString();
 }
 
+// A record's values end with its last one that holds anything, as a file
+// with columns filled only now and then has them; an empty one between
+// others keeps its place.
+TEST(Comparison, ListsARecordsValuesUpToItsLastFilledOne)
+{
+    ComparisonFixture f;
+    f.showPanel();
+    f.loadCsv("Name,Age,Note,Extra\nAnn,7,,\nBob,70,,x\n");
+    typeUnder(f, 0, u"7"_qs);
+    EXPECT_EQ(f.lineOf(u"Ann"_qs).section(u" — "_qs, -1), u"Ann · 7"_qs);
+    EXPECT_EQ(f.lineOf(u"Bob"_qs).section(u" — "_qs, -1), u"Bob · 70 ·  · x"_qs);
+}
+
 TEST(Comparison, LeavesRecordsRowsAndFilterTextAsTheyWere)
 {
     ComparisonFixture f;

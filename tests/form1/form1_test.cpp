@@ -5,6 +5,7 @@
 #include "tests/support/printers.h"
 
 #include "automation/ref_counted.h"
+#include "forms/status_strip.h"
 #include "forms/twips.h"
 
 #include <QLabel>
@@ -104,6 +105,7 @@ TEST(Form1Window, GridFillsTheClientAreaBelowTheBandAtEverySize)
     QWidget* frame = form.window();
     const int band = form.twips().toPixels(500);
     const QSize around = frame->size() - form.clientArea()->size();
+    const int oneLineStrip = form.statusStrip().height();
     // The window's minimum size is a hint that a platform may not honour; the
     // sizes below it stand for such a platform.
     frame->setMinimumSize(0, 0);
@@ -112,8 +114,10 @@ TEST(Form1Window, GridFillsTheClientAreaBelowTheBandAtEverySize)
         SCOPED_TRACE(QString(u"%1x%2"_qs).arg(size.width()).arg(size.height()).toStdString());
         frame->resize(size + around);
         QApplication::processEvents();
+        // Where the status line needs two lines, the strip takes the second from the client area.
         const QSize client = form.clientArea()->size();
-        ASSERT_EQ(client, size) << "the frame did not give the client area that size";
+        ASSERT_EQ(client, size - QSize(0, form.statusStrip().height() - oneLineStrip))
+            << "the frame did not give the client area that size";
         const QRect grid = fixture.grid()->geometry();
         EXPECT_EQ(grid.x(), 0);
         EXPECT_EQ(grid.y(), band);

@@ -1,14 +1,15 @@
 // Every message the README lists, status or error, reads whole at the
-// window's design size: one too long for the strip's line takes a second
-// line, lent from the bottom of the grid above the strip, and no size
-// changes, so neither the band nor the sample's look does, and the window
-// with its own short line again is as it was.
+// window's design size: one too long for the strip's line takes a second,
+// the strip growing by it and the grid above giving it up, so that nothing
+// covers the grid; the window keeps its size, and with its own short line
+// again it is as it was, pixel for pixel.
 
 #include "tests/form1/load_fixture.h"
 #include "tests/support/printers.h"
 
 #include "forms/status_strip.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -63,50 +64,63 @@ QString withoutRecordCount(const QString& error)
     return last > 0 && error.endsWith(u"records shown"_qs) ? error.left(last) : error;
 }
 
-QLabel* overflowLine(LoadFixture& fixture)
-{
-    return fixture.top().findChild<QLabel*>(u"overflowLine"_qs);
-}
-
-bool overflowHidden(LoadFixture& fixture)
-{
-    return overflowLine(fixture) == nullptr || overflowLine(fixture)->isHidden();
-}
-
-// The text of `line` is read whole: on its own line where that holds it,
-// else on the two lines of the overflow, with no size of the window changed.
-void expectReadWhole(
-    LoadFixture& fixture, const QLabel& line, const QSize& windowSize, const QSize& clientSize)
+// Every widget shown in the window, other than the grid, its parts and the
+// widgets that hold it, that lies over part of the grid.
+QStringList widgetsOverTheGrid(LoadFixture& fixture)
 {
     QWidget& window = fixture.top();
-    const QWidget* client = static_cast<QMainWindow&>(window).centralWidget();
-    EXPECT_EQ(window.size(), windowSize);
-    EXPECT_EQ(client->size(), clientSize);
+    const QWidget* grid = fixture.grid();
+    const QRect gridArea(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+    QStringList over;
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        const bool related = widget == grid || grid->isAncestorOf(widget) || widget->isAncestorOf(grid);
+        if (related || !widget->isVisible())
+            continue;
+        if (QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()).intersects(gridArea))
+            over << widget->metaObject()->className() + (u" "_qs + widget->objectName());
+    }
+    return over;
+}
+
+int clientHeight(LoadFixture& fixture)
+{
+    return static_cast<QMainWindow&>(fixture.top()).centralWidget()->height();
+}
+
+// The text of `line` is read whole, on one line where that holds it, else
+// on two, which the client area above gives up; the window keeps its size
+// and nothing covers the grid.
+void expectReadWhole(LoadFixture& fixture, const QLabel& line, const QSize& windowSize, int oneLineHeight,
+    int designClientHeight)
+{
+    EXPECT_EQ(fixture.top().size(), windowSize);
+    EXPECT_EQ(widgetsOverTheGrid(fixture), QStringList());
+    EXPECT_EQ(line.toolTip(), line.text());
+    // What the strip grew by, the client area gave up.
+    EXPECT_EQ(clientHeight(fixture) + line.height(), designClientHeight + oneLineHeight);
     if (line.fontMetrics().horizontalAdvance(line.text()) <= line.contentsRect().width()) {
-        EXPECT_TRUE(overflowHidden(fixture));
+        EXPECT_EQ(line.height(), oneLineHeight);
         return;
     }
-    QLabel* overflow = overflowLine(fixture);
-    ASSERT_NE(overflow, nullptr) << "cut at the design size";
-    EXPECT_TRUE(overflow->isVisible());
-    EXPECT_EQ(overflow->text(), line.text());
-    EXPECT_EQ(overflow->accessibleName(), line.accessibleName());
-    const QRect box = overflow->contentsRect();
-    const QRect needed = overflow->fontMetrics().boundingRect(box, Qt::TextWordWrap, overflow->text());
+    EXPECT_GT(line.height(), oneLineHeight) << "a long line kept one line's height";
+    EXPECT_TRUE(line.wordWrap());
+    const QRect box = line.contentsRect();
+    const QRect needed = line.fontMetrics().boundingRect(box, Qt::TextWordWrap, line.text());
     EXPECT_LE(needed.height(), box.height()) << "cut at the design size";
     EXPECT_LE(needed.width(), box.width());
 }
 
 struct DesignSize {
     QSize window;
-    QSize client;
+    int client;
+    int line;
     QImage look;
 };
 
 DesignSize designSize(LoadFixture& fixture)
 {
     QWidget& window = fixture.top();
-    return { window.size(), static_cast<QMainWindow&>(window).centralWidget()->size(),
+    return { window.size(), clientHeight(fixture), window.findChild<QLabel*>(u"statusLine"_qs)->height(),
         window.grab().toImage() };
 }
 
@@ -114,7 +128,6 @@ TEST(LongMessages, EveryListedErrorReadsWholeAtTheDesignSize)
 {
     LoadFixture fixture;
     const DesignSize before = designSize(fixture);
-    EXPECT_TRUE(overflowHidden(fixture));
 
     const QStringList errors = readmeMessages().errors;
     ASSERT_TRUE(errors.contains(u"Cannot open big.csv: not enough memory"_qs))
@@ -127,12 +140,12 @@ TEST(LongMessages, EveryListedErrorReadsWholeAtTheDesignSize)
         QApplication::processEvents();
         const QLabel* strip = fixture.top().findChild<QLabel*>(u"errorStrip"_qs);
         EXPECT_TRUE(strip->text().startsWith(text));
-        expectReadWhole(fixture, *strip, before.window, before.client);
+        expectReadWhole(fixture, *strip, before.window, before.line, before.client);
     }
 
     fixture.window().form().reportError({});
     QApplication::processEvents();
-    EXPECT_TRUE(overflowHidden(fixture));
+    EXPECT_EQ(clientHeight(fixture), before.client);
     EXPECT_EQ(fixture.top().grab().toImage(), before.look)
         << "the window without an error looks other than before";
 }
@@ -155,21 +168,26 @@ TEST(LongMessages, EveryListedStatusReadsWholeAtTheDesignSize)
         strip.setStatus(text);
         QApplication::processEvents();
         EXPECT_EQ(line->text(), text);
-        expectReadWhole(fixture, *line, before.window, before.client);
+        expectReadWhole(fixture, *line, before.window, before.line, before.client);
     }
 
     strip.setStatus(ownLine);
     QApplication::processEvents();
-    EXPECT_TRUE(overflowHidden(fixture));
+    EXPECT_EQ(clientHeight(fixture), before.client);
     EXPECT_EQ(fixture.top().grab().toImage(), before.look)
         << "the window with its own line looks other than before";
 }
 
-// A line that needs two at the design size takes them, and gives them back
-// when a progress bar beside it or a short line follows.
-TEST(LongMessages, ALongStatusLineTakesTwoLinesAndGivesThemBack)
+// A line that needs two at the design size takes them from the grid, whose
+// last row can then be scrolled to and seen whole; beside a progress bar it
+// still reads whole, and a short line gives the grid its room back.
+TEST(LongMessages, ALongStatusLineTakesTwoLinesFromTheGridAndGivesThemBack)
 {
     LoadFixture fixture;
+    const DesignSize before = designSize(fixture);
+    auto* view = qobject_cast<QAbstractItemView*>(fixture.grid());
+    ASSERT_NE(view, nullptr);
+    const int gridHeight = view->height();
     forms::StatusStrip& strip = fixture.window().form().statusStrip();
     const QLabel* line = fixture.top().findChild<QLabel*>(u"statusLine"_qs);
     const QString filterLine = QString::fromUtf16(kLongStatuses[1]);
@@ -178,22 +196,25 @@ TEST(LongMessages, ALongStatusLineTakesTwoLinesAndGivesThemBack)
 
     strip.setStatus(filterLine);
     QApplication::processEvents();
-    ASSERT_NE(overflowLine(fixture), nullptr);
-    EXPECT_TRUE(overflowLine(fixture)->isVisible());
-    EXPECT_EQ(overflowLine(fixture)->text(), filterLine);
-    const QRect overflow = overflowLine(fixture)->geometry();
-    EXPECT_EQ(overflow.bottom(), line->mapTo(&fixture.top(), line->rect().bottomLeft()).y());
-    EXPECT_EQ(overflow.height(), 2 * line->height());
+    const int taken = line->height() - before.line;
+    EXPECT_GE(taken, line->fontMetrics().lineSpacing());
+    EXPECT_EQ(view->height(), gridHeight - taken);
+    EXPECT_EQ(widgetsOverTheGrid(fixture), QStringList());
+    view->scrollToBottom();
+    QApplication::processEvents();
+    const QModelIndex last = view->model()->index(view->model()->rowCount() - 1, 0);
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(last)))
+        << "the last row cannot be seen whole";
 
     strip.showProgress(u"12,288 records read"_qs, 0.25);
     QApplication::processEvents();
-    EXPECT_EQ(overflowLine(fixture)->width(), line->width())
-        << "the overflow is wider than the line beside the bar";
+    expectReadWhole(fixture, *line, before.window, before.line, before.client);
     strip.hideProgress();
 
     strip.setStatus(u"6 of 6 records shown"_qs);
     QApplication::processEvents();
-    EXPECT_TRUE(overflowLine(fixture)->isHidden());
+    EXPECT_EQ(line->height(), before.line);
+    EXPECT_EQ(view->height(), gridHeight);
 }
 
 } // namespace

@@ -312,5 +312,31 @@ TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { u"keep.csv"_qs });
 }
 
+// The sample's few records fit in the file's write buffer, so no write fails
+// while they are written: the full disk shows only when the buffer is
+// flushed, and that must fail the save too, not replace the old file with an
+// empty one.
+TEST(SaveTest, ASaveSmallerThanItsBufferOntoAFullFileSystemKeepsTheOldFile)
+{
+    LoadFixture fixture;
+    const QString folder = fixture.path(u"tiny"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+    const auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
+    const QByteArray old = "Name\nkept\n";
+    const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
+    QFile filler(folder + u"/filler"_qs);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size()) { }
+    filler.close();
+    EXPECT_FALSE(fixture.window().saveCommands().save(path));
+    EXPECT_EQ(contentsOf(path), old);
+    EXPECT_EQ(fixture.error(),
+        u"Cannot save keep.csv: there is no space left on the device; no file was changed"_qs);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList { u"filler"_qs, u"keep.csv"_qs }));
+}
+
 } // namespace
 } // namespace form1::testing

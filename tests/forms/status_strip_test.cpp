@@ -10,8 +10,12 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include <thread>
 
@@ -127,18 +131,39 @@ TEST_F(StatusHookTest, HookThatRaisesIsReportedLikeAHandler)
     EXPECT_EQ(form().errorText(), u"Run-time error '438': Object doesn't support this property or method"_s);
 }
 
-TEST_F(FormTest, ProgressKeepsTheStripsHeight)
+TEST_F(FormTest, ProgressIsMadeOnFirstNeedAndKeepsTheStripsHeight)
 {
     showAndActivate();
     StatusStrip& strip = form().statusStrip();
+    EXPECT_EQ(strip.findChild<QProgressBar*>(), nullptr) << "the progress part is made before it is needed";
+    EXPECT_FALSE(strip.isProgressShown());
+    EXPECT_EQ(strip.progressText(), QString());
+    strip.hideProgress();
     const QSize client = form().clientArea()->size();
     const int height = strip.height();
+    const int lineHeight = strip.findChild<QLabel*>(u"statusLine"_s)->height();
     strip.showProgress(u"12,288 records read"_s, 0.25);
     QApplication::processEvents();
     EXPECT_TRUE(strip.isProgressShown());
     EXPECT_EQ(strip.progressText(), u"12,288 records read"_s);
     EXPECT_EQ(strip.height(), height);
     EXPECT_EQ(form().clientArea()->size(), client);
+    // The height worked out beforehand is the one the part's widgets ask for.
+    const auto* bar = strip.findChild<QProgressBar*>(u"loadProgress"_s);
+    const auto* cancel = strip.findChild<QToolButton*>(u"cancelLoad"_s);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    QProgressBar unfixedBar;
+    unfixedBar.setRange(bar->minimum(), bar->maximum());
+    unfixedBar.setFont(bar->font());
+    QToolButton unfixedCancel;
+    unfixedCancel.setText(cancel->text());
+    unfixedCancel.setFont(cancel->font());
+    const int statusHeight = strip.findChild<QLabel*>(u"statusLine"_s)->fontMetrics().height() + 2;
+    EXPECT_EQ(lineHeight,
+        std::max({ statusHeight, unfixedBar.sizeHint().height(), unfixedCancel.sizeHint().height() }));
+    EXPECT_EQ(bar->height(), lineHeight);
+    EXPECT_EQ(cancel->height(), lineHeight);
     strip.hideProgress();
     EXPECT_FALSE(strip.isProgressShown());
 }
@@ -165,9 +190,28 @@ TEST(StatusStripLines, TextSelectsWithTheMouse)
     }
 }
 
-// A line longer than the strip ends in "…", so that it reads as cut rather
-// than as a message that stops mid-word; the text itself stays whole.
-TEST(StatusStripLines, LongTextEndsInAnEllipsis)
+// The bands of pixel rows of `image` that show anything but its background.
+std::vector<std::pair<int, int>> inkBands(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < image.width() && !ink; ++x)
+            ink = image.pixel(x, y) != background;
+        if (ink && (bands.empty() || bands.back().second != y - 1))
+            bands.push_back({ y, y });
+        else if (ink)
+            bands.back().second = y;
+    }
+    return bands;
+}
+
+// A line too long for one takes two, and one too long for two ends the
+// second in "…", so that it reads as cut rather than as a message that
+// stops mid-word, and no line shows half cut off at the strip's edge; the
+// text itself and its tool tip stay whole.
+TEST(StatusStripLines, TextTooLongForTwoLinesEndsTheSecondInAnEllipsis)
 {
     const QString whole = u"Cannot open iso3166.tab: line 16 has a quote out of place · the lines that start "
                           u"with \"#\" may be comments · Ctrl+Shift+O opens it with options"_s;
@@ -179,22 +223,41 @@ TEST(StatusStripLines, LongTextEndsInAnEllipsis)
         const bool error = QString::fromLatin1(name) == u"errorStrip"_s;
         auto* line = strip.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_NE(line, nullptr);
-        const auto show = [&](const QString& text) {
-            error ? strip.setError(text) : (strip.setError({}), strip.setStatus(text));
-            QApplication::processEvents();
-            // As when the mouse is elsewhere: over the line, its text is selectable instead.
-            QEvent leave(QEvent::Leave);
-            QCoreApplication::sendEvent(line, &leave);
-            return line->grab().toImage();
-        };
-        const QImage cut = show(whole);
+        error ? strip.setError(whole) : (strip.setError({}), strip.setStatus(whole));
+        strip.resize(300, strip.sizeHint().height());
+        QApplication::processEvents();
+        // As when the mouse is elsewhere: over the line, its text is selectable instead.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(line, &leave);
         EXPECT_EQ(error ? strip.error() : strip.status(), whole);
         EXPECT_EQ(line->toolTip(), whole);
-        const QString elided
-            = line->fontMetrics().elidedText(whole, Qt::ElideRight, line->contentsRect().width());
-        ASSERT_TRUE(elided.endsWith(u"…"_s));
-        EXPECT_EQ(cut, show(elided)) << "the line is not painted as its text cut with an ellipsis";
+        ASSERT_TRUE(line->wordWrap()) << "a line too long for one did not take two";
+
+        const int width = line->contentsRect().width();
+        const QStringList shown = inTwoLines(whole, line->font(), width).split(u'\n');
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_TRUE(whole.startsWith(shown[0] + u' '));
+        EXPECT_TRUE(shown[1].endsWith(u"…"_s));
+        for (const QString& each : shown)
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(each), width) << each.toStdString();
+
+        const QImage image = line->grab().toImage();
+        const auto bands = inkBands(image);
+        ASSERT_EQ(bands.size(), 2u) << "not painted as two lines";
+        EXPECT_GT(bands.front().first, 0) << "the first line is cut at the top";
+        EXPECT_LT(bands.back().second, image.height() - 1) << "the second line is cut at the bottom";
     }
+}
+
+// A text that fits two lines shows whole on them, with no "…".
+TEST(StatusStripLines, TextThatFitsTwoLinesKeepsEveryWord)
+{
+    const QFont font;
+    const QString text = u"433,703 records saved to kunden.csv in 0.4 s · as it was read"_s;
+    const int width = QFontMetrics(font).horizontalAdvance(text) * 2 / 3;
+    const QStringList shown = inTwoLines(text, font, width).split(u'\n');
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0] + u' ' + shown[1], text);
 }
 
 TEST(StatusStripColour, ErrorColourReadsOnLightAndDarkWindows)

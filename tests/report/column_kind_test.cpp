@@ -103,6 +103,32 @@ TEST_P(ColumnForms, ReadInTheirFormAndSortWithMissingValuesLast)
     QLocale::setDefault(saved);
 }
 
+TEST_P(ColumnForms, SlicesJoinedInOrderReadAsTheWholeColumn)
+{
+    // Threads look at a column's values in slices and join the verdicts; at
+    // every cut into two and three slices that must read as the whole does.
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const std::vector<const char16_t*>& values = GetParam().values;
+    const auto classified = [&](std::size_t first, std::size_t end) {
+        ColumnClassifier kind;
+        for (std::size_t i = first; i < end; ++i)
+            kind.take(values[i]);
+        return kind;
+    };
+    const ColumnClassifier whole = classified(0, values.size());
+    for (std::size_t cut = 0; cut <= values.size(); ++cut) {
+        for (std::size_t second = cut; second <= values.size(); ++second) {
+            ColumnClassifier joined = classified(0, cut);
+            joined.join(classified(cut, second));
+            joined.join(classified(second, values.size()));
+            EXPECT_EQ(joined.type(), whole.type()) << "cut at " << cut << " and " << second;
+            EXPECT_EQ(joined.taken(), whole.taken());
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ColumnForms, testing::ValuesIn(kForms),
     [](const testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 

@@ -32,6 +32,7 @@ class Gate {
 public:
     void pass()
     {
+        ++m_passes;
         m_arrived = true;
         m_arrived.notify_all();
         m_open.wait(false);
@@ -44,8 +45,11 @@ public:
         m_open = true;
         m_open.notify_all();
     }
+    /// How many workers have come to the gate: one for each sort that ran.
+    [[nodiscard]] int passes() const { return m_passes; }
 
 private:
+    std::atomic<int> m_passes = 0;
     std::atomic<bool> m_arrived = false;
     std::atomic<bool> m_open = false;
 };
@@ -171,14 +175,23 @@ INSTANTIATE_TEST_SUITE_P(EscOrNot, HeaderSortHeldTest, ::testing::Bool(),
 
 TEST_F(HeaderSortTest, TheLastClickWinsAndNoSortQueuesBehindIt)
 {
+    // The first sort is held until both later clicks have come, so they
+    // always find it running; each sort that runs passes the gate once.
+    holdWorkers();
     QSignalSpy sorted(&view(), &ReportView::sorted);
     click(0, Qt::AscendingOrder);
+    m_gate->awaitArrival();
     click(0, Qt::DescendingOrder);
     click(1, Qt::AscendingOrder);
+    ASSERT_TRUE(view().headerSort().isRunning());
+    m_gate->open();
     ASSERT_TRUE(sorted.wait(kWait));
+    EXPECT_FALSE(view().headerSort().isRunning()) << "a sort is still to come";
+    EXPECT_EQ(m_gate->passes(), 2) << "the click between ran a sort of its own";
     QCoreApplication::processEvents();
     EXPECT_EQ(sorted.count(), 1);
     EXPECT_EQ(sorted.at(0).at(0).toString(), u"Name"_qs);
+    EXPECT_EQ(m_grid->model()->sortColumn(), 1);
     const QList<std::int32_t> shown = rows();
     ASSERT_EQ(shown.size(), kRecords);
     for (qsizetype i = 1; i < shown.size(); ++i)

@@ -12,7 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QScopeGuard>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -72,23 +72,25 @@ protected:
     }
 };
 
-class DarkPalette : public LookFixture, public ::testing::WithParamInterface<LookCase> { };
+// A dark desktop theme sets the application's palette, here for the whole test.
+class DarkPalette : public LookFixture, public ::testing::WithParamInterface<LookCase> {
+protected:
+    void SetUp() override { QApplication::setPalette(test::darkDesktopPalette()); }
+    void TearDown() override
+    {
+        QApplication::setPalette(m_before);
+        LookFixture::TearDown();
+    }
+
+private:
+    QPalette m_before = QApplication::palette();
+};
 
 // The cells' colours are the grid's own, so a dark desktop palette with
 // light text must not leave light text on the grid's light cells.
 TEST_P(DarkPalette, CellTextReads)
 {
     const LookCase& look = GetParam();
-    QPalette dark;
-    for (const QPalette::ColorRole role :
-        { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
-        dark.setColor(role, QColor(40, 40, 40));
-    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        dark.setColor(role, QColor(235, 235, 235));
-    // A dark desktop theme sets the application's palette.
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(dark);
-    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
     showSample(look);
     const QImage image = view().viewport()->grab().toImage();
 
@@ -111,6 +113,22 @@ INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
     ::testing::Values(LookCase { "WhiteCells", 0xFFFFFF, false }, LookCase { "WhiteShaded", 0xFFFFFF, true },
         LookCase { "NavyShaded", 0x500000, true }, LookCase { "PaleYellow", 0xC0FFFF, false }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The "No records match" note stands on the grid's own background, so it
+// takes the cells' text colour too, whatever the desktop's palette.
+TEST_P(DarkPalette, NoRecordsMatchNoteReads)
+{
+    const LookCase& look = GetParam();
+    showSample(look);
+    filterBy(u"no such text"_qs);
+    QApplication::processEvents();
+    const QLabel* note = view().findChild<QLabel*>();
+    ASSERT_TRUE(note != nullptr && note->isVisible());
+    const QImage image = view().viewport()->grab().toImage();
+    const QRect area = note->geometry();
+    EXPECT_EQ(image.pixelColor(area.topLeft()), colorFromPacked(look.background));
+    EXPECT_GE(textContrast(image, area.adjusted(0, 0, -1, -1)), 4.5);
+}
 
 // The grid's look as a Qt style sheet would give it, drawn by a view of
 // its own: the view must show the same pixels, frame, grid lines, padding,
