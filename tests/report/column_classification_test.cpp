@@ -28,23 +28,32 @@ struct ColumnCase {
 const ColumnCase kColumns[] = {
     { "Numbers", [](std::size_t r) { return Variant(QString::number(r)); }, ColumnKind::Number },
     { "OneWordAtTheEnd",
-        [](std::size_t r) { return Variant(r + 1 == kRecords ? QStringLiteral("many") : QString::number(r)); },
+        [](std::size_t r) {
+            return Variant(r + 1 == kRecords ? QStringLiteral("many") : QString::number(r));
+        },
         ColumnKind::Text },
     { "OneWordAtTheStart",
         [](std::size_t r) { return Variant(r == 0 ? QStringLiteral("many") : QString::number(r)); },
         ColumnKind::Text },
-    { "SameCurrency", [](std::size_t r) { return Variant(QStringLiteral("$%1").arg(r)); }, ColumnKind::Number },
+    { "SameCurrency", [](std::size_t r) { return Variant(QStringLiteral("$%1").arg(r)); },
+        ColumnKind::Number },
     { "CurrencyChangesInTheLastSlice",
-        [](std::size_t r) { return Variant((r + 1 < kRecords ? QStringLiteral("$%1") : QStringLiteral("€%1")).arg(r)); },
+        [](std::size_t r) {
+            return Variant((r + 1 < kRecords ? QStringLiteral("$%1") : QStringLiteral("€%1")).arg(r));
+        },
         ColumnKind::Text },
     { "MissingUntilTheLastSlice",
         [](std::size_t r) { return Variant(r + 1 < kRecords ? QStringLiteral("NA") : QStringLiteral("5")); },
         ColumnKind::Number },
     { "ANumberThatIsNotAString",
-        [](std::size_t r) { return r == kRecords / 2 ? Variant(std::int32_t { 7 }) : Variant(QString::number(r)); },
+        [](std::size_t r) {
+            return r == kRecords / 2 ? Variant(std::int32_t { 7 }) : Variant(QString::number(r));
+        },
         ColumnKind::Number },
     { "DatesThenATime",
-        [](std::size_t r) { return Variant(r + 1 < kRecords ? QStringLiteral("2001-02-03") : QStringLiteral("10:11")); },
+        [](std::size_t r) {
+            return Variant(r + 1 < kRecords ? QStringLiteral("2001-02-03") : QStringLiteral("10:11"));
+        },
         ColumnKind::Text },
 };
 
