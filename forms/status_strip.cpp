@@ -166,18 +166,18 @@ void StatusStrip::changeEvent(QEvent* event)
 void StatusStrip::resizeEvent(QResizeEvent* event)
 {
     QStatusBar::resizeEvent(event);
-    fitLine();
+    fitLine(Relayout::Later);
 }
 
 bool StatusStrip::eventFilter(QObject* watched, QEvent* event)
 {
     // The progress bar coming or going narrows or widens the line, not the strip.
     if (watched == m_lines && event->type() == QEvent::Resize)
-        fitLine();
+        fitLine(Relayout::Later);
     return QStatusBar::eventFilter(watched, event);
 }
 
-void StatusStrip::fitLine()
+void StatusStrip::fitLine(Relayout relayout)
 {
     auto* line = static_cast<QLabel*>(m_lines->currentWidget());
     // A line too long for one takes a second: the strip grows by a line of
@@ -195,8 +195,14 @@ void StatusStrip::fitLine()
         { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_lines) })
         part->setFixedHeight(height);
     // The strip's own height now, so that the window's layout, which follows
-    // on the next pass of the event loop, finds it.
-    reformat();
+    // on the next pass of the event loop, finds it. A resize comes from
+    // inside a layout's pass over the strip, and reformat() replaces the
+    // strip's layout, so there it waits for the pass to end.
+    if (relayout == Relayout::Now)
+        reformat();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { reformat(); }, Qt::QueuedConnection);
 }
 
 void StatusStrip::buildProgress()
