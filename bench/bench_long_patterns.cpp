@@ -62,6 +62,15 @@ QString listsThenZ()
     return QStringLiteral("[xy]").repeated(kBoxLimit / 4) + u'z';
 }
 
+// Letters of more kinds than the piece has 64ths, each before a "?".
+QString manyLettersThenZ()
+{
+    QString text;
+    for (qsizetype i = 0; i < kBoxLimit / 2; ++i)
+        text += QChar(char16_t(0x4E00 + i % 2'000)) + u'?';
+    return text + u'z';
+}
+
 // Every start of the cell begins a near miss of these.
 const std::vector<Case>& longCellCases()
 {
@@ -78,6 +87,7 @@ const std::vector<Case>& longCellCases()
         { "custom_questions_then_z_over_yz", Method::CustomCode, questionsThenZ(), Cell::YZs },
         { "custom_letters_and_digits_over_yz", Method::CustomCode, lettersAndDigits(), Cell::YZs },
         { "custom_lists_then_z_over_yz", Method::CustomCode, listsThenZ(), Cell::YZs },
+        { "custom_many_letters_then_z", Method::CustomCode, manyLettersThenZ() },
         { "custom_questions_over_sparse_x", Method::CustomCode,
             QStringLiteral("y?").repeated(kBoxLimit / 2) + u'y', Cell::SparseXs },
     };

@@ -1,5 +1,6 @@
 #include "form1/open_commands.h"
 
+#include "form1/file_dialog_icons.h"
 #include "form1/recent_folder.h"
 
 #include <QAction>
@@ -15,8 +16,14 @@ namespace {
 
 QString askForFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, QObject::tr("Open records"), recentFolder(),
+    NameOnlyIconProvider icons;
+    QFileDialog dialog(parent, QObject::tr("Open records"), recentFolder(),
         QObject::tr("Records (*.csv *.tsv *.tab *.txt);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setIconProvider(&icons);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 } // namespace

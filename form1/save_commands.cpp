@@ -4,6 +4,7 @@
 #include "automation/late_bound.h"
 #include "data/csv_writer.h"
 #include "data/system_error.h"
+#include "form1/file_dialog_icons.h"
 #include "form1/kept_notice.h"
 #include "form1/recent_folder.h"
 #include "form1/work_progress.h"
@@ -33,9 +34,11 @@ namespace {
 QString askForFileName(QWidget* parent, const QString& folder)
 {
     const QString tsv = QObject::tr("TSV files (*.tsv)");
+    NameOnlyIconProvider icons;
     QFileDialog dialog(parent, QObject::tr("Save the shown records"), folder,
         QObject::tr("CSV files (*.csv);;%1;;All files (*)").arg(tsv));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setIconProvider(&icons);
     // A name typed without an ending gets the chosen type's, so that the
     // open dialog lists the file and the next open reads it the same way.
     dialog.setDefaultSuffix(QStringLiteral("csv"));

@@ -54,11 +54,31 @@ BlockClass blockClass(const Program& program, std::uint32_t token)
 {
     BlockClass cls;
     cls.token = token;
-    for (char32_t c = 0; c < kTabled; ++c) {
+    cls.literal = program.tokens[token].kind == TokenKind::Literal;
+    for (char32_t c = 0; c < kTabled && !cls.literal; ++c) {
         cls.tabled[c] = program.tokenMatches(program.tokens[token], c) ? 1 : 0;
         cls.tabledCount += cls.tabled[c];
     }
     return cls;
+}
+
+void indexLiterals(const Program& program, BlockPlan& plan)
+{
+    for (std::uint32_t cls = 0; cls < plan.classes.size(); ++cls) {
+        if (plan.classes[cls].literal)
+            plan.literalByKey.emplace_back(program.tokens[plan.classes[cls].token].key, cls);
+    }
+    std::sort(plan.literalByKey.begin(), plan.literalByKey.end());
+    plan.literalByUnit.fill(-1);
+    for (char32_t c = 0; c < kTabled; ++c) {
+        const char32_t key = caseKey(c);
+        const auto found = std::lower_bound(
+            plan.literalByKey.begin(), plan.literalByKey.end(), std::pair(key, std::uint32_t { 0 }));
+        if (found == plan.literalByKey.end() || found->first != key)
+            continue;
+        plan.literalByUnit[c] = std::int32_t(found->second);
+        ++plan.classes[found->second].tabledCount;
+    }
 }
 
 // The 64 bits of `bits` from bit `at` on.
@@ -91,6 +111,8 @@ private:
     void checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
     bool check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
     const std::uint64_t* bitsOf(std::uint32_t cls, std::size_t& steps);
+    void fillLiterals(std::size_t& steps);
+    [[nodiscard]] std::int32_t literalOf(char16_t unit) const;
     void fill(const BlockClass& cls, std::uint64_t* bits) const;
     [[nodiscard]] bool holds(const BlockClass& cls, char16_t unit) const;
 
@@ -102,6 +124,8 @@ private:
     std::vector<std::uint32_t> m_lastEnders; // and of the last
     std::vector<std::vector<std::uint64_t>> m_bits; // by class, bit i for unit m_from + i
     std::vector<std::size_t> m_madeFor; // by class, the chunk its bits were made for
+    std::size_t m_literalsFor = 0; // the chunk the literals' bits were made for
+    std::vector<std::uint64_t> m_none; // the bits of a literal the chunk does not hold
     std::size_t m_chunk = 0; // counts the chunks searched, from 1
     std::ptrdiff_t m_from = 0;
     std::ptrdiff_t m_span = 0; // units of the chunk's starts and the segment after the last
@@ -168,6 +192,11 @@ bool ChunkSearch::check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t
 
 const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
 {
+    if (m_plan.classes[cls].literal) {
+        if (m_literalsFor != m_chunk)
+            fillLiterals(steps);
+        return m_madeFor[cls] == m_chunk ? m_bits[cls].data() : m_none.data();
+    }
     std::vector<std::uint64_t>& bits = m_bits[cls];
     if (m_madeFor[cls] != m_chunk) {
         // One word past the span, for the reads of a block's last bits.
@@ -177,6 +206,39 @@ const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
         steps += std::size_t(m_span);
     }
     return bits.data();
+}
+
+// A unit is of one literal's class at most, so one reading of the chunk
+// makes the bits of every literal, however many the segment holds, and only
+// those that the chunk holds take memory.
+void ChunkSearch::fillLiterals(std::size_t& steps)
+{
+    const auto words = std::size_t(m_span / 64 + 2);
+    m_none.assign(words, 0);
+    const char16_t* text = m_value.text + m_from;
+    for (std::ptrdiff_t i = 0; i < m_span; ++i) {
+        const std::int32_t cls = literalOf(text[i]);
+        if (cls < 0)
+            continue;
+        if (m_madeFor[std::size_t(cls)] != m_chunk) {
+            m_bits[std::size_t(cls)].assign(words, 0);
+            m_madeFor[std::size_t(cls)] = m_chunk;
+        }
+        m_bits[std::size_t(cls)][std::size_t(i / 64)] |= std::uint64_t { 1 } << (i % 64);
+    }
+    m_literalsFor = m_chunk;
+    steps += std::size_t(m_span);
+}
+
+std::int32_t ChunkSearch::literalOf(char16_t unit) const
+{
+    if (unit < kTabled)
+        return m_plan.literalByUnit[unit];
+    const char32_t key = caseKey(unit);
+    const auto& byKey = m_plan.literalByKey;
+    const auto found = std::lower_bound(
+        byKey.begin(), byKey.end(), key, [](const auto& entry, char32_t k) { return entry.first < k; });
+    return found != byKey.end() && found->first == key ? std::int32_t(found->second) : -1;
 }
 
 void ChunkSearch::fill(const BlockClass& cls, std::uint64_t* bits) const
@@ -308,6 +370,7 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
     plan.size = segment.size;
     plan.classAt.assign(segment.size, -1);
     std::unordered_map<std::string, std::uint32_t> classes;
+    std::uint32_t others = 0; // classes that are not a literal's, each read from the value on its own
     for (std::uint32_t j = 0; j < segment.size; ++j) {
         const Token& token = program.tokens[segment.begin + j];
         if (token.kind == TokenKind::AnyChar)
@@ -315,13 +378,14 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
         const auto [known, added]
             = classes.try_emplace(classKey(program, token), std::uint32_t(plan.classes.size()));
         if (added) {
-            if (plan.classes.size() == segment.words)
+            if (token.kind != TokenKind::Literal && ++others > segment.words)
                 return std::nullopt;
             plan.classes.push_back(blockClass(program, segment.begin + j));
         }
         plan.checks.push_back(BlockCheck { j, known->second });
         plan.classAt[j] = std::int32_t(known->second);
     }
+    indexLiterals(program, plan);
     std::stable_sort(plan.checks.begin(), plan.checks.end(), [&](const BlockCheck& a, const BlockCheck& b) {
         return plan.classes[a.cls].tabledCount < plan.classes[b.cls].tabledCount;
     });

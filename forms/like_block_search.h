@@ -45,7 +45,9 @@ struct BlockValue {
 [[nodiscard]] BlockValue blockValueOf(const char16_t* text, std::ptrdiff_t begin, std::ptrdiff_t end);
 
 /// The plan of `segment`, or nothing when its tokens fall into more classes
-/// than Shift-And takes words, so that no segment costs more steps here.
+/// other than literals than Shift-And takes words: each such class is read
+/// from the value on its own, and all the literals' classes in one reading,
+/// so that no segment costs more steps here.
 [[nodiscard]] std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segment);
 
 /// The leftmost start in [begin, end) of a match of the planned segment, or

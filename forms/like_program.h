@@ -106,7 +106,8 @@ struct LiteralRun {
 /// key, the digits, or one list's members.
 struct BlockClass {
     std::uint32_t token = 0; // a token of the class, which decides code points beyond the tables
-    std::array<std::uint8_t, kTabled> tabled {}; // 1 for the tabled code points the class holds
+    bool literal = false; // a literal's class, found through BlockPlan::literalByUnit
+    std::array<std::uint8_t, kTabled> tabled {}; // for any other class, 1 for the tabled code points it holds
     std::size_t tabledCount = 0;
 };
 
@@ -123,6 +124,11 @@ struct BlockPlan {
     std::vector<BlockClass> classes;
     std::vector<BlockCheck> checks;
     std::vector<std::int32_t> classAt; // by place in the segment: the class, or -1 for "?"
+    // The literals' classes, which no code point shares, so that one reading
+    // of the value makes the bits of them all: by tabled code point, and by
+    // case key in order for the rest. -1 for none.
+    std::array<std::int32_t, kTabled> literalByUnit {};
+    std::vector<std::pair<char32_t, std::uint32_t>> literalByKey;
 };
 
 struct Program {

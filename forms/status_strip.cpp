@@ -195,14 +195,12 @@ void StatusStrip::fitLine(Relayout relayout)
         { static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_error), static_cast<QWidget*>(m_lines) })
         part->setFixedHeight(height);
     // The strip's own height now, so that the window's layout, which follows
-    // on the next pass of the event loop, finds it. A resize comes from
-    // inside a layout's pass over the strip, and reformat() replaces the
-    // strip's layout, so there it waits for the pass to end.
+    // on the next pass of the event loop, finds it. Inside a resize the
+    // strip's layout is in the middle of its own pass and must not be
+    // rebuilt under it: the layout request the new heights post rebuilds it
+    // on the next turn of the event loop.
     if (relayout == Relayout::Now)
         reformat();
-    else
-        QMetaObject::invokeMethod(
-            this, [this] { reformat(); }, Qt::QueuedConnection);
 }
 
 void StatusStrip::buildProgress()

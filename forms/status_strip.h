@@ -68,8 +68,6 @@ private:
     void applyErrorColour();
     void showErrorLine();
     /// Gives the line in view two lines of height where one does not hold it, else one.
-    /// When the strip's layout may be made again: at once, or, inside a
-    /// pass of that layout (a resize), once the pass has ended.
     enum class Relayout { Now, Later };
     void fitLine(Relayout relayout = Relayout::Now);
     /// Makes the progress bar and its Cancel button.

@@ -47,9 +47,8 @@ void CellDelegate::fillSpans(
 {
     const QFontMetrics metrics(option.font);
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor base = selected                        ? option.palette.color(QPalette::Highlight)
-        : option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
-                                                        : option.palette.color(QPalette::Base);
+    const QColor base = option.backgroundBrush.style() != Qt::NoBrush ? option.backgroundBrush.color()
+                                                                      : option.palette.color(QPalette::Base);
     // Elision keeps a prefix of the text; a span beyond it is not shown.
     const qsizetype kept
         = laid.elided == laid.text ? laid.text.size() : std::max<qsizetype>(laid.elided.size() - 1, 0);
@@ -59,8 +58,17 @@ void CellDelegate::fillSpans(
         const qsizetype length = std::min(span.length, kept - span.start);
         const int x = laid.left + metrics.horizontalAdvance(laid.text.first(span.start));
         const int width = metrics.horizontalAdvance(laid.text.mid(span.start, length));
-        painter.fillRect(QRect(x, laid.rect.top(), width, laid.rect.height()),
-            markColor(option.palette, marks.kind, base));
+        const QRect box(x, laid.rect.top(), width, laid.rect.height());
+        // A tint of the selection's own colour would vanish into it, and
+        // one light enough to show would cost the selected text its
+        // contrast: on a selected row the span is framed in that text's colour.
+        if (selected) {
+            painter.setPen(option.palette.color(QPalette::HighlightedText));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        } else {
+            painter.fillRect(box, markColor(option.palette, marks.kind, base));
+        }
     }
 }
 

@@ -254,9 +254,11 @@ private:
     [[nodiscard]] bool matches(std::size_t record, const TextFilter& filter) const;
     [[nodiscard]] bool itemMatches(std::size_t record, std::size_t item, const TextFilter& filter) const;
     [[nodiscard]] automation::Variant otherValue(std::size_t record, std::size_t item) const;
+    // Whether a sort's source copies the starts, for another thread, or reads them in place.
+    enum class SortOn { AnyThread, ThisThread };
     [[nodiscard]] std::unique_ptr<PreparedSort> prepare(
-        int column, Qt::SortOrder order, QList<std::int32_t> rows) const;
-    [[nodiscard]] SortSource sortSource(std::size_t item) const;
+        int column, Qt::SortOrder order, QList<std::int32_t> rows, SortOn thread) const;
+    [[nodiscard]] SortSource sortSource(std::size_t item, SortOn thread) const;
     [[nodiscard]] ColumnClassifier& kindAt(std::size_t item) const;
 
     template <typename Event> void notify(Event event);

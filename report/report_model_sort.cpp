@@ -28,11 +28,11 @@ void ReportModel::setSort(int column, Qt::SortOrder order)
 std::unique_ptr<PreparedSort> ReportModel::prepareSort(int column, Qt::SortOrder order) const
 {
     assert(column >= -1 && column < static_cast<int>(m_columns.size()) && "sort column out of range");
-    return prepare(column, order, QList<std::int32_t>(m_rows.cbegin(), m_rows.cend()));
+    return prepare(column, order, QList<std::int32_t>(m_rows.cbegin(), m_rows.cend()), SortOn::AnyThread);
 }
 
 std::unique_ptr<PreparedSort> ReportModel::prepare(
-    int column, Qt::SortOrder order, QList<std::int32_t> rows) const
+    int column, Qt::SortOrder order, QList<std::int32_t> rows, SortOn thread) const
 {
     auto sort = std::make_unique<PreparedSort>();
     sort->column = column;
@@ -45,16 +45,16 @@ std::unique_ptr<PreparedSort> ReportModel::prepare(
     if (sort->item < 0)
         return sort;
     sort->kind = kindAt(static_cast<std::size_t>(sort->item));
-    sort->source = sortSource(static_cast<std::size_t>(sort->item));
+    sort->source = sortSource(static_cast<std::size_t>(sort->item), thread);
     return sort;
 }
 
-SortSource ReportModel::sortSource(std::size_t item) const
+SortSource ReportModel::sortSource(std::size_t item, SortOn thread) const
 {
     if (item >= m_items.size())
-        return SortSource({}, {}, {}, recordCount());
+        return SortSource({}, std::vector<TextStart>(), {}, recordCount());
     const std::vector<TextStart>& starts = m_items[item].starts;
-    const auto taken = static_cast<std::ptrdiff_t>(std::min(starts.size(), recordCount()));
+    const std::size_t taken = std::min(starts.size(), recordCount());
     // Values that are not strings are few and kept apart; their texts are
     // made here, where they may be read.
     QHash<std::int32_t, QString> others;
@@ -63,8 +63,11 @@ SortSource ReportModel::sortSource(std::size_t item) const
             others.insert(
                 static_cast<std::int32_t>(at.key() >> 32), at->isNull() ? QString() : at->toString());
     }
-    return SortSource(m_items[item].texts.chunkMap(),
-        std::vector<TextStart>(starts.begin(), starts.begin() + taken), std::move(others), recordCount());
+    const std::span<const TextStart> inPlace(starts.data(), taken);
+    if (thread == SortOn::ThisThread)
+        return SortSource(m_items[item].texts.chunkMap(), inPlace, std::move(others), recordCount());
+    return SortSource(m_items[item].texts.chunkMap(), std::vector<TextStart>(inPlace.begin(), inPlace.end()),
+        std::move(others), recordCount());
 }
 
 bool ReportModel::applySort(PreparedSort& sort)
@@ -92,7 +95,8 @@ void ReportModel::sortRows(QList<std::int32_t>& rows) const
 {
     if (m_sortColumn < 0)
         return;
-    const std::unique_ptr<PreparedSort> sort = prepare(m_sortColumn, m_sortOrder, std::move(rows));
+    const std::unique_ptr<PreparedSort> sort
+        = prepare(m_sortColumn, m_sortOrder, std::move(rows), SortOn::ThisThread);
     sort->run(nullptr);
     keepClassified(*sort);
     rows = std::move(sort->rows);

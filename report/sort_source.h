@@ -20,6 +20,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace report {
@@ -39,11 +40,25 @@ public:
     SortSource(TextColumn::ChunkMap chunks, std::vector<TextStart> starts,
         QHash<std::int32_t, QString> others, std::size_t records)
         : m_chunks(std::move(chunks))
-        , m_starts(std::move(starts))
+        , m_ownStarts(std::move(starts))
+        , m_starts(m_ownStarts)
         , m_others(std::move(others))
         , m_records(records)
     {
     }
+    /// As above, reading the starts where they are, for a sort on the
+    /// thread that owns them, which changes nothing while it runs.
+    SortSource(TextColumn::ChunkMap chunks, std::span<const TextStart> starts,
+        QHash<std::int32_t, QString> others, std::size_t records)
+        : m_chunks(std::move(chunks))
+        , m_starts(starts)
+        , m_others(std::move(others))
+        , m_records(records)
+    {
+    }
+    // A moved vector keeps its buffer, so the span stays valid; a copy would not.
+    SortSource(SortSource&&) noexcept = default;
+    SortSource& operator=(SortSource&&) noexcept = default;
 
     /// How many records there were when it was taken.
     [[nodiscard]] std::size_t records() const { return m_records; }
@@ -75,7 +90,8 @@ public:
 
 private:
     TextColumn::ChunkMap m_chunks;
-    std::vector<TextStart> m_starts;
+    std::vector<TextStart> m_ownStarts;
+    std::span<const TextStart> m_starts; // m_ownStarts, or the grid's own
     QHash<std::int32_t, QString> m_others;
     std::size_t m_records = 0;
 };

@@ -345,6 +345,10 @@ measure() { # ITEM INPUT STEP ACTION...
     else
         note="${note:+$note, }still busy after ${step_timeout} s"
     fi
+    # Quiet is not the same as answering: a thread blocked in a read is quiet.
+    if [[ $(sed -n 's/.*pending=\([0-9]*\).*/\1/p' <<<"$summary") -gt 5 ]]; then
+        note="$note, not answering the window system at the end"
+    fi
     [[ -n ${CHECK:-} ]] && note="$note, $($CHECK)"
     seen "$step" "$note"
     row "$item" "$inputText" "$result" "$summary"
@@ -465,9 +469,9 @@ if wants 6; then
     fi
 fi
 
-# Given on the command line: typed into the file dialog, /proc/ makes its
-# completer list the folder's thousand entries as the rest is typed, and keys
-# get lost.
+# On the command line, then typed into Ctrl+O's dialog, whose list of /proc
+# froze the window for good where it read each file to tell its type: that
+# step has 30 s at most.
 if wants 7; then
     launch /proc/cpuinfo
     wait_idle
@@ -475,6 +479,12 @@ if wants 7; then
     summary=$(mark)
     seen proc-file
     row 7 "/proc/cpuinfo, on the command line" "$result" "$summary"
+    finish
+    launch
+    full_timeout=$step_timeout
+    step_timeout=$((step_timeout < 30 ? step_timeout : 30))
+    WAIT=outcome measure 7 "/proc/cpuinfo typed into Ctrl+O's dialog" proc-dialog open_file /proc/cpuinfo
+    step_timeout=$full_timeout
     finish
 fi
 

@@ -1,9 +1,20 @@
 #include "threads/worker_pool.h"
 
+#include "threads/usable_cpus.h"
+
 #include <algorithm>
 #include <system_error>
 
 namespace threads {
+
+std::size_t WorkerPool::sharedThreadLimit()
+{
+    // Callers size their jobs by the CPUs, but a job may have a block per
+    // column: a file of a million columns asked for a million threads, and
+    // took every process id the system had before it was refused.
+    constexpr std::size_t kAtLeast = 64;
+    return std::max<std::size_t>(kAtLeast, 2 * std::size_t { usableCpusAtStart() });
+}
 
 std::shared_ptr<WorkerPool> WorkerPool::shared()
 {
@@ -12,7 +23,7 @@ std::shared_ptr<WorkerPool> WorkerPool::shared()
     const std::lock_guard lock(mutex);
     std::shared_ptr<WorkerPool> pool = current.lock();
     if (!pool) {
-        pool = std::make_shared<WorkerPool>();
+        pool = std::make_shared<WorkerPool>(sharedThreadLimit());
         current = pool;
     }
     return pool;

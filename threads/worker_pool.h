@@ -54,8 +54,11 @@ public:
         std::unique_ptr<Job> m_job;
     };
 
-    /// The process's pool, made when no one holds it.
+    /// The process's pool, made when no one holds it, of at most
+    /// sharedThreadLimit() threads however many blocks a job has.
     [[nodiscard]] static std::shared_ptr<WorkerPool> shared();
+    /// Twice the CPUs the process could use at its start, and at least 64.
+    [[nodiscard]] static std::size_t sharedThreadLimit();
 
     /// A pool of at most `maxThreads` threads besides the caller's; fewer
     /// when the system has no more to give.

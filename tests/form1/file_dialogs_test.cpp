@@ -9,7 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMimeDatabase>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +90,34 @@ TEST(FileDialogsTest, SaveAddsTheEndingOfTheChosenType)
         QTest::keyClick(fixture.grid(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(QFileInfo::exists(fixture.path(QString::fromLatin1(given.saved))))
             << given.filter << " " << given.typed << ": " << fixture.status().toStdString();
+    }
+}
+
+// Both dialogs tell a file's type by its name and never read it: a file in
+// /proc may never answer a read, and the dialog lists on the GUI thread. A
+// name with no ending is what makes Qt's own provider read the file: here one
+// whose first bytes are a PDF's, which only a read can tell.
+TEST(FileDialogsTest, TheDialogsTellTypesByNameWithoutReadingTheFiles)
+{
+    for (const Qt::Key key : { Qt::Key_O, Qt::Key_S }) {
+        LoadFixture fixture;
+        const QFileInfo disguised(fixture.write(u"records"_qs, "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"));
+        const QMimeDatabase types;
+        const QString byContent = types.mimeTypeForFile(disguised).comment();
+        const QString byName = types.mimeTypeForFile(disguised, QMimeDatabase::MatchExtension).comment();
+        ASSERT_NE(byContent, byName);
+        QObject waiting;
+        QString told;
+        answerNextDialog(waiting, [&](QFileDialog& dialog) {
+            if (dialog.iconProvider()) {
+                told = dialog.iconProvider()->type(disguised);
+                // And an icon to show, the generic one, which needs no read either.
+                EXPECT_FALSE(dialog.iconProvider()->icon(disguised).isNull());
+            }
+            dialog.reject();
+        });
+        QTest::keyClick(fixture.grid(), key, Qt::ControlModifier);
+        EXPECT_EQ(told, byName) << "Ctrl+" << QKeySequence(key).toString().toStdString();
     }
 }
 

@@ -122,13 +122,15 @@ TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % below;
     };
-    // Lists that differ only in their negation or their range.
+    // Lists that differ only in their negation or their range; the empty
+    // kind is a letter drawn from many, within the tables and beyond them.
     const std::vector<QString> tokens { u"a"_s, u"B"_s, u"ß"_s, u"I"_s, u"é"_s, u"#"_s, u"[a-c]"_s,
-        u"[!a-c]"_s, u"[x-z]"_s, u"[!x-z]"_s, u"[ßẞ]"_s };
+        u"[!a-c]"_s, u"[x-z]"_s, u"[!x-z]"_s, u"[ßẞ]"_s, QString() };
     // A unit that each token above matches, then some that they may not.
     const std::vector<QString> meets { u"A"_s, u"b"_s, u"ẞ"_s, u"ı"_s, u"É"_s, u"5"_s, u"B"_s, u"q"_s, u"Y"_s,
-        u"w"_s, u"ß"_s };
-    const QString others = u"aBxI5zéß\u0131\u1E9Eq"_s;
+        u"w"_s, u"ß"_s, QString() };
+    const QString letters = u"ÀÉÎÕÜÿĀăĈďĘğĦĭĶĺŁńŌœŘşŦūŴźǅ中文字"_s;
+    const QString others = u"aBxI5zéß\u0131\u1E9Eqě"_s;
     int outcomes[2] = {};
     for (int round = 0; round < 400; ++round) {
         const auto kindCount = std::uint32_t(tokens.size());
@@ -137,8 +139,17 @@ TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
         QString value;
         for (int i = 129 + int(next(130)); i > 0; --i) {
             const std::uint32_t t = next(4);
-            piece += t == 3 ? u"?"_s : tokens[kinds[t]];
-            value += t == 3 ? others[next(std::uint32_t(others.size()))] : meets[kinds[t]][0];
+            const QChar letter = letters[next(std::uint32_t(letters.size()))];
+            if (t == 3) {
+                piece += u'?';
+                value += others[next(std::uint32_t(others.size()))];
+            } else if (tokens[kinds[t]].isEmpty()) {
+                piece += letter;
+                value += next(2) == 0 ? letter.toLower() : letter.toUpper();
+            } else {
+                piece += tokens[kinds[t]];
+                value += meets[kinds[t]][0];
+            }
         }
         for (int changes = int(next(3)); changes > 0; --changes)
             value[next(std::uint32_t(value.size()))] = others[next(std::uint32_t(others.size()))];
@@ -162,6 +173,9 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
 {
     const QString ys = u"Y"_s.repeated(200'000);
     const QString yzs = u"YZ"_s.repeated(100'000);
+    QString manyLetters; // of more letters than Shift-And takes words
+    for (int i = 0; i < 16'383; ++i)
+        manyLetters += QChar(char16_t(0x4E00 + i % 2'000)) + u'?';
     QString sparseXs = ys; // an "X" every 999 units, so that starts end in many places
     for (qsizetype i = 998; i < sparseXs.size(); i += 999)
         sparseXs[i] = u'X';
@@ -178,6 +192,8 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
         { "ListsThenALetter", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, ys, false },
         { "ListsThenALetterOverPairs", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, yzs, false },
         { "QuestionsAndLettersOverSparseXs", u'*' + u"Y?"_s.repeated(16'383) + u"Y*"_s, sparseXs, false },
+        { "ManyLettersBetweenQuestions", u'*' + manyLetters + u'*', ys, false },
+        { "ManyLettersOverThemselves", u'*' + manyLetters + u"Z*"_s, manyLetters.repeated(6), false },
         { "FoundAtTheEnd", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, ys + u'z', true },
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 
 #include <map>
@@ -168,6 +169,36 @@ TEST_F(MarkedView, CustomCodeMarksTheSpanItIsGivenInItsColour)
     EXPECT_EQ(markedPixels(MarkKind::CustomCode), 0);
 }
 
+// On a selected row a tint would vanish into the selection's colour, so the
+// span is framed in the selected text's colour: a column of that colour
+// running the text's whole height, which no glyph is.
+TEST_F(MarkedView, ASelectedRowFramesItsMarks)
+{
+    const QModelIndex first = tableModel().index(0, 0);
+    view().selectionModel()->select(first, QItemSelectionModel::Select);
+    const QRect cell = view().visualRect(first).adjusted(0, 2, 0, -2);
+    const auto framedColumns = [&] {
+        const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb frame = view().palette().color(QPalette::HighlightedText).rgb();
+        int columns = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            bool whole = true;
+            for (int y = cell.top(); y <= cell.bottom() && whole; ++y)
+                whole = image.pixel(x, y) == frame;
+            columns += whole;
+        }
+        return columns;
+    };
+    EXPECT_EQ(framedColumns(), 0) << "an unmarked selected cell shows a frame";
+    for (const marker::MarkMethod method :
+        { marker::MarkMethod::EveryOccurrence, marker::MarkMethod::Span }) {
+        m_marker->method = method;
+        m_marker->text = u"son"_qs;
+        m_marker->span = 3 << 16 | 3;
+        EXPECT_EQ(framedColumns(), 2) << "method " << int(method);
+    }
+}
+
 TEST_F(MarkedView, CutCellMarksOnlyWhatItShows)
 {
     const RefPtr<automation::Dispatch> records
@@ -208,19 +239,6 @@ const DarkCase kDarkCases[] = {
 
 class MarkedCellOnDarkPalette : public MarkedView, public ::testing::WithParamInterface<DarkCase> {
 protected:
-    static QPalette darkPalette()
-    {
-        QPalette dark;
-        for (const QPalette::ColorRole role :
-            { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
-            dark.setColor(role, QColor(40, 40, 40));
-        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            dark.setColor(role, QColor(235, 235, 235));
-        dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
-        dark.setColor(QPalette::LinkVisited, QColor(170, 120, 255));
-        return dark;
-    }
-
     // The colour other than `background` that covers most of `cell`: the tint.
     static QColor tintIn(const QImage& image, const QRect& cell, const QColor& background)
     {
@@ -241,9 +259,9 @@ TEST_P(MarkedCellOnDarkPalette, TextReadsOnTheTintAndOnTheCell)
     const QPalette before = QApplication::palette();
     const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
     if (c.onApplication)
-        QApplication::setPalette(darkPalette());
+        QApplication::setPalette(darkDesktopPalette());
     else
-        view().setPalette(darkPalette());
+        view().setPalette(darkDesktopPalette());
     QApplication::processEvents();
     ASSERT_EQ(view().palette().color(QPalette::Text), QColor(235, 235, 235))
         << "the palette did not reach the view";

@@ -66,6 +66,44 @@ TEST_F(RecordBlocksTest, EndsThatDoNotSplitTheTextIntoWholeRecordsAreRefused)
         (void)m_blocks->invoke(contract::records::kAddBlock, InvokeKind::Method, notText), AutomationError);
 }
 
+TEST_F(RecordBlocksTest, FieldsGivenTheirOwnValueTakeItAndOthersAreRefused)
+{
+    const std::vector<std::uint32_t> ends { 1, 1, 2, 3 }; // "a", "", "b", "c" in two records
+    const auto addWithValues = [&](std::initializer_list<Variant> pairs) {
+        std::vector<Variant> args { std::int32_t { 2 }, u"abc"_qs,
+            contract::FieldEnds::of(ends.data(), ends.size()).units() };
+        args.insert(args.end(), pairs);
+        return m_blocks->invoke(contract::records::kAddBlock, InvokeKind::Method, args);
+    };
+    const struct {
+        const char* name;
+        std::initializer_list<Variant> pairs;
+        ErrorCode error;
+    } refused[] = {
+        { "field_past_the_block", { std::int32_t { 4 }, u"x"_qs }, ErrorCode::InvalidPropertyValue },
+        { "negative_field", { std::int32_t { -1 }, u"x"_qs }, ErrorCode::InvalidPropertyValue },
+        { "fields_out_of_order", { std::int32_t { 2 }, u"x"_qs, std::int32_t { 1 }, u"y"_qs },
+            ErrorCode::InvalidPropertyValue },
+        { "value_not_a_string", { std::int32_t { 1 }, std::int32_t { 7 } }, ErrorCode::TypeMismatch },
+        { "field_without_a_value", { std::int32_t { 1 } }, ErrorCode::WrongArguments },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        try {
+            (void)addWithValues(c.pairs);
+            ADD_FAILURE() << "refused nothing";
+        } catch (const AutomationError& error) {
+            EXPECT_EQ(error.code(), c.error);
+        }
+        EXPECT_EQ(model().recordCount(), 0u);
+    }
+    EXPECT_EQ(addWithValues({ std::int32_t { 1 }, u"given"_qs, std::int32_t { 2 }, u"ω"_qs }),
+        Variant(std::int32_t { 2 }));
+    const char16_t* expected[] = { u"a", u"given", u"ω", u"c" };
+    for (std::size_t field = 0; field < 4; ++field)
+        EXPECT_EQ(model().itemValue(field / 2, field % 2).stringRef(), QStringView(expected[field])) << field;
+}
+
 TEST_F(RecordBlocksTest, BlockPastTheRecordLimitAddsNoneOfItsRecords)
 {
     model().setRecordLimit(3);

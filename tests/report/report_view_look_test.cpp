@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -73,18 +72,18 @@ protected:
     }
 };
 
+// A dark desktop theme sets the application's palette, here for the whole test.
 class DarkPalette : public LookFixture, public ::testing::WithParamInterface<LookCase> {
 protected:
-    static QPalette darkPalette()
+    void SetUp() override { QApplication::setPalette(test::darkDesktopPalette()); }
+    void TearDown() override
     {
-        QPalette dark;
-        for (const QPalette::ColorRole role :
-            { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
-            dark.setColor(role, QColor(40, 40, 40));
-        for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-            dark.setColor(role, QColor(235, 235, 235));
-        return dark;
+        QApplication::setPalette(m_before);
+        LookFixture::TearDown();
     }
+
+private:
+    QPalette m_before = QApplication::palette();
 };
 
 // The cells' colours are the grid's own, so a dark desktop palette with
@@ -92,10 +91,6 @@ protected:
 TEST_P(DarkPalette, CellTextReads)
 {
     const LookCase& look = GetParam();
-    // A dark desktop theme sets the application's palette.
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(darkPalette());
-    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
     showSample(look);
     const QImage image = view().viewport()->grab().toImage();
 
@@ -124,9 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Looks, DarkPalette,
 TEST_P(DarkPalette, NoRecordsMatchNoteReads)
 {
     const LookCase& look = GetParam();
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(darkPalette());
-    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
     showSample(look);
     filterBy(u"no such text"_qs);
     QApplication::processEvents();

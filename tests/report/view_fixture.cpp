@@ -4,6 +4,19 @@ namespace report::test {
 
 using namespace automation;
 
+QPalette darkDesktopPalette()
+{
+    QPalette dark;
+    for (const QPalette::ColorRole role :
+        { QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button })
+        dark.setColor(role, QColor(40, 40, 40));
+    for (const QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        dark.setColor(role, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::LinkVisited, QColor(170, 120, 255));
+    return dark;
+}
+
 void ViewFixture::releaseAll()
 {
     m_window.reset();

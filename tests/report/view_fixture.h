@@ -12,6 +12,7 @@
 #include "report/report_view.h"
 #include "tests/support/counting_test.h"
 
+#include <QPalette>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,10 @@
 #include <memory>
 
 namespace report::test {
+
+/// A dark desktop theme's palette: dark window and base, light text, and
+/// its own highlight and link colours.
+[[nodiscard]] QPalette darkDesktopPalette();
 
 class ViewFixture : public testsupport::CountingTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -88,6 +89,18 @@ TEST(WorkerPool, StartedBlocksRunOnThePoolsThreadsOrAtTheWait)
         EXPECT_EQ(runs, std::vector<int>(3, 1));
         EXPECT_EQ(threads.contains(std::this_thread::get_id()), limit == 0);
     }
+}
+
+// A job of more blocks than the process's pool may have threads runs them
+// all on the threads it has: a block per column of a million-column file
+// must not ask the system for a million threads.
+TEST(WorkerPool, TheProcesssPoolKeepsToItsLimitHoweverManyBlocks)
+{
+    const std::shared_ptr<WorkerPool> pool = WorkerPool::shared();
+    std::vector<std::atomic<int>> runs(WorkerPool::sharedThreadLimit() * 4);
+    pool->run(runs.size(), [&](std::size_t block) { ++runs[block]; });
+    EXPECT_LE(pool->threadCount(), WorkerPool::sharedThreadLimit());
+    EXPECT_TRUE(std::all_of(runs.begin(), runs.end(), [](const std::atomic<int>& r) { return r == 1; }));
 }
 
 } // namespace
