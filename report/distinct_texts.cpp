@@ -9,8 +9,13 @@
 namespace report {
 namespace {
 
-// Distinct texts allowed before grouping must earn its keep.
+// Distinct texts allowed before grouping must earn its keep: a few
+// thousand, or one in 32 of the texts, so that a column of distinct values
+// pays for a thirty-second of its lookups at most, a small part of what
+// comparing its rows costs, while one of many repeated values, a date in
+// a few decades say, is grouped whatever order its rows come in.
 constexpr std::size_t kFreeDistinct = 4096;
+constexpr std::size_t kFreeShare = 32;
 constexpr std::size_t kFirstTableSize = 1024;
 
 } // namespace
@@ -20,11 +25,12 @@ std::optional<DistinctTexts> DistinctTexts::group(const std::vector<QStringView>
     DistinctTexts groups;
     groups.m_table.assign(kFirstTableSize, -1);
     groups.m_ids.reserve(texts.size());
+    const std::size_t free = std::max(kFreeDistinct, texts.size() / kFreeShare);
     for (std::size_t i = 0; i < texts.size(); ++i) {
         check.step();
         groups.m_ids.push_back(groups.idOf(texts[i]));
         const std::size_t distinct = groups.m_texts.size();
-        if (distinct > kFreeDistinct && distinct * 2 > i + 1)
+        if (distinct > free && distinct * 2 > i + 1)
             return std::nullopt;
     }
     return groups;

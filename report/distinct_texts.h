@@ -13,9 +13,10 @@
 //   }
 //
 // Grouping gives up as soon as the texts prove mostly distinct: past the
-// first few thousand distinct texts, more than half of those looked at.
-// A column of distinct values thus pays for a few thousand lookups only,
-// and is sorted by comparisons as before.
+// first few thousand distinct texts, or one in 32 of them where that is
+// more, more than half of those looked at. A column of distinct values thus
+// pays for a thirty-second of its lookups at most, and is sorted by
+// comparisons as before.
 
 #include "report/stop_check.h"
 
