@@ -80,32 +80,37 @@ void DistinctTexts::orderByRank(QList<std::int32_t>& rows, const std::vector<std
         ++next[static_cast<std::size_t>(rankOf[static_cast<std::size_t>(id)]) + 1];
     std::partial_sum(next.begin(), next.end(), next.begin());
     std::vector<std::int32_t> sorted(m_ids.size());
-    const auto rankAt
-        = [&](std::size_t i) { return static_cast<std::size_t>(rankOf[std::size_t(m_ids[i])]); };
     if (std::is_sorted(rows.cbegin(), rows.cend())) {
         for (std::size_t i = 0; i < m_ids.size(); ++i) {
             check.step();
-            sorted[next[rankAt(i)]++] = rows[static_cast<qsizetype>(i)];
+            sorted[next[rankAt(i, rankOf)]++] = rows[static_cast<qsizetype>(i)];
         }
     } else {
-        // Rows in another order are taken in record order, so that equal
-        // ranks keep it: each record's rank, then the records from the first.
-        const std::int32_t last = rows.isEmpty() ? -1 : *std::max_element(rows.cbegin(), rows.cend());
-        std::vector<std::int32_t> rankOfRecord(static_cast<std::size_t>(last + 1), -1);
-        for (std::size_t i = 0; i < m_ids.size(); ++i) {
-            assert(rankOfRecord[std::size_t(rows[qsizetype(i)])] < 0 && "a record in two rows");
-            rankOfRecord[static_cast<std::size_t>(rows[static_cast<qsizetype>(i)])]
-                = static_cast<std::int32_t>(rankAt(i));
-        }
-        for (std::size_t record = 0; record < rankOfRecord.size(); ++record) {
-            check.step();
-            if (rankOfRecord[record] >= 0)
-                sorted[next[static_cast<std::size_t>(rankOfRecord[record])]++]
-                    = static_cast<std::int32_t>(record);
-        }
+        placeInRecordOrder(rows, rankOf, next, sorted, check);
     }
     check.now();
     std::copy(sorted.begin(), sorted.end(), rows.begin());
+}
+
+void DistinctTexts::placeInRecordOrder(const QList<std::int32_t>& rows,
+    const std::vector<std::int32_t>& rankOf, std::vector<std::size_t>& next,
+    std::vector<std::int32_t>& sorted, StopCheck& check) const
+{
+    // Each record's rank, then the records from the first, so that equal
+    // ranks keep record order.
+    const std::int32_t last = rows.isEmpty() ? -1 : *std::max_element(rows.cbegin(), rows.cend());
+    std::vector<std::int32_t> rankOfRecord(static_cast<std::size_t>(last + 1), -1);
+    for (std::size_t i = 0; i < m_ids.size(); ++i) {
+        const auto record = static_cast<std::size_t>(rows[static_cast<qsizetype>(i)]);
+        assert(rankOfRecord[record] < 0 && "a record in two rows");
+        rankOfRecord[record] = static_cast<std::int32_t>(rankAt(i, rankOf));
+    }
+    for (std::size_t record = 0; record < rankOfRecord.size(); ++record) {
+        check.step();
+        if (rankOfRecord[record] >= 0)
+            sorted[next[static_cast<std::size_t>(rankOfRecord[record])]++]
+                = static_cast<std::int32_t>(record);
+    }
 }
 
 } // namespace report
