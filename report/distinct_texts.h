@@ -13,9 +13,10 @@
 //   }
 //
 // Grouping gives up as soon as the texts prove mostly distinct: past the
-// first few thousand distinct texts, more than half of those looked at.
-// A column of distinct values thus pays for a few thousand lookups only,
-// and is sorted by comparisons as before.
+// first few thousand distinct texts, or one in 32 of them where that is
+// more, more than half of those looked at. A column of distinct values thus
+// pays for a thirty-second of its lookups at most, and is sorted by
+// comparisons as before.
 
 #include "report/stop_check.h"
 
@@ -50,6 +51,15 @@ private:
     /// The index of `text` among the distinct texts, adding it where new.
     std::int32_t idOf(QStringView text);
     void growTable();
+    /// The rank of the text of grouped text `i`.
+    [[nodiscard]] std::size_t rankAt(std::size_t i, const std::vector<std::int32_t>& rankOf) const
+    {
+        return static_cast<std::size_t>(rankOf[static_cast<std::size_t>(m_ids[i])]);
+    }
+    /// orderByRank() for rows not in record order: places them in `sorted`
+    /// as from record order.
+    void placeInRecordOrder(const QList<std::int32_t>& rows, const std::vector<std::int32_t>& rankOf,
+        std::vector<std::size_t>& next, std::vector<std::int32_t>& sorted, StopCheck& check) const;
 
     std::vector<QStringView> m_texts; // by id
     std::vector<std::size_t> m_hashes; // by id
