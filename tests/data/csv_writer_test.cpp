@@ -70,7 +70,7 @@ TEST(CsvWriter, ReadsBackToTheSameRecords)
     for (int i = 0; i < 5000; ++i) // past the size at which output is handed on
         records.push_back({ QString::number(i), u"row, %1"_qs.arg(i) });
     testing::ScratchDir dir;
-    for (const QString name : { u"back.csv"_qs, u"back.tsv"_qs }) {
+    for (const QString& name : { u"back.csv"_qs, u"back.tsv"_qs }) {
         SCOPED_TRACE(name.toStdString());
         const QString path = dir.write(name, written(header, records, separatorForName(name)));
         testing::CollectingSink sink;

@@ -74,8 +74,9 @@ TEST(ColumnWidths, TwoHundredColumnsScrollSideways)
     const int ten = 10 * view->fontMetrics().averageCharWidth();
     for (int c = 0; c < 200; ++c) {
         ASSERT_GE(header.sectionSize(c), eight) << "column " << c;
-        if (c >= 100)
+        if (c >= 100) {
             ASSERT_GE(header.sectionSize(c), ten) << "column " << c;
+        }
     }
     EXPECT_GT(header.length(), view->viewport()->width());
     EXPECT_TRUE(QTest::qWaitFor([view] { return view->horizontalScrollBar()->isVisible(); }, 1000));
