@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QTextLayout>
 
 namespace report {
 
@@ -72,6 +73,32 @@ void CellDelegate::fillSpans(
     }
 }
 
+namespace {
+
+// One line of text where the style puts every other cell's, so that a
+// marked cell's line stands level with its neighbours': laid out as the
+// style lays it out, its height cut to whole pixels before it is centred.
+void drawLine(QPainter& painter, const QStyleOptionViewItem& option, const QString& text, const QRect& area)
+{
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::NoWrap);
+    textOption.setTextDirection(option.direction);
+    textOption.setAlignment(QStyle::visualAlignment(option.direction, option.displayAlignment));
+    QTextLayout layout(text, option.font);
+    layout.setTextOption(textOption);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(area.width());
+    line.setPosition({ 0, 0 });
+    layout.endLayout();
+    const QSize size(area.width(), static_cast<int>(line.height()));
+    const QRect placed
+        = QStyle::alignedRect(option.direction, option.displayAlignment & Qt::AlignVertical_Mask, size, area);
+    layout.draw(&painter, QPointF(area.x(), placed.top()));
+}
+
+} // namespace
+
 void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, const CellMarks& marks) const
 {
     const QWidget* widget = option.widget;
@@ -100,9 +127,8 @@ void CellDelegate::paintMarked(QPainter* painter, QStyleOptionViewItem option, c
     painter->save();
     painter->setClipRect(textRect);
     fillSpans(*painter, option, marks, { text, elided, left, textRect });
-    painter->setFont(option.font);
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter->drawText(textRect, static_cast<int>(option.displayAlignment), elided);
+    drawLine(*painter, option, elided, textRect);
     painter->restore();
 }
 

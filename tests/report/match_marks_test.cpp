@@ -169,6 +169,23 @@ TEST_F(MarkedView, CustomCodeMarksTheSpanItIsGivenInItsColour)
     EXPECT_EQ(markedPixels(MarkKind::CustomCode), 0);
 }
 
+// A marked cell draws its own text over the tints; it must stand where the
+// style puts every unmarked cell's, not a pixel above or below it.
+TEST_F(MarkedView, AMarkedCellsTextStandsWhereItsUnmarkedTextStood)
+{
+    const QRect cell = view().visualRect(tableModel().index(0, 0));
+    // Past the tint of the first character, to the cell's end.
+    const QRect beyondTheSpan = cell.adjusted(20, 0, 0, 0);
+    const auto grabbed = [&] {
+        return view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(beyondTheSpan);
+    };
+    const QImage plain = grabbed();
+    m_marker->method = marker::MarkMethod::Span;
+    m_marker->span = 0 << 16 | 1;
+    ASSERT_GT(markedPixels(MarkKind::CustomCode), 0);
+    EXPECT_EQ(grabbed(), plain);
+}
+
 // On a selected row a tint would vanish into the selection's colour, so the
 // span is framed in the selected text's colour: a column of that colour
 // running the text's whole height, which no glyph is.
