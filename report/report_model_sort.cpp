@@ -143,17 +143,26 @@ void ReportModel::classifyItems() const
     };
     std::vector<Slice> parts(m_items.size() * slices);
     // A block reads only storage and its own classifier, which no other block touches.
-    m_collectorPool->run(parts.size(), [&](std::size_t block) {
-        const std::size_t item = block / slices;
+    const auto classifyPart = [&](std::size_t part) {
+        const std::size_t item = part / slices;
         const std::size_t from = m_kinds[item].taken();
-        const std::size_t slice = block % slices;
+        const std::size_t slice = part % slices;
         const std::size_t first = from + (records - from) * slice / slices;
         const std::size_t end = from + (records - from) * (slice + 1) / slices;
         try {
-            parts[block].strings = classifyStrings(item, first, end, parts[block].kind);
+            parts[part].strings = classifyStrings(item, first, end, parts[part].kind);
         } catch (const std::bad_alloc&) {
-            parts[block].strings = false;
+            parts[part].strings = false;
         }
+    };
+    // Many columns of few records go a run of them to a block, so that a
+    // million columns cost a few blocks a thread, not a million.
+    const std::size_t blocks
+        = std::min<std::size_t>(parts.size(), std::size_t { 8 } * defaultCollectorThreads());
+    m_collectorPool->run(blocks, [&](std::size_t block) {
+        for (std::size_t part = parts.size() * block / blocks; part < parts.size() * (block + 1) / blocks;
+             ++part)
+            classifyPart(part);
     });
     for (std::size_t item = 0; item < m_items.size(); ++item) {
         const auto first = parts.begin() + static_cast<std::ptrdiff_t>(item * slices);
