@@ -18,7 +18,6 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTest>
@@ -26,6 +25,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <sys/mount.h>
 
 #include <gtest/gtest.h>
@@ -291,6 +291,32 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FullDiskTest,
         FullDiskCase { "other", ENOLINK, u"link has been severed" }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A 64 KB tmpfs mounted on a folder while it lives, where the suite may
+// mount one: a file system that a few writes fill.
+class TinyFileSystem {
+public:
+    explicit TinyFileSystem(const QString& folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") != 0)
+            m_refusal = std::strerror(errno);
+    }
+    ~TinyFileSystem()
+    {
+        if (mounted())
+            ::umount(m_folder.constData());
+    }
+    TinyFileSystem(const TinyFileSystem&) = delete;
+    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
+
+    [[nodiscard]] bool mounted() const { return m_refusal.empty(); }
+    [[nodiscard]] const std::string& refusal() const { return m_refusal; }
+
+private:
+    QByteArray m_folder;
+    std::string m_refusal;
+};
+
 // The same on a real file system that is full: a small tmpfs, where the
 // suite may mount one.
 TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
@@ -298,9 +324,9 @@ TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
     LoadFixture fixture;
     const QString folder = fixture.path(u"tiny"_qs);
     ASSERT_TRUE(QDir().mkpath(folder));
-    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
+    const TinyFileSystem disk(folder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.refusal();
     const QByteArray old = "Name\nkept\n";
     const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
     fixture.window().generateRecords(20000);
@@ -321,9 +347,9 @@ TEST(SaveTest, ASaveSmallerThanItsBufferOntoAFullFileSystemKeepsTheOldFile)
     LoadFixture fixture;
     const QString folder = fixture.path(u"tiny"_qs);
     ASSERT_TRUE(QDir().mkpath(folder));
-    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
-    const auto unmount = qScopeGuard([&] { ::umount(QFile::encodeName(folder).constData()); });
+    const TinyFileSystem disk(folder);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.refusal();
     const QByteArray old = "Name\nkept\n";
     const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
     QFile filler(folder + u"/filler"_qs);
