@@ -167,6 +167,14 @@ void ReportModel::reserveRecords(std::size_t count)
         column.starts.reserve(count);
 }
 
+std::size_t ReportModel::recordCapacity() const
+{
+    std::size_t capacity = m_visible.capacity();
+    for (const ItemColumn& column : m_items)
+        capacity = std::min(capacity, column.starts.capacity());
+    return capacity;
+}
+
 std::size_t ReportModel::itemCount(std::size_t record) const
 {
     assert(record < recordCount() && "record index out of range");

@@ -92,8 +92,11 @@ public:
     std::size_t addRecord();
     /// Lowers the record limit below kMaxRecords, so that tests can reach it.
     void setRecordLimit(std::size_t limit) { m_recordLimit = limit; }
+    [[nodiscard]] std::size_t recordLimit() const { return m_recordLimit; }
     /// Reserves room for `count` records in all, for bulk loading.
     void reserveRecords(std::size_t count);
+    /// The records the storage takes before it grows.
+    [[nodiscard]] std::size_t recordCapacity() const;
 
     [[nodiscard]] std::size_t itemCount(std::size_t record) const;
     /// Whether `record` has an item `item`; false for any index out of range.

@@ -276,6 +276,51 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
     }
 }
 
+TEST(ReportFeeder, RecordsToComeAreGuessedFromTheFirstBlock)
+{
+    // A file's first block tells the bytes read so far, a whole chunk; the
+    // generator's tells the records made.
+    data::RowBlock fileHead(3);
+    for (int r = 0; r < 100; ++r)
+        fileHead.append({ u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs });
+    fileHead.progress = 1 << 20;
+    data::RowBlock generated = fileHead;
+    generated.progress = 100;
+    data::RowBlock empty(3);
+    empty.progress = 10;
+    const struct {
+        const char* name;
+        const data::RowBlock& first;
+        qint64 total;
+        qint64 expected;
+    } cases[] = {
+        // 27 characters and 3 separators a row.
+        { "file_by_its_text", fileHead, 30'000'000, 1'000'000 },
+        { "generated_by_progress", generated, 5'000'000, 5'000'000 },
+        { "past_the_limit", generated, qint64 { 1 } << 40, kMaxRecords },
+        { "no_total", generated, 0, 0 },
+        { "no_rows", empty, 1000, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expectedRecords(c.first, c.total), c.expected) << c.name;
+}
+
+TEST(ReportFeeder, FirstBlockMakesRoomForTheRecordsToCome)
+{
+    QWidget parent;
+    const auto grid = report::createReportControl(&parent).second;
+    ReportFeeder feeder(grid);
+    feeder.addColumns({ u"Name"_qs });
+    feeder.expectProgress(100'000);
+    data::RowBlock first(1);
+    for (int r = 0; r < 10; ++r)
+        first.append({ u"Åse"_qs });
+    first.progress = 10;
+    feeder.addRows(first);
+    EXPECT_GE(dynamic_cast<report::ReportGrid&>(*grid).model()->recordCapacity(), 100'000u);
+    EXPECT_EQ(feeder.recordsAdded(), 10);
+}
+
 // A reader that hands over one record whose second field is a long one.
 struct LongFieldReader {
     QByteArray ascii;
