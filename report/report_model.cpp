@@ -91,7 +91,7 @@ std::size_t ReportModel::addRecords(
         // again.
         if (m_visible.capacity() < first + count)
             m_visible.reserve(std::max(first + count, 2 * m_visible.capacity()));
-        storeBlock(width, count, text, ends, values);
+        storeBlock({ width, count, text, ends, values });
     } catch (...) {
         // The records exist only once every item of the block has been stored.
         for (std::size_t item = 0; item < width; ++item)
@@ -106,29 +106,18 @@ std::size_t ReportModel::addRecords(
     return count;
 }
 
-void ReportModel::storeBlock(std::size_t width, std::size_t count, QStringView text,
-    const contract::FieldEnds& ends, std::span<const BlockValue> values)
+namespace {
+
+// Runs task(0) .. task(tasks - 1) on the kept threads, and rethrows the
+// first failure once every task has ended.
+template <typename Task> void runAll(threads::WorkerPool& pool, std::size_t tasks, const Task& task)
 {
-    // Each item index's texts and starts are its own, so a big block's items
-    // are stored on several threads at once. The chunks a column makes meanwhile
-    // are seen by no other thread before run() has returned. A value of its
-    // own is a counted block that others may hold, so such a block is stored
-    // on this thread alone.
-    const std::size_t threads = values.empty() && count * width >= kParallelStoreFields
-        ? std::min<std::size_t>(width, defaultCollectorThreads())
-        : 1;
-    if (threads <= 1) {
-        for (std::size_t item = 0; item < width; ++item)
-            storeItem(item, width, count, text, ends, values);
-        return;
-    }
-    std::vector<std::exception_ptr> failures(threads);
-    m_collectorPool->run(threads, [&](std::size_t part) {
+    std::vector<std::exception_ptr> failures(tasks);
+    pool.run(tasks, [&](std::size_t k) {
         try {
-            for (std::size_t item = part; item < width; item += threads)
-                storeItem(item, width, count, text, ends, {});
+            task(k);
         } catch (...) {
-            failures[part] = std::current_exception();
+            failures[k] = std::current_exception();
         }
     });
     for (const std::exception_ptr& failure : failures) {
@@ -137,25 +126,92 @@ void ReportModel::storeBlock(std::size_t width, std::size_t count, QStringView t
     }
 }
 
-void ReportModel::storeItem(std::size_t item, std::size_t width, std::size_t count, QStringView text,
-    const contract::FieldEnds& ends, std::span<const BlockValue> values)
+} // namespace
+
+void ReportModel::storeBlock(const BlockFields& block)
 {
-    ItemColumn& column = m_items[item];
-    const BlockValue* value = values.data();
-    const BlockValue* const lastValue = value + values.size();
+    // Each item index's texts and starts are its own, so a big block's items
+    // are stored on several threads at once. The chunks a column makes
+    // meanwhile are seen by no other thread before run() has returned. A
+    // value of its own is a counted block that others may hold, so such a
+    // block is stored on this thread alone.
+    const std::size_t cpus = m_storeThreads > 0 ? m_storeThreads : defaultCollectorThreads();
+    if (!block.values.empty() || block.count * block.width < kParallelStoreFields || cpus < 2) {
+        for (std::size_t item = 0; item < block.width; ++item)
+            storeItem(block, item, { 0, block.count }, m_items[item].texts, m_items[item].starts);
+        return;
+    }
+    const std::size_t slices
+        = std::max<std::size_t>(1, std::min(cpus / block.width, block.count / kSliceRecords));
+    if (slices == 1) {
+        runAll(*m_collectorPool, block.width, [&](std::size_t item) {
+            storeItem(block, item, { 0, block.count }, m_items[item].texts, m_items[item].starts);
+        });
+        return;
+    }
+    storeSlices(block, slices);
+}
+
+void ReportModel::storeSlices(const BlockFields& block, std::size_t slices)
+{
+    // Fewer items than threads: each item's records are cut into slices,
+    // each stored into a column of its own, and the slices then go to the
+    // end of the item's column in order.
+    struct Slice {
+        TextColumn texts;
+        std::vector<TextStart> starts;
+    };
+    std::vector<Slice> parts(block.width * slices);
+    runAll(*m_collectorPool, parts.size(), [&](std::size_t k) {
+        const std::size_t item = k / slices;
+        const std::size_t slice = k % slices;
+        const Records records { block.count * slice / slices, block.count * (slice + 1) / slices };
+        Slice& part = parts[k];
+        part.texts.expectLatin1(latin1Bytes(block, item, records));
+        part.starts.reserve(records.end - records.first);
+        storeItem(block, item, records, part.texts, part.starts);
+    });
+    runAll(*m_collectorPool, block.width, [&](std::size_t item) {
+        ItemColumn& column = m_items[item];
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            Slice& part = parts[item * slices + slice];
+            const TextColumn::Rebase rebase = column.texts.append(std::move(part.texts));
+            for (const TextStart start : part.starts)
+                column.starts.push_back(rebase(start));
+        }
+    });
+}
+
+qsizetype ReportModel::latin1Bytes(const BlockFields& block, std::size_t item, Records records)
+{
+    // A length of 255 and more takes a longer header; a few more bytes
+    // than this only cost the column a second chunk.
+    qsizetype bytes = 0;
+    for (std::size_t field = records.first * block.width + item; field < records.end * block.width;
+         field += block.width)
+        bytes += 1 + qsizetype(block.ends.at(field) - (field == 0 ? 0 : block.ends.at(field - 1)));
+    return bytes;
+}
+
+void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
+    std::vector<TextStart>& starts)
+{
+    const std::size_t width = block.width;
+    const BlockValue* value = block.values.data();
+    const BlockValue* const lastValue = value + block.values.size();
     const auto nextValue = [&] {
         while (value != lastValue && value->field % width != item)
             ++value;
     };
     nextValue();
-    for (std::size_t field = item; field < count * width; field += width) {
+    for (std::size_t field = records.first * width + item; field < records.end * width; field += width) {
         if (value != lastValue && value->field == field) {
-            column.starts.push_back(storeValue(column.texts, *value++->value));
+            starts.push_back(storeValue(texts, *value++->value));
             nextValue();
             continue;
         }
-        const std::uint32_t begin = field == 0 ? 0 : ends.at(field - 1);
-        column.starts.push_back(column.texts.append(text.sliced(begin, ends.at(field) - begin)));
+        const std::uint32_t begin = field == 0 ? 0 : block.ends.at(field - 1);
+        starts.push_back(texts.append(block.text.sliced(begin, block.ends.at(field) - begin)));
     }
 }
 
