@@ -22,7 +22,7 @@ qsizetype lineEnds(QByteArrayView bytes, bool afterCr)
     // A CR with its LF after it is counted at the LF; one that ends `bytes` ends a line too.
     const char* const end = bytes.data() + bytes.size();
     for (const char* at = bytes.data();
-        (at = static_cast<const char*>(std::memchr(at, '\r', std::size_t(end - at)))); ++at) {
+         (at = static_cast<const char*>(std::memchr(at, '\r', std::size_t(end - at)))); ++at) {
         if (at + 1 == end || at[1] != '\n')
             ++ends;
     }

@@ -118,8 +118,8 @@ TEST_P(RecordParserCuts, NameTheLineALineAtATimeWould)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RecordParserCuts, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RecordParserCuts, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c)))
