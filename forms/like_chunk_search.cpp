@@ -30,7 +30,8 @@ std::uint64_t bitsAt(const std::uint64_t* bits, std::ptrdiff_t at)
 
 } // namespace
 
-ChunkSearch::ChunkSearch(const Program& program, const BlockPlan& plan, const BlockValue& value, std::ptrdiff_t end)
+ChunkSearch::ChunkSearch(
+    const Program& program, const BlockPlan& plan, const BlockValue& value, std::ptrdiff_t end)
     : m_program(program)
     , m_plan(plan)
     , m_value(value)
@@ -151,7 +152,8 @@ bool ChunkSearch::check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t
 }
 
 // Bit b says whether code point at + b is of class `cls`, for the b of `alive`.
-std::uint64_t ChunkSearch::wordOf(std::uint32_t cls, std::ptrdiff_t at, std::uint64_t alive, std::size_t& steps)
+std::uint64_t ChunkSearch::wordOf(
+    std::uint32_t cls, std::ptrdiff_t at, std::uint64_t alive, std::size_t& steps)
 {
     const BlockClass& info = m_plan.classes[cls];
     if (info.literal && m_literalsFor != m_chunk)

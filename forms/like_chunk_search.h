@@ -49,7 +49,8 @@ private:
     [[nodiscard]] std::uint64_t wordOf(
         std::uint32_t cls, std::ptrdiff_t at, std::uint64_t alive, std::size_t& steps);
     [[nodiscard]] bool checkedDirectly(std::uint32_t cls, std::uint64_t alive, std::size_t& steps);
-    [[nodiscard]] std::uint64_t directWord(const BlockClass& cls, std::ptrdiff_t at, std::uint64_t alive) const;
+    [[nodiscard]] std::uint64_t directWord(
+        const BlockClass& cls, std::ptrdiff_t at, std::uint64_t alive) const;
     [[nodiscard]] std::int32_t takeSlot();
     void fillLiterals(std::size_t& steps);
     void fill(const BlockClass& cls, std::uint64_t* bits) const;
