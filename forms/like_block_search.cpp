@@ -145,7 +145,8 @@ void takeChunks(SharedChunks& shared)
     const ChunkedSearch& job = shared.job;
     while (shared.take(chunk)) {
         if (!search)
-            search.emplace(*job.program, *job.plan, job.value, job.valueEnd);
+            search.emplace(
+                *job.program, *job.plan, job.value, job.valueEnd, ChunkSearch::Collation::OwnThread);
         const std::ptrdiff_t from = job.begin + std::ptrdiff_t(chunk) * job.perChunk;
         std::size_t steps = 0;
         const std::ptrdiff_t matchEnd = search->find(from, std::min(job.end, from + job.perChunk), steps);

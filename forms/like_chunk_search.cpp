@@ -4,6 +4,7 @@
 #include "forms/like_program.h"
 
 #include <QChar>
+#include <QLocale>
 
 #include <algorithm>
 #include <bit>
@@ -30,12 +31,13 @@ std::uint64_t bitsAt(const std::uint64_t* bits, std::ptrdiff_t at)
 
 } // namespace
 
-ChunkSearch::ChunkSearch(
-    const Program& program, const BlockPlan& plan, const BlockValue& value, std::ptrdiff_t end)
+ChunkSearch::ChunkSearch(const Program& program, const BlockPlan& plan, const BlockValue& value,
+    std::ptrdiff_t end, Collation collation)
     : m_program(program)
     , m_plan(plan)
     , m_value(value)
     , m_end(end)
+    , m_collation(collation)
     , m_order(plan.checks)
     , m_stateFor(plan.classes.size(), 0)
     , m_slotOf(plan.classes.size(), -1)
@@ -269,7 +271,22 @@ bool ChunkSearch::holds(const BlockClass& cls, char32_t c) const
 {
     if (c < kTabled && !cls.literal)
         return cls.tabled[c] != 0;
-    return m_program.tokenMatches(m_program.tokens[cls.token], c);
+    const Token& token = m_program.tokens[cls.token];
+    if (token.kind != TokenKind::List)
+        return m_program.tokenMatches(token, c);
+    const CharList& list = m_program.lists[token.list];
+    return list.holds(c, collation()) != list.negated;
+}
+
+// Made only where a range meets a code point beyond the tables, which few
+// values hold: opening a collator costs more than most searches.
+const LikeCollation* ChunkSearch::collation() const
+{
+    if (m_collation == Collation::Program || !m_program.collation)
+        return m_program.collation.get();
+    if (!m_ownCollation)
+        m_ownCollation = std::make_unique<const LikeCollation>(m_program.collation->locale());
+    return m_ownCollation.get();
 }
 
 } // namespace forms::like

@@ -20,7 +20,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace forms {
+class LikeCollation;
+} // namespace forms
 
 namespace forms::like {
 
@@ -32,8 +37,13 @@ struct Program;
 
 class ChunkSearch {
 public:
+    enum class Collation { Program, OwnThread };
+
     /// Searches `value` up to `end`, one past the last unit a match may take.
-    ChunkSearch(const Program& program, const BlockPlan& plan, const BlockValue& value, std::ptrdiff_t end);
+    /// A search on a thread other than the one that compiled the program
+    /// asks for a collation of its own, which it makes if a range needs it.
+    ChunkSearch(const Program& program, const BlockPlan& plan, const BlockValue& value, std::ptrdiff_t end,
+        Collation collation = Collation::Program);
 
     /// The end, in units, of the leftmost match that starts at a code point
     /// beginning in units [from, to), or -1. Adds the code points read and
@@ -56,12 +66,15 @@ private:
     void fill(const BlockClass& cls, std::uint64_t* bits) const;
     [[nodiscard]] std::int32_t literalOf(char32_t c) const;
     [[nodiscard]] bool holds(const BlockClass& cls, char32_t c) const;
+    [[nodiscard]] const LikeCollation* collation() const;
     template <class Read> decltype(auto) withChars(Read&& read) const;
 
     const Program& m_program;
     const BlockPlan& m_plan;
     const BlockValue& m_value;
     const std::ptrdiff_t m_end;
+    const Collation m_collation;
+    mutable std::unique_ptr<const LikeCollation> m_ownCollation; // made at its first use
     std::vector<BlockCheck> m_order;
     std::vector<std::uint32_t> m_enders; // offsets of the checks that ended starts of this block
     std::vector<std::uint32_t> m_lastEnders; // and of the last

@@ -440,6 +440,19 @@ TEST_F(LikeBlockSearchSplit, FindsAMatchAcrossTwoChunks)
     EXPECT_TRUE(LikePattern(u'*' + first() + u'*').matches(m_cell));
 }
 
+// A range compared with a code point beyond the tables asks the locale's
+// collator, which serves the thread that opened it alone: each thread of a
+// split search opens its own, or a debug build stops at an assertion.
+TEST_F(LikeBlockSearchSplit, EachThreadComparesRangesWithItsOwnCollator)
+{
+    QString cell = u"Y😀"_s.repeated(kUnits / 3);
+    const LikePattern pattern(u'*' + u"[X-Z]?"_s.repeated(40) + u"[U-V]*"_s);
+    EXPECT_FALSE(pattern.matches(cell));
+    cell[kUnits - 3'000] = u'V'; // a "Y" of the pattern's "Y😀"
+    EXPECT_TRUE(pattern.matches(cell));
+    EXPECT_FALSE(pattern.matches(cell.first(kUnits - 3'000)));
+}
+
 // A search called from every thread of the pool at once takes its own
 // share, and so ends though no thread is left to help it.
 TEST_F(LikeBlockSearchSplit, EndsWhenCalledFromEveryThreadOfThePool)
