@@ -56,7 +56,7 @@ private:
     automation::Variant argument(QStringView field);
     void addPendingColumns(const data::RowBlock* first);
     void addBlock(const data::RowBlock& block);
-    /// A long field's text as a Latin-1 string over its own bytes.
+    /// A long field's text as a string over its own memory, Latin-1 or UTF-16.
     static automation::Variant longValue(const data::LongField& field);
 
     automation::RefPtr<automation::Dispatch> m_grid;
