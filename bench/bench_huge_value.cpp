@@ -7,9 +7,12 @@
 // and the longest the GUI thread went unanswered while it loaded, as a
 // 10 ms timer sees it, which is the longest Esc could wait. Then how long
 // Esc takes to end loads of the ASCII file pressed at several moments while
-// the reader is inside the value. Each load gets a window of its own, made
-// after the last one is gone, and the process's high-water mark is reset
-// before it. Ends with the goal lines.
+// the reader is inside the value. Last, what a header sort of a column of
+// names and one value of 100 M characters adds at its peak, as a multiple
+// of the value's bytes, in each form the column may hold it. Each load gets
+// a window of its own, made after the last one is gone, and the process's
+// high-water mark is reset before each load and each sort. Ends with the
+// goal lines.
 //
 //   build/release/bench/bench_huge_value
 
@@ -18,6 +21,8 @@
 #include "bench/scale_data.h"
 #include "bench/window_peers.h"
 #include "form1/form1.h"
+#include "report/prepared_sort.h"
+#include "report/report_model.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -93,8 +98,33 @@ qint64 writeHugeFile(const HugeForm& form, const QString& path)
     return file.size();
 }
 
+// A header sort of a column of short names and one value of 100 M
+// characters, which the column holds as Latin-1 or as UTF-16.
+constexpr qsizetype kSortValueUnits = 100'000'000;
+constexpr int kSortRecords = 10'000;
+
+struct SortForm {
+    const char* name;
+    char16_t fill;
+    qsizetype unitBytes; // as the column holds it
+    bool valueFirst; // whether the value sorts before every name
+};
+
+const SortForm kSortForms[] = {
+    { "ascii", u'a', 1, true },
+    { "latin1", u'é', 1, true },
+    { "utf16", u'日', 2, false },
+};
+
+// What one sort measured.
+struct HugeSort {
+    double peakRatio = -1; // the sort's peak beyond what was resident before, by the value's bytes
+    bool placed = false; // sorted, and the value where it belongs
+};
+
 struct HugeRun {
     HugeRun()
+        : sorts(std::size(kSortForms))
     {
         for (const HugeForm& form : kForms) {
             HugeLoad& load = loads.emplace_back();
@@ -105,6 +135,7 @@ struct HugeRun {
     QTemporaryDir folder;
     std::vector<HugeLoad> loads; // by form
     std::vector<double> escMs;
+    std::vector<HugeSort> sorts; // by sort form
 };
 
 // The longest gap between ticks of a 10 ms timer while it lives.
@@ -189,6 +220,37 @@ void BM_HugeValueEsc(benchmark::State& state, HugeRun& run)
     }
 }
 
+automation::RefPtr<report::ReportModel> namesAndOneValue(const SortForm& form)
+{
+    auto model = automation::makeRef<report::ReportModel>();
+    model->addColumn({ u"Note"_s, 0, 250, true });
+    for (int r = 0; r < kSortRecords; ++r)
+        model->addItem(model->addRecord(), u"name %1"_s.arg(r * 7919 % kSortRecords));
+    model->addItem(model->addRecord(), QString(kSortValueUnits, QChar(form.fill)) + u"z"_s);
+    model->rebuildRows();
+    return model;
+}
+
+void BM_HugeValueSort(benchmark::State& state, const SortForm& form, HugeSort& result)
+{
+    const automation::RefPtr<report::ReportModel> model = namesAndOneValue(form);
+    for (auto _ : state) {
+        if (!resetPeakResidentBytes())
+            state.SkipWithError("the peak resident set cannot be reset");
+        const std::int64_t before = residentBytes();
+        QElapsedTimer clock;
+        clock.start();
+        const std::unique_ptr<report::PreparedSort> sort = model->prepareSort(0, Qt::AscendingOrder);
+        sort->run(nullptr);
+        const bool applied = model->applySort(*sort);
+        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        result.peakRatio = double(peakResidentBytes() - before) / double(kSortValueUnits * form.unitBytes);
+        const QList<std::int32_t> rows = model->rows();
+        result.placed = applied && (form.valueFirst ? rows.first() : rows.last()) == kSortRecords;
+        model->setSort(-1, Qt::AscendingOrder);
+    }
+}
+
 void registerAll(HugeRun& run)
 {
     for (std::size_t i = 0; i < std::size(kForms); ++i) {
@@ -200,6 +262,15 @@ void registerAll(HugeRun& run)
             ->Unit(benchmark::kMillisecond);
     }
     add("BM_HugeValueEsc", BM_HugeValueEsc, run)->Iterations(1)->UseManualTime();
+    for (std::size_t i = 0; i < std::size(kSortForms); ++i) {
+        HugeSort& sort = run.sorts[i];
+        const SortForm& form = kSortForms[i];
+        benchmark::RegisterBenchmark((std::string("BM_HugeValueSort/") + form.name).c_str(),
+            [&form, &sort](benchmark::State& state) { BM_HugeValueSort(state, form, sort); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 void summarise(const MedianReporter& medians, HugeRun& run)
@@ -227,6 +298,17 @@ void summarise(const MedianReporter& medians, HugeRun& run)
     const double worstEsc = run.escMs.empty() ? -1 : *std::max_element(run.escMs.begin(), run.escMs.end());
     std::printf("Esc ended %zu loads of the ASCII file inside the value, the slowest in %.1f ms\n",
         run.escMs.size(), worstEsc);
+    for (std::size_t i = 0; i < std::size(kSortForms); ++i) {
+        const SortForm& form = kSortForms[i];
+        const HugeSort& sort = run.sorts[i];
+        std::printf("A sort of %d names and one value of %lld characters, %s: %.3f s (%s), peak %.3fx the"
+                    " value's bytes beyond what the process held before\n",
+            kSortRecords, (long long)kSortValueUnits, form.name,
+            medians.median(std::string("BM_HugeValueSort/") + form.name) * 1e-9,
+            sort.placed ? "sorted" : "NOT SORTED", sort.peakRatio);
+        goals.atMost(std::string("huge_value_sort_peak_") + form.name, sort.placed ? sort.peakRatio : -1,
+            "x the value", 0.1);
+    }
     goals.atMost("huge_value_stall", allLoaded ? longestStallMs : -1, "ms", 100);
     goals.atMost("huge_value_esc", run.escMs.size() == std::size(kEscAfterMs) ? worstEsc : -1, "ms", 100);
     goals.print();

@@ -27,7 +27,8 @@ struct UnitCursor {
     }
     [[nodiscard]] UChar32 unit(qint64 i) const
     {
-        return latin1 ? UChar32(static_cast<const unsigned char*>(units)[i]) : static_cast<const char16_t*>(units)[i];
+        return latin1 ? UChar32(static_cast<const unsigned char*>(units)[i])
+                      : static_cast<const char16_t*>(units)[i];
     }
 };
 
@@ -57,9 +58,9 @@ int32_t U_CALLCONV getIndex(UCharIterator* iterator, UCharIteratorOrigin origin)
 int32_t U_CALLCONV move(UCharIterator* iterator, int32_t delta, UCharIteratorOrigin origin)
 {
     UnitCursor& cursor = cursorOf(iterator);
-    const qint64 from = origin == UITER_CURRENT                          ? cursor.at
+    const qint64 from = origin == UITER_CURRENT           ? cursor.at
         : origin == UITER_LIMIT || origin == UITER_LENGTH ? cursor.size
-                                                                         : 0;
+                                                          : 0;
     cursor.at = std::clamp<qint64>(from + delta, 0, cursor.size);
     return toIndex(cursor.at);
 }
