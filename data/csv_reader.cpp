@@ -146,7 +146,7 @@ public:
             m_captions.push_back(caption);
         } else if (m_rowFields++ < m_block.width) {
             if (isLongField(bytes))
-                return m_block.appendLongField(bytes);
+                return appendLongField(bytes);
             const qsizetype units = m_decoder.decode(bytes, m_block.room(bytes.size()));
             if (units < 0)
                 return failText();
@@ -176,12 +176,18 @@ public:
     }
 
 private:
-    // ASCII reads the same in every encoding read here, so a long field of
-    // it can go on as its bytes, never widened.
     [[nodiscard]] bool isLongField(QByteArrayView bytes) const
     {
-        return m_takesLongFields && bytes.size() >= kLongFieldBytes
-            && QtPrivate::isAscii(QLatin1StringView(bytes));
+        return m_takesLongFields && bytes.size() >= kLongFieldBytes;
+    }
+    // Decoded here, on the reader's thread, into a buffer of its own that
+    // the grid keeps as it is, never widened where it is Latin-1.
+    void appendLongField(QByteArrayView bytes)
+    {
+        LongField held;
+        if (!m_decoder.decodeLong(bytes, held))
+            return failText();
+        m_block.appendLongField(std::move(held));
     }
 
     // Feeds the file to the parser a chunk at a time. Returns false when the

@@ -12,6 +12,8 @@
 
 #include <limits>
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 namespace data {
@@ -83,7 +85,7 @@ public:
     [[nodiscard]] bool takesLongFields() const override { return true; }
 };
 
-TEST_F(CsvReaderTest, LongAsciiFieldsGoOnAsTheirBytesToASinkThatTakesThem)
+TEST_F(CsvReaderTest, LongFieldsGoOnApartToASinkThatTakesThem)
 {
     const QByteArray longAscii(kLongFieldBytes, 'y');
     const QByteArray longWide = QByteArray(kLongFieldBytes, 'z') + "\xC3\xA9"; // ends in "é"
@@ -96,7 +98,7 @@ TEST_F(CsvReaderTest, LongAsciiFieldsGoOnAsTheirBytesToASinkThatTakesThem)
     } cases[] = {
         { "long_ascii", longAscii, true, true },
         { "long_ascii_to_a_sink_that_takes_none", longAscii, false, false },
-        { "long_beyond_ascii", longWide, true, false },
+        { "long_beyond_ascii", longWide, true, true },
         { "just_short_of_long", shortAscii, true, false },
     };
     for (const auto& c : cases) {
@@ -120,7 +122,7 @@ TEST_F(CsvReaderTest, LongAsciiFieldsGoOnAsTheirBytesToASinkThatTakesThem)
         const LongField* held = first.longField(0, 1);
         ASSERT_NE(held, nullptr);
         EXPECT_TRUE(first.fieldView(0, 1).isEmpty()) << "the long field is widened into the block's text";
-        EXPECT_EQ(held->text(), QLatin1StringView(c.field));
+        EXPECT_EQ(held->first(), QString::fromUtf8(c.field));
         const QByteArray& bytes = held->bytes;
         EXPECT_EQ(bytes.first(LongField::kFront), QByteArray(LongField::kFront, '\0'));
         EXPECT_EQ(bytes.last(LongField::kBack), QByteArray(LongField::kBack, '\0'));
@@ -199,6 +201,103 @@ TEST_F(CsvReaderTest, NamesTheRightLineWhereverAChunkEnds)
             EXPECT_TRUE(found.captured(2).startsWith(QLatin1StringView(c.reason)))
                 << found.captured(2).toStdString();
         }
+    }
+}
+
+} // namespace
+} // namespace data
+
+namespace data {
+namespace {
+
+// A long value of `piece` repeated past a long field's size, around `middle`.
+QString longValue(const QString& piece, const QString& middle = {})
+{
+    QString half;
+    while (half.size() < kLongFieldBytes / 2)
+        half += piece;
+    return half + middle + half;
+}
+
+QByteArray encodedIn(const char* encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    QByteArray bytes = encoder.encode(text);
+    return bytes;
+}
+
+TEST_F(CsvReaderTest, LongFieldsBeyondAsciiAreTheFilesTextInANarrowFormWhereTheyCanBe)
+{
+    enum class Form { Latin1, Utf16 };
+    const QString latin1 = longValue(u"café crème à ÿ "_qs, u"\u00A0\u00FF"_qs);
+    const QString withCjk = longValue(u"plain ascii "_qs, u"日本語"_qs);
+    const QString withEuro = longValue(u"prix é "_qs, u"5 €"_qs);
+    // The first byte beyond ASCII lies past the part of the file a guess reads.
+    const QString lateAccent = QString(2 * kLongFieldBytes, u'a') + u"é"_qs;
+    const struct {
+        const char* name;
+        QByteArray file;
+        Encoding encoding;
+        QString expected;
+        Form form;
+        Encoding readAs;
+    } cases[] = {
+        { "utf8_latin1", "id,note\n1,\"" + latin1.toUtf8() + "\"\n", Encoding::Automatic, latin1,
+            Form::Latin1, Encoding::Utf8 },
+        { "utf8_cjk", "id,note\n1," + withCjk.toUtf8() + "\n", Encoding::Automatic, withCjk, Form::Utf16,
+            Encoding::Utf8 },
+        { "windows1252_latin1", "id,note\n1," + latin1.toLatin1() + "\n", Encoding::Windows1252, latin1,
+            Form::Latin1, Encoding::Windows1252 },
+        { "windows1252_euro", "id,note\n1," + encodedIn("windows-1252", withEuro) + "\n",
+            Encoding::Windows1252, withEuro, Form::Utf16, Encoding::Windows1252 },
+        { "windows1252_after_ascii_read_as_utf8", "id,note\n1," + lateAccent.toLatin1() + "\n",
+            Encoding::Automatic, lateAccent, Form::Latin1, Encoding::Windows1252 },
+        { "utf16le_latin1", encodedIn("UTF-16LE", u"id,note\n1,"_qs + latin1 + u"\n"_qs), Encoding::Automatic,
+            latin1, Form::Latin1, Encoding::Utf16LittleEndian },
+        { "utf16be_cjk", encodedIn("UTF-16BE", u"id,note\n1,"_qs + withCjk + u"\n"_qs), Encoding::Automatic,
+            withCjk, Form::Utf16, Encoding::Utf16BigEndian },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadOptions options;
+        options.encoding = c.encoding;
+        LongFieldSink sink;
+        const ReadSummary summary = readCsvFile(write(u"long.csv"_qs, c.file), sink, options);
+        EXPECT_EQ(summary.encoding, c.readAs);
+        ASSERT_EQ(sink.rows().size(), 1u);
+        ASSERT_FALSE(sink.m_blocks.empty());
+        const RowBlock& block = sink.m_blocks.front();
+        const LongField* held = block.longField(0, 1);
+        ASSERT_NE(held, nullptr);
+        EXPECT_TRUE(block.fieldView(0, 1).isEmpty()) << "the long field is widened into the block's text";
+        EXPECT_EQ(block.field(0, 0), u"1"_qs);
+        ASSERT_EQ(held->isLatin1(), c.form == Form::Latin1);
+        if (held->isLatin1()) {
+            EXPECT_TRUE(held->text() == c.expected) << "the Latin-1 text is not the file's";
+            EXPECT_EQ(held->bytes.first(LongField::kFront), QByteArray(LongField::kFront, '\0'));
+            EXPECT_EQ(held->bytes.last(LongField::kBack), QByteArray(LongField::kBack, '\0'));
+        } else {
+            EXPECT_TRUE(held->wideText() == c.expected) << "the UTF-16 text is not the file's";
+            EXPECT_EQ(QStringView(held->wide).first(LongField::kFrontUnits),
+                QString(LongField::kFrontUnits, u'\0'));
+            EXPECT_EQ(
+                QStringView(held->wide).last(LongField::kBackUnits), QString(LongField::kBackUnits, u'\0'));
+        }
+    }
+}
+
+TEST_F(CsvReaderTest, LongFieldThatIsNotTextInTheEncodingIsRefusedWithItsLine)
+{
+    // After UTF-8 text beyond ASCII, the file is UTF-8 and a bad byte is a fault.
+    const QByteArray bad = QByteArray(kLongFieldBytes, 'x') + "\xE9" + QByteArray(16, 'x');
+    const QString path = write(u"bad.csv"_qs, "id,note\n1,caf\xC3\xA9\n2," + bad + "\n");
+    LongFieldSink sink;
+    try {
+        readCsvFile(path, sink);
+        FAIL() << "the file was read";
+    } catch (const ReadError& error) {
+        EXPECT_TRUE(error.message().contains(u"line 3 is not UTF-8 text"_qs))
+            << error.message().toStdString();
     }
 }
 
