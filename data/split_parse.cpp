@@ -126,7 +126,7 @@ public:
 
 private:
     // The one-thread read words the problem; here it is only a reason to leave the segment to it.
-    void unsettled() { m_parser.fail(ParseProblem::Kind::Text, m_parser.recordLine(), {}); }
+    void unsettled() { m_parser.failRecord(ParseProblem::Kind::Text, {}); }
 
     // Room for the rows the bytes left can hold, as far as one block takes
     // them: a row has a byte at least, and a byte gives a unit at most.

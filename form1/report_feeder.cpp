@@ -148,8 +148,14 @@ void ReportFeeder::addBlock(const data::RowBlock& block)
 Variant ReportFeeder::longValue(const data::LongField& field)
 {
     static_assert(data::LongField::kBack >= automation::kLatin1ReadAhead, "a scan may read past its end");
-    // The bytes' memory itself, made on the reader's thread: no copy, and no
-    // pass over the text here.
+    // The field's memory itself, made on the reader's thread: no copy, and
+    // no pass over the text here.
+    if (!field.isLatin1()) {
+        const QStringView text = field.wideText();
+        return automation::SharedText(
+            automation::TextBlock::adoptUtf16(field.wide, data::LongField::kFrontUnits), text.utf16(),
+            text.size());
+    }
     const QLatin1StringView text = field.text();
     return automation::SharedText::latin1(
         automation::TextBlock::adoptLatin1(field.bytes, data::LongField::kFront), text.data(), text.size());

@@ -61,7 +61,7 @@ private:
     void addBlock(const data::RowBlock& block);
     /// Asks the grid for room for the records the first block says will come.
     void reserveFor(const data::RowBlock& first);
-    /// A long field's text as a Latin-1 string over its own bytes.
+    /// A long field's text as a string over its own memory, Latin-1 or UTF-16.
     static automation::Variant longValue(const data::LongField& field);
 
     automation::RefPtr<automation::Dispatch> m_grid;

@@ -332,63 +332,93 @@ TEST(ReportFeeder, FirstBlockMakesRoomForTheRecordsToCome)
 
 // A reader that hands over one record whose second field is a long one.
 struct LongFieldReader {
-    QByteArray ascii;
+    data::LongField held;
     void operator()(data::RowSink& sink) const
     {
         sink.header({ u"Id"_qs, u"Note"_qs, u"Age"_qs }, 1);
         data::RowBlock block(3);
         block.appendField(u"1");
-        block.appendLongField(ascii);
+        block.appendLongField(held);
         block.appendField(u"40");
         sink.rows(std::move(block));
     }
 };
 
-TEST(ReportFeeder, LongFieldIsKeptInTheReadersBytesWithoutACopy)
+// Where a long field's text lies in the reader's memory.
+const void* textOf(const data::LongField& held)
+{
+    return held.isLatin1() ? static_cast<const void*>(held.text().data()) : held.wideText().utf16();
+}
+
+data::LongField wideLongField(const QString& text)
+{
+    QString wide = data::LongField::wideRoom(text.size());
+    std::copy(text.begin(), text.end(), wide.begin() + data::LongField::kFrontUnits);
+    data::LongField::endWide(wide, text.size());
+    return { 0, {}, wide };
+}
+
+TEST(ReportFeeder, LongFieldIsKeptInTheReadersMemoryWithoutACopy)
 {
     // A number with spaces after it, as a column of numbers may hold, but
     // too long to be read for the column's kind: it is text, never widened.
-    const QByteArray ascii = "7" + QByteArray(data::kLongFieldBytes, ' ');
-    for (const Blocks blocks : { Blocks::Counted, Blocks::Hidden }) {
-        SCOPED_TRACE(blocks == Blocks::Counted ? "blocks" : "record_by_record");
-        // The reader's bytes, as the block it hands over holds them.
-        const char* readersBytes = nullptr;
-        QWidget parent;
-        const auto grid = report::createReportControl(&parent).second;
-        const auto reader = [&](data::RowSink& sink) {
-            struct Watching final : data::RowSink {
-                data::RowSink& inner;
-                const char*& bytes;
-                Watching(data::RowSink& to, const char*& seen)
-                    : inner(to)
-                    , bytes(seen)
-                {
-                }
-                void header(const QStringList& captions, qint64 total) override
-                {
-                    inner.header(captions, total);
-                }
-                bool rows(data::RowBlock block) override
-                {
-                    bytes = block.longFields.at(0).text().data();
-                    return inner.rows(std::move(block));
-                }
-            } watching(sink, readersBytes);
-            LongFieldReader { ascii }(watching);
-        };
-        EXPECT_EQ(feedAll(automation::makeRef<Relay>(grid, blocks, std::make_shared<int>(0)), reader), 1);
+    const QString ascii = u"7"_qs + QString(data::kLongFieldBytes, u' ');
+    const QString wide = ascii + u"日"_qs;
+    data::RowBlock latin1Block(1);
+    latin1Block.appendLongField(ascii.toLatin1());
+    const struct {
+        const char* name;
+        data::LongField held;
+        QString text;
+    } fields[] = {
+        { "latin1", latin1Block.longFields.at(0), ascii },
+        { "utf16", wideLongField(wide), wide },
+    };
+    for (const auto& field : fields) {
+        for (const Blocks blocks : { Blocks::Counted, Blocks::Hidden }) {
+            SCOPED_TRACE(
+                std::string(field.name) + (blocks == Blocks::Counted ? " blocks" : " record_by_record"));
+            // The reader's memory, as the block it hands over holds it.
+            const void* readersText = nullptr;
+            QWidget parent;
+            const auto grid = report::createReportControl(&parent).second;
+            const auto reader = [&](data::RowSink& sink) {
+                struct Watching final : data::RowSink {
+                    data::RowSink& inner;
+                    const void*& text;
+                    Watching(data::RowSink& to, const void*& seen)
+                        : inner(to)
+                        , text(seen)
+                    {
+                    }
+                    void header(const QStringList& captions, qint64 total) override
+                    {
+                        inner.header(captions, total);
+                    }
+                    bool rows(data::RowBlock block) override
+                    {
+                        text = textOf(block.longFields.at(0));
+                        return inner.rows(std::move(block));
+                    }
+                } watching(sink, readersText);
+                LongFieldReader { field.held }(watching);
+            };
+            EXPECT_EQ(feedAll(automation::makeRef<Relay>(grid, blocks, std::make_shared<int>(0)), reader), 1);
 
-        report::ReportModel& model = *dynamic_cast<report::ReportGrid&>(*grid).model();
-        const Variant value = model.itemValue(0, 1);
-        const automation::SharedText* shared = value.sharedTextOrNull();
-        ASSERT_NE(shared, nullptr);
-        ASSERT_TRUE(shared->isLatin1());
-        EXPECT_EQ(shared->latin1().data(), readersBytes) << "the value was copied";
-        EXPECT_EQ(shared->latin1(), QLatin1StringView(ascii));
-        EXPECT_EQ(model.itemValue(0, 2).stringRef(), u"40");
-        EXPECT_EQ(model.typeOf(1).kind, report::ColumnKind::Text);
-        EXPECT_EQ(model.typeOf(2).kind, report::ColumnKind::Number);
-        EXPECT_EQ(model.recordsHolding(u"7 "_qs), model.visibleRecords());
+            report::ReportModel& model = *dynamic_cast<report::ReportGrid&>(*grid).model();
+            const Variant value = model.itemValue(0, 1);
+            const automation::SharedText* shared = value.sharedTextOrNull();
+            ASSERT_NE(shared, nullptr);
+            ASSERT_EQ(shared->isLatin1(), field.held.isLatin1());
+            const void* kept = shared->isLatin1() ? static_cast<const void*>(shared->latin1().data())
+                                                  : shared->view().utf16();
+            EXPECT_EQ(kept, readersText) << "the value was copied";
+            EXPECT_EQ(shared->view(), field.text);
+            EXPECT_EQ(model.itemValue(0, 2).stringRef(), u"40");
+            EXPECT_EQ(model.typeOf(1).kind, report::ColumnKind::Text);
+            EXPECT_EQ(model.typeOf(2).kind, report::ColumnKind::Number);
+            EXPECT_EQ(model.recordsHolding(u"7 "_qs), model.visibleRecords());
+        }
     }
 }
 
