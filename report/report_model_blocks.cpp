@@ -6,6 +6,7 @@
 #include "report/row_collector.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <exception>
 #include <limits>
@@ -112,13 +113,17 @@ void ReportModel::storeBlock(const BlockFields& block)
 void ReportModel::storeSlices(const BlockFields& block, std::size_t slices)
 {
     // Fewer items than threads: each item's records are cut into slices,
-    // each stored into a column of its own, and the slices then go to the
-    // end of the item's column in order.
+    // each stored into a column of its own, and the last slice of an item
+    // to be done puts them all at the end of the item's column in order,
+    // so that the threads meet only once.
     struct Slice {
         TextColumn texts;
         std::vector<TextStart> starts;
     };
     std::vector<Slice> parts(block.width * slices);
+    std::vector<std::atomic<std::size_t>> slicesLeft(block.width);
+    for (std::atomic<std::size_t>& left : slicesLeft)
+        left.store(slices, std::memory_order_relaxed);
     runAll(*m_collectorPool, parts.size(), [&](std::size_t k) {
         const std::size_t item = k / slices;
         const std::size_t slice = k % slices;
@@ -127,13 +132,14 @@ void ReportModel::storeSlices(const BlockFields& block, std::size_t slices)
         part.texts.expectLatin1(latin1Bytes(block, item, records));
         part.starts.reserve(records.end - records.first);
         storeItem(block, item, records, part.texts, part.starts);
-    });
-    runAll(*m_collectorPool, block.width, [&](std::size_t item) {
+        // Acquire and release: the last one sees what every other slice stored.
+        if (slicesLeft[item].fetch_sub(1, std::memory_order_acq_rel) != 1)
+            return;
         ItemColumn& column = m_items[item];
-        for (std::size_t slice = 0; slice < slices; ++slice) {
-            Slice& part = parts[item * slices + slice];
-            const TextColumn::Rebase rebase = column.texts.append(std::move(part.texts));
-            for (const TextStart start : part.starts)
+        for (std::size_t each = 0; each < slices; ++each) {
+            Slice& done = parts[item * slices + each];
+            const TextColumn::Rebase rebase = column.texts.append(std::move(done.texts));
+            for (const TextStart start : done.starts)
                 column.starts.push_back(rebase(start));
         }
     });
