@@ -125,6 +125,8 @@ const std::vector<Case>& longCellCases()
         { "custom_distinct_lists_then_z_over_yz", Method::CustomCode, distinctListsThenZ(), Cell::YZs },
         { "custom_distinct_lists_then_z_over_y_emoji", Method::CustomCode, distinctListsThenZ(),
             Cell::YEmojis },
+        { "custom_ranges_over_y_emoji", Method::CustomCode,
+            QStringLiteral("[x-y]?").repeated(kBoxLimit / 6) + u"[!y]"_s, Cell::YEmojis },
         { "filtertext_longest_yz_one_emoji", Method::FilterText, QString(kBoxLimit - 1, u'y') + u'z',
             Cell::YsOneEmoji },
         { "filtertext_longest_over_y_emoji", Method::FilterText, ysAndEmojisThenZ(), Cell::YEmojis },
