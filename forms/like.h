@@ -61,6 +61,9 @@ public:
     /// pattern has no star; a value outside them is refused without a look.
     [[nodiscard]] std::size_t shortestMatch() const;
     [[nodiscard]] std::optional<std::size_t> longestMatch() const;
+    /// Whether every text matches: a valid pattern of stars alone, which
+    /// needs no look at a value, nor its upper-casing first.
+    [[nodiscard]] bool matchesEveryText() const;
 
 private:
     friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
