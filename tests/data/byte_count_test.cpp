@@ -14,7 +14,8 @@ namespace {
 
 TEST(CountByte, AgreesWithCountingOneByOne)
 {
-    for (const qsizetype size : { 0, 1, 15, 16, 17, 255 * 16 - 1, 255 * 16, 255 * 16 + 1, 256 * 16, 5000 * 16 + 7 }) {
+    for (const qsizetype size :
+        { 0, 1, 15, 16, 17, 255 * 16 - 1, 255 * 16, 255 * 16 + 1, 256 * 16, 5000 * 16 + 7 }) {
         const QByteArray every(size, '\n');
         QByteArray mixed(size, 'x');
         for (qsizetype i = 0; i < size; i += 3)
