@@ -93,8 +93,9 @@ TEST(UCaseTest, LongTextsBeyondAsciiAgreeWithQtsTables)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UCase(Variant(c.text)), Variant(c.text.toUpper()));
-        if (QString::fromLatin1(c.text.toLatin1()) == c.text)
+        if (QString::fromLatin1(c.text.toLatin1()) == c.text) {
             EXPECT_EQ(UCase(latin1Text(c.text)), Variant(c.text.toUpper()));
+        }
     }
 }
 
