@@ -33,6 +33,20 @@ const std::array<char16_t, 0x10000>& planeCapitals()
     return *table;
 }
 
+// By block of 256 code points beyond the first plane: whether any of them
+// has a capital of its own. Most such code points, emoji among them, have
+// none, and need no call to Qt's tables.
+const std::array<bool, 0x1100>& casedBlocksBeyondThePlane()
+{
+    static const std::array<bool, 0x1100> blocks = [] {
+        std::array<bool, 0x1100> cased {};
+        for (char32_t c = 0x10000; c <= 0x10FFFF; ++c)
+            cased[c >> 8] = cased[c >> 8] || QChar::toUpper(c) != c;
+        return cased;
+    }();
+    return blocks;
+}
+
 AsciiUpper upperPiece(const char16_t* in, qsizetype size, char16_t* out)
 {
     return upperAscii(in, size, out);
@@ -52,6 +66,7 @@ public:
         , m_out(size, Qt::Uninitialized)
         , m_units(reinterpret_cast<char16_t*>(m_out.data()))
         , m_capitals(planeCapitals())
+        , m_casedBlocks(casedBlocksBeyondThePlane())
     {
     }
 
@@ -71,6 +86,7 @@ private:
     qsizetype m_written = 0;
     bool m_changed = false; // whether a code point so far had a capital of its own
     const std::array<char16_t, 0x10000>& m_capitals;
+    const std::array<bool, 0x1100>& m_casedBlocks;
 };
 
 template <typename Unit> QString Capitals<Unit>::run()
@@ -112,7 +128,7 @@ template <typename Unit> qsizetype Capitals<Unit>::writeCodePoint(qsizetype at, 
         return writeUnit(at, unit);
     if (QChar::isHighSurrogate(unit) && at + 1 < end && QChar::isLowSurrogate(char16_t(m_text[at + 1]))) {
         const char32_t c = QChar::surrogateToUcs4(unit, char16_t(m_text[at + 1]));
-        const char32_t capital = QChar::toUpper(c);
+        const char32_t capital = m_casedBlocks[c >> 8] ? QChar::toUpper(c) : c;
         m_changed = m_changed || capital != c;
         write(QChar::highSurrogate(capital));
         write(QChar::lowSurrogate(capital));
