@@ -368,6 +368,10 @@ texts = {
     "ranges": "[a-z]" * 6000,
     "near-miss-like": "y" * 1000 + "z",
     "near-miss-text": "y" * 32766 + "z",
+    "questions-then-z": "y?" * 16383 + "z",
+    # Cut by the box inside its last pair of surrogates.
+    "cut-paste": "zz" + "y\U0001F600" * 11000,
+    "distinct-lists": "".join("[xy%s]" % chr(0x4E00 + i) for i in range(6000)) + "z",
     # Valid whole, but the box's cut at 32,767 falls inside a bracket.
     "long-paste": ("e" * 32765 + "[ab]" * 5000)[:50000],
 }
@@ -434,6 +438,43 @@ if wants 3; then
     launch "$file"
     wait_idle
     measure 3 "Grid FilterText, \`y\`×32,766+\`z\` pasted, the same cell" near-miss-text paste "$run/near-miss-text.txt"
+    finish
+    launch "$file"
+    wait_idle
+    custom_code
+    measure 3 "Custom Code, 6,000 lists no two alike + \`z\` pasted, the same cell" distinct-lists paste "$run/distinct-lists.txt"
+    finish
+    for cell in one-emoji-cell emoji-cell; do
+        file=$(input "$cell" "$cell_bytes")
+        shown='`y`s with one emoji'
+        [[ $cell == emoji-cell ]] && shown='`y` and an emoji in turn'
+        launch "$file"
+        wait_idle
+        custom_code
+        measure 3 "Custom Code, \`y?\`×16,383+\`z\` pasted, one cell of $(grouped "$cell_bytes") units, $shown" \
+            "questions-$cell" paste "$run/questions-then-z.txt"
+        finish
+        launch "$file"
+        wait_idle
+        custom_code
+        measure 3 "Custom Code, 6,000 lists no two alike + \`z\` pasted, the same cell" "distinct-lists-$cell" \
+            paste "$run/distinct-lists.txt"
+        finish
+        launch "$file"
+        wait_idle
+        measure 3 "Grid FilterText, \`y\`×32,766+\`z\` pasted, the same cell" "near-miss-text-$cell" \
+            paste "$run/near-miss-text.txt"
+        finish
+    done
+    launch "$file"
+    wait_idle
+    measure 3 "Grid FilterText, \`zz\`+\`y😀\`×11,000 pasted and cut by the box inside a pair, the same cell" \
+        cut-paste-text paste "$run/cut-paste.txt"
+    finish
+    launch "$file"
+    wait_idle
+    custom_code
+    measure 3 "Custom Code, the same paste, the same cell" cut-paste-like paste "$run/cut-paste.txt"
     finish
 fi
 
