@@ -74,6 +74,7 @@ std::size_t ReportModel::addRecords(
     std::size_t width, QStringView text, const contract::FieldEnds& ends, std::span<const BlockValue> values)
 {
     assert(blockFits(std::int64_t(width), text.size(), ends) && "the field ends do not fit the block");
+    stopBackgroundKinds();
     const std::size_t first = recordCount();
     const std::size_t count = ends.count() / width;
     if (count > m_recordLimit - first)
@@ -121,6 +122,7 @@ std::size_t ReportModel::addRecords(
 
 void ReportModel::reserveRecords(std::size_t count)
 {
+    stopBackgroundKinds();
     m_reservedRecords = count;
     m_visible.reserve(count);
     for (ItemColumn& column : m_items)
@@ -144,6 +146,8 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
     const std::size_t item = record == m_lastFilled ? m_lastFilledCount : itemCount(record);
     assert(item == itemCount(record) && "the last record filled has gained items elsewhere");
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
+    // The kinds read in the background read the items' storage, which this may move.
+    stopBackgroundKinds();
     if (item == m_items.size()) {
         m_items.emplace_back();
         m_items.back().starts.reserve(m_reservedRecords);

@@ -5,8 +5,10 @@
 #include "report/sort_source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <new>
+#include <optional>
 
 // The sort of the rows and what columns hold, apart from the rest of the model.
 
@@ -126,54 +128,149 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
-void ReportModel::classifyItems() const
-{
-    if (m_kinds.size() < m_items.size())
-        m_kinds.resize(m_items.size());
-    // Each column's records not looked at yet go in slices to the threads,
-    // whose verdicts are joined in order: a column of ten million values is
-    // looked at by every thread, not by one while the window waits.
-    const std::size_t records = recordCount();
-    const std::size_t threadsEach
-        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
-    const std::size_t slices = std::clamp<std::size_t>(records / kClassifySliceRecords, 1, threadsEach);
+// Each column's records not looked at yet go in slices to the threads, whose
+// verdicts are joined in order: a column of ten million values is looked at
+// by every thread, not by one while the window waits.
+struct ReportModel::Classification {
     struct Slice {
         ColumnClassifier kind;
         bool strings = false; // every value a string, and taken
     };
-    std::vector<Slice> parts(m_items.size() * slices);
-    // A block reads only storage and its own classifier, which no other block touches.
-    const auto classifyPart = [&](std::size_t part) {
-        const std::size_t item = part / slices;
-        const std::size_t from = m_kinds[item].taken();
-        const std::size_t slice = part % slices;
-        const std::size_t first = from + (records - from) * slice / slices;
-        const std::size_t end = from + (records - from) * (slice + 1) / slices;
-        try {
-            parts[part].strings = classifyStrings(item, first, end, parts[part].kind);
-        } catch (const std::bad_alloc&) {
-            parts[part].strings = false;
-        }
-    };
+    std::size_t records = 0;
+    std::size_t slices = 1;
+    std::vector<std::size_t> from; // by item: the records its kind had taken
+    std::vector<Slice> parts; // by item, then slice
+    std::size_t blocks = 0;
+    std::atomic<bool> stop = false;
+    std::atomic<std::size_t> blocksLeft = 0;
+    std::function<void(std::size_t)> block;
+    std::function<void()> done;
+    std::optional<CollectorPool::Started> started;
+};
+
+void ReportModel::ClassificationEnd::operator()(Classification* plan) const
+{
+    plan->stop = true;
+    plan->started.reset();
+    delete plan;
+}
+
+ReportModel::ClassificationPtr ReportModel::planClassification() const
+{
+    if (m_kinds.size() < m_items.size())
+        m_kinds.resize(m_items.size());
+    ClassificationPtr plan(new Classification);
+    plan->records = recordCount();
+    const std::size_t threadsEach
+        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
+    plan->slices = std::clamp<std::size_t>(plan->records / kClassifySliceRecords, 1, threadsEach);
+    for (const ColumnClassifier& kind : m_kinds)
+        plan->from.push_back(kind.taken());
+    plan->parts.resize(m_items.size() * plan->slices);
     // Many columns of few records go a run of them to a block, so that a
     // million columns cost a few blocks a thread, not a million.
-    const std::size_t blocks
-        = std::min<std::size_t>(parts.size(), std::size_t { 8 } * defaultCollectorThreads());
-    m_collectorPool->run(blocks, [&](std::size_t block) {
-        for (std::size_t part = parts.size() * block / blocks; part < parts.size() * (block + 1) / blocks;
-             ++part)
-            classifyPart(part);
-    });
-    for (std::size_t item = 0; item < m_items.size(); ++item) {
-        const auto first = parts.begin() + static_cast<std::ptrdiff_t>(item * slices);
-        const auto end = first + static_cast<std::ptrdiff_t>(slices);
-        if (std::all_of(first, end, [](const Slice& part) { return part.strings; })) {
+    plan->blocks = std::min<std::size_t>(plan->parts.size(), std::size_t { 8 } * defaultCollectorThreads());
+    return plan;
+}
+
+void ReportModel::classifyPart(Classification& plan, std::size_t part) const
+{
+    // A part reads only storage and its own classifier, which no other part touches.
+    const std::size_t item = part / plan.slices;
+    const std::size_t from = plan.from[item];
+    const std::size_t slice = part % plan.slices;
+    const std::size_t first = from + (plan.records - from) * slice / plan.slices;
+    const std::size_t end = from + (plan.records - from) * (slice + 1) / plan.slices;
+    Classification::Slice& result = plan.parts[part];
+    // A stop is looked for between runs of records, so that a change to the
+    // items waits for no more than one run.
+    constexpr std::size_t kRun = std::size_t { 1 } << 14;
+    try {
+        result.strings = true;
+        for (std::size_t at = first; at < end && result.strings; at += kRun) {
+            if (plan.stop.load(std::memory_order_relaxed))
+                result.strings = false;
+            else
+                result.strings = classifyStrings(item, at, std::min(end, at + kRun), result.kind);
+        }
+    } catch (const std::bad_alloc&) {
+        result.strings = false;
+    }
+}
+
+void ReportModel::joinClassification(const Classification& plan) const
+{
+    for (std::size_t item = 0; item < plan.from.size(); ++item) {
+        // A sort may have read the column further meanwhile; its verdict stands.
+        if (m_kinds[item].taken() != plan.from[item])
+            continue;
+        const auto first = plan.parts.begin() + static_cast<std::ptrdiff_t>(item * plan.slices);
+        const auto end = first + static_cast<std::ptrdiff_t>(plan.slices);
+        if (std::all_of(first, end, [](const Classification::Slice& part) { return part.strings; })) {
             for (auto part = first; part != end; ++part)
                 m_kinds[item].join(part->kind);
         } else {
             (void)typeOf(static_cast<std::int32_t>(item));
         }
     }
+}
+
+bool ReportModel::isClassifyingLong() const
+{
+    return recordCount() * m_items.size() >= 2 * kClassifySliceRecords;
+}
+
+void ReportModel::classifyItems() const
+{
+    stopBackgroundKinds();
+    const ClassificationPtr plan = planClassification();
+    Classification& work = *plan;
+    m_collectorPool->run(work.blocks, [&](std::size_t block) {
+        const std::size_t parts = work.parts.size();
+        for (std::size_t part = parts * block / work.blocks; part < parts * (block + 1) / work.blocks; ++part)
+            classifyPart(work, part);
+    });
+    joinClassification(work);
+}
+
+void ReportModel::classifyItemsInBackground(std::function<void()> done) const
+{
+    stopBackgroundKinds();
+    ClassificationPtr plan = planClassification();
+    Classification& work = *plan;
+    work.done = std::move(done);
+    work.blocksLeft = work.blocks;
+    work.block = [this, &work](std::size_t block) {
+        const std::size_t parts = work.parts.size();
+        for (std::size_t part = parts * block / work.blocks; part < parts * (block + 1) / work.blocks; ++part)
+            classifyPart(work, part);
+        if (work.blocksLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !work.stop)
+            work.done();
+    };
+    m_backgroundKinds = std::move(plan);
+    if (work.blocks == 0) {
+        work.done();
+        return;
+    }
+    work.started.emplace(m_collectorPool->start(work.blocks, work.block));
+}
+
+bool ReportModel::keepBackgroundKinds() const
+{
+    if (!m_backgroundKinds || m_backgroundKinds->blocksLeft.load(std::memory_order_acquire) != 0)
+        return false;
+    const ClassificationPtr plan = std::move(m_backgroundKinds);
+    // Every block has returned; waiting only ends the pool's hold on the job.
+    plan->started.reset();
+    if (plan->stop)
+        return false;
+    joinClassification(*plan);
+    return true;
+}
+
+void ReportModel::stopBackgroundKinds() const
+{
+    m_backgroundKinds.reset();
 }
 
 bool ReportModel::classifyStrings(
