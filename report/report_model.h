@@ -218,6 +218,8 @@ public:
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
+    /// knownTypeOf()'s kind alone, which a wide grid asks of every column.
+    [[nodiscard]] std::optional<ColumnKind> knownKindOf(std::int32_t item) const;
     /// What a sort by `column` in `order` needs, for another thread to run,
     /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
@@ -292,7 +294,10 @@ private:
     };
     using ClassificationPtr = std::unique_ptr<Classification, ClassificationEnd>;
     [[nodiscard]] ClassificationPtr planClassification() const;
-    void classifyPart(Classification& plan, std::size_t part) const;
+    void classifyBlock(Classification& plan, std::size_t block) const;
+    /// Reads part `part` of `plan` into `kind`: false where a value is not a
+    /// string, or the plan was stopped.
+    bool classifyPart(const Classification& plan, std::size_t part, ColumnClassifier& kind) const;
     void joinClassification(const Classification& plan) const;
     /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,
     /// for any thread: false, having taken none, where one of them is not a string.

@@ -152,8 +152,8 @@ void ReportTableModel::findRightAligned()
 {
     m_rightAligned.assign(m_alignNumbersRight ? static_cast<std::size_t>(m_columnCount) : 0, 0);
     for (std::size_t column = 0; column < m_rightAligned.size(); ++column) {
-        const std::optional<ColumnType> type = m_model->knownTypeOf(m_model->column(column).itemIndex);
-        m_rightAligned[column] = type && type->kind == ColumnKind::Number ? 1 : 0;
+        const std::optional<ColumnKind> kind = m_model->knownKindOf(m_model->column(column).itemIndex);
+        m_rightAligned[column] = kind == ColumnKind::Number ? 1 : 0;
     }
 }
 

@@ -147,6 +147,50 @@ TEST(ColumnClassificationInBackground, AChangeToTheItemsDropsTheReading)
     }
 }
 
+// A wide file's columns go many to a block; each column's verdict is its own,
+// read at once or in the background, as a look at the column alone gives.
+TEST(ColumnClassificationInBackground, ManyColumnsEachGetTheirOwnKind)
+{
+    constexpr std::size_t kColumns = 45'000;
+    constexpr std::size_t kRecordsEach = 3;
+    const auto valueOf = [](std::size_t column, std::size_t record) {
+        switch (column % 3) {
+        case 0: return QString::number(column + record);
+        case 1: return record == 1 ? QStringLiteral("word") : QStringLiteral("12");
+        default: return QStringLiteral("2001-02-%1").arg(10 + record);
+        }
+    };
+    QString text;
+    std::vector<std::uint32_t> ends;
+    for (std::size_t record = 0; record < kRecordsEach; ++record) {
+        for (std::size_t column = 0; column < kColumns; ++column) {
+            text += valueOf(column, record);
+            ends.push_back(std::uint32_t(text.size()));
+        }
+    }
+    const contract::FieldEnds fieldEnds = contract::FieldEnds::of(ends.data(), ends.size());
+    const auto makeModel = [&] {
+        auto model = automation::makeRef<ReportModel>();
+        model->addRecords(kColumns, text, fieldEnds, {});
+        return model;
+    };
+    const auto atOnce = makeModel();
+    atOnce->classifyItems();
+    const auto inBackground = makeModel();
+    ASSERT_TRUE(inBackground->isClassifyingLong());
+    std::promise<void> read;
+    inBackground->classifyItemsInBackground([&] { read.set_value(); });
+    read.get_future().wait();
+    ASSERT_TRUE(inBackground->keepBackgroundKinds());
+    const auto alone = makeModel();
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        const auto item = static_cast<std::int32_t>(column);
+        const ColumnType expected = alone->typeOf(item);
+        ASSERT_EQ(atOnce->knownTypeOf(item), expected) << "column " << column;
+        ASSERT_EQ(inBackground->knownTypeOf(item), expected) << "column " << column;
+    }
+}
+
 // Aligning a big grid's numbers reads their kinds while the window goes on:
 // with every kept thread held elsewhere, the call returns all the same, the
 // numbers move right once the threads have read them, and not before.
