@@ -29,6 +29,16 @@ RefPtr<TextBlock> TextBlock::adoptLatin1(QByteArray bytes, qsizetype front)
     return RefPtr<TextBlock>::adopt(new TextBlock(std::move(bytes), front));
 }
 
+RefPtr<TextBlock> TextBlock::adoptUtf16(QString units, qsizetype front)
+{
+    assert(front >= 0 && front <= units.size() && "the room before the text lies in its units");
+    // Its memory, as the QString holds it: the block reads from its start,
+    // so the units go at the front of the allocation.
+    if (units.data_ptr().freeSpaceAtBegin() != 0)
+        units = QString(units.constData(), units.size());
+    return RefPtr<TextBlock>::adopt(new TextBlock(std::move(units.data_ptr()), front));
+}
+
 QString TextBlock::share(const char16_t* at, qsizetype size) const
 {
     assert(m_adopted.isNull() && "an adopted block holds Latin-1 text, which no QString can share");

@@ -58,6 +58,10 @@ public:
     /// bytes, so whoever stores the text may write there (takeFront()).
     /// Shares the memory as a QByteArray would, so any thread may have made it.
     [[nodiscard]] static RefPtr<TextBlock> adoptLatin1(QByteArray bytes, qsizetype front);
+    /// The same for one UTF-16 text that follows the first `front` units of
+    /// `units`, and is followed by a '\0': a block over their memory, which a
+    /// QString may share as it shares any block's.
+    [[nodiscard]] static RefPtr<TextBlock> adoptUtf16(QString units, qsizetype front);
 
     [[nodiscard]] char16_t* data() { return reinterpret_cast<char16_t*>(bytes()); }
     [[nodiscard]] const char16_t* data() const { return reinterpret_cast<const char16_t*>(bytes()); }
@@ -73,8 +77,9 @@ public:
         // it came in, so it is never detached; only its front is written.
         return m_adopted.isNull() ? reinterpret_cast<const char*>(m_data.data()) : m_adopted.constData();
     }
-    /// For a block made by adoptLatin1(): the room before its text, which the
-    /// caller may now write, once; 0 for any other block or a second call.
+    /// For a block made by adoptLatin1() or adoptUtf16(): the room before its
+    /// text, in bytes or units, which the caller may now write, once; 0 for
+    /// any other block or a second call.
     [[nodiscard]] qsizetype takeFront() const { return std::exchange(m_front, 0); }
     /// The bytes the block's memory holds, which 2 * capacity() may pass by one.
     [[nodiscard]] qsizetype byteSize() const
@@ -102,8 +107,9 @@ public:
     [[nodiscard]] std::int64_t referenceCount() const { return m_refs; }
 
 private:
-    explicit TextBlock(QArrayDataPointer<char16_t> data)
+    explicit TextBlock(QArrayDataPointer<char16_t> data, qsizetype front = 0)
         : m_data(std::move(data))
+        , m_front(front)
     {
     }
     TextBlock(QByteArray adopted, qsizetype front)

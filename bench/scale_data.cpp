@@ -182,4 +182,13 @@ std::int64_t peakResidentBytes()
     return statusField("VmHWM");
 }
 
+bool resetPeakResidentBytes()
+{
+    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+    if (!clear)
+        return false;
+    const bool written = std::fputs("5", clear) >= 0;
+    return std::fclose(clear) == 0 && written;
+}
+
 } // namespace bench

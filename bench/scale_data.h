@@ -81,5 +81,8 @@ void showAll(automation::Dispatch& grid);
 [[nodiscard]] std::int64_t residentBytes();
 /// The most this process has held resident so far (VmHWM), in bytes.
 [[nodiscard]] std::int64_t peakResidentBytes();
+/// Starts peakResidentBytes() again from what is resident now; false where
+/// the system does not let it.
+[[nodiscard]] bool resetPeakResidentBytes();
 
 } // namespace bench

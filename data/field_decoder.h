@@ -14,10 +14,14 @@
 // are an error, as the file is then neither.
 
 #include "data/read_options.h"
+#include "data/row_block.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+
+#include <array>
+#include <optional>
 
 namespace data {
 
@@ -46,6 +50,12 @@ public:
         }
         return bytes.size();
     }
+    /// Decodes the bytes of a long field into `held`'s buffer of its own: as
+    /// Latin-1 bytes where every character is Latin-1, so that the text
+    /// costs its characters once, else as UTF-16. The text is the same as
+    /// decode() gives. Returns false, `held` as it was, when the bytes are
+    /// not text in the encoding.
+    [[nodiscard]] bool decodeLong(QByteArrayView bytes, LongField& held);
     /// The encoding the decoder reads in now.
     [[nodiscard]] Encoding encoding() const { return m_encoding; }
     /// Whether a field before read as text beyond ASCII.
@@ -61,11 +71,22 @@ public:
 private:
     static QStringDecoder decoderFor(Encoding encoding);
     qsizetype decodeOther(QByteArrayView bytes, char16_t* out);
+    /// The characters of `bytes` when every one is Latin-1, or nothing;
+    /// switches to Windows-1252 where decode() would, that being decided
+    /// by these bytes.
+    std::optional<qsizetype> latin1Length(QByteArrayView bytes);
+    /// Writes the Latin-1 text of `bytes`, which latin1Length() has passed.
+    void writeLatin1(QByteArrayView bytes, char* out);
+    /// By byte, its Latin-1 character in an 8-bit encoding, or kNotLatin1.
+    const std::array<char16_t, 256>& singleByteLatin1();
+
+    static constexpr char16_t kNotLatin1 = 0xFFFF;
 
     Encoding m_encoding;
     FallBack m_fallBack;
     QStringDecoder m_decoder;
     bool m_beyondAscii = false;
+    std::optional<std::array<char16_t, 256>> m_singleByteLatin1; // made when first needed
 };
 
 } // namespace data

@@ -13,6 +13,8 @@
 // block costs two allocations however many fields it holds, and the thread
 // that takes it frees two.
 
+#include "data/long_field.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QLatin1StringView>
@@ -29,25 +31,6 @@
 #include <vector>
 
 namespace data {
-
-/// A field of ASCII text long enough that widening it would cost more than
-/// the grid can show, kept apart as its bytes: kLongFieldFront bytes of room
-/// that no text holds, the text, then kLongFieldBack zero bytes, so that
-/// whoever keeps it can put a length before it and scan past its end. Only
-/// a sink that takesLongFields() gets them.
-struct LongField {
-    std::size_t field; // counted across the block's rows
-    QByteArray bytes;
-
-    [[nodiscard]] QLatin1StringView text() const
-    {
-        return { bytes.constData() + kFront, bytes.size() - kFront - kBack };
-    }
-    static constexpr qsizetype kFront = 8;
-    static constexpr qsizetype kBack = 32;
-};
-/// Fields from this many bytes up are long fields.
-inline constexpr qsizetype kLongFieldBytes = qsizetype { 1 } << 20;
 
 /// Rows that all have `width` fields, stored one after another.
 struct RowBlock {
@@ -70,7 +53,7 @@ struct RowBlock {
     [[nodiscard]] QString field(qsizetype row, qsizetype column) const
     {
         if (const LongField* held = longField(row, column))
-            return QString(held->text());
+            return held->first();
         return fieldView(row, column).toString();
     }
     /// The field as a long field, or null when its text is in `text`.
@@ -83,17 +66,21 @@ struct RowBlock {
             [](const LongField& held, std::size_t field) { return held.field < field; });
         return at != longFields.end() && at->field == index ? &*at : nullptr;
     }
-    /// Appends one field of ASCII `bytes` as a long field.
-    void appendLongField(QByteArrayView ascii)
+    /// Appends one field of Latin-1 `bytes` as a long field.
+    void appendLongField(QByteArrayView latin1)
     {
-        QByteArray bytes(LongField::kFront + ascii.size() + LongField::kBack, Qt::Uninitialized);
-        char* at = bytes.data();
-        std::fill_n(at, LongField::kFront, '\0');
-        std::copy(ascii.begin(), ascii.end(), at + LongField::kFront);
-        std::fill_n(at + LongField::kFront + ascii.size(), LongField::kBack, '\0');
+        QByteArray bytes = LongField::latin1Room(latin1.size());
+        std::copy(latin1.begin(), latin1.end(), bytes.data() + LongField::kFront);
+        appendLongField(LongField { 0, std::move(bytes), {} });
+    }
+    /// Appends one field of the row being built as the long field `held`,
+    /// whatever field it says it is.
+    void appendLongField(LongField held)
+    {
         endField();
-        longFields.push_back({ ends.size() - 1, std::move(bytes) });
-        longBytes += ascii.size();
+        held.field = ends.size() - 1;
+        longBytes += held.isLatin1() ? held.text().size() : 2 * held.wideText().size();
+        longFields.push_back(std::move(held));
     }
 
     /// Appends one field of the row being built.
@@ -151,7 +138,7 @@ struct RowBlock {
     QString text;
     std::vector<std::uint32_t> ends; // where each field ends in `text`
     std::vector<LongField> longFields; // in field order; empty in `text`
-    qint64 longBytes = 0; // the long fields' text
+    qint64 longBytes = 0; // the bytes of the long fields' text
     // How far the reader had got when it closed the block, in the unit of
     // the total it gave header(): bytes of a file, or records generated.
     qint64 progress = 0;

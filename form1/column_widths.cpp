@@ -29,7 +29,7 @@ qsizetype shownLength(const data::RowBlock& block, qsizetype row, qsizetype colu
 {
     // A long field is longer than the widest column.
     if (const data::LongField* held = block.longField(row, column))
-        return shownLength(QString(held->text().first(std::min(held->text().size(), kWidestCharacters))));
+        return shownLength(held->first(kWidestCharacters));
     return shownLength(block.fieldView(row, column));
 }
 

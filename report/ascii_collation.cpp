@@ -126,51 +126,80 @@ bool AsciiCollation::covers(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-int AsciiCollation::compareDigitRuns(QStringView a, qsizetype& i, QStringView b, qsizetype& j)
+bool AsciiCollation::covers(QLatin1StringView text)
 {
-    // As numbers: leading zeros do not count, a longer run is larger.
-    while (i < a.size() && a[i] == u'0')
+    return QtPrivate::isAscii(text);
+}
+
+namespace {
+
+// A text's unit as a character code, for a text in either form.
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+char16_t unitAt(QLatin1StringView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i].toLatin1());
+}
+
+// As numbers: leading zeros do not count, a longer run is larger.
+template <typename A, typename B> int compareDigitRuns(A a, qsizetype& i, B b, qsizetype& j)
+{
+    while (i < a.size() && unitAt(a, i) == u'0')
         ++i;
-    while (j < b.size() && b[j] == u'0')
+    while (j < b.size() && unitAt(b, j) == u'0')
         ++j;
     const qsizetype aStart = i;
     const qsizetype bStart = j;
-    while (i < a.size() && isDigit(a[i]))
+    while (i < a.size() && isDigit(unitAt(a, i)))
         ++i;
-    while (j < b.size() && isDigit(b[j]))
+    while (j < b.size() && isDigit(unitAt(b, j)))
         ++j;
     if (i - aStart != j - bStart)
         return i - aStart < j - bStart ? -1 : 1;
     for (qsizetype k = 0; k < i - aStart; ++k) {
-        if (a[aStart + k] != b[bStart + k])
-            return a[aStart + k].unicode() - b[bStart + k].unicode();
+        if (unitAt(a, aStart + k) != unitAt(b, bStart + k))
+            return unitAt(a, aStart + k) - unitAt(b, bStart + k);
     }
     return 0;
 }
 
+} // namespace
+
 int AsciiCollation::compare(QStringView a, QStringView b) const
+{
+    return compareAny(a, b);
+}
+
+template <typename A, typename B> int AsciiCollation::compareAny(A a, B b) const
 {
     qsizetype i = 0;
     qsizetype j = 0;
     for (;;) {
-        while (i < a.size() && m_rank[a[i].unicode()] == 0)
+        while (i < a.size() && m_rank[unitAt(a, i)] == 0)
             ++i;
-        while (j < b.size() && m_rank[b[j].unicode()] == 0)
+        while (j < b.size() && m_rank[unitAt(b, j)] == 0)
             ++j;
         if (i == a.size() || j == b.size())
             return (i < a.size()) - (j < b.size());
-        if (isDigit(a[i]) && isDigit(b[j])) {
+        if (isDigit(unitAt(a, i)) && isDigit(unitAt(b, j))) {
             if (const int byNumber = compareDigitRuns(a, i, b, j))
                 return byNumber;
             continue;
         }
-        const int difference = int { m_rank[a[i].unicode()] } - int { m_rank[b[j].unicode()] };
+        const int difference = int { m_rank[unitAt(a, i)] } - int { m_rank[unitAt(b, j)] };
         if (difference != 0)
             return difference;
         ++i;
         ++j;
     }
 }
+
+template int AsciiCollation::compareAny(QStringView, QStringView) const;
+template int AsciiCollation::compareAny(QStringView, QLatin1StringView) const;
+template int AsciiCollation::compareAny(QLatin1StringView, QStringView) const;
+template int AsciiCollation::compareAny(QLatin1StringView, QLatin1StringView) const;
 
 AsciiCollation::Prefix AsciiCollation::prefix(QStringView text, bool* whole) const
 {

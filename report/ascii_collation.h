@@ -10,6 +10,7 @@
 //       ascii->compare(a, b);                                           // as textCollator() would order them
 
 #include <QCollator>
+#include <QLatin1StringView>
 #include <QStringView>
 
 #include <array>
@@ -31,9 +32,12 @@ public:
 
     /// Whether every unit of `text` is ASCII, so that compare() may judge it.
     [[nodiscard]] static bool covers(QStringView text);
+    [[nodiscard]] static bool covers(QLatin1StringView text);
 
     /// As textCollator()'s sort keys compare, for ASCII texts: <0, 0 or >0.
     [[nodiscard]] int compare(QStringView a, QStringView b) const;
+    /// compare() for texts of either form, QStringView or QLatin1StringView.
+    template <typename A, typename B> [[nodiscard]] int compareAny(A a, B b) const;
     /// The first 32 bytes of what compare() reads: the ranks of the
     /// significant characters, and for each run of digits its length and
     /// digits, packed so that prefixes compare as compare() would, up to a tie.
@@ -49,7 +53,6 @@ private:
     AsciiCollation() = default;
     [[nodiscard]] bool agreesWithCollator() const;
     [[nodiscard]] bool digitsAreContiguous() const;
-    [[nodiscard]] static int compareDigitRuns(QStringView a, qsizetype& i, QStringView b, qsizetype& j);
 
     // 0 for a character the collator ignores, else its rank from 1.
     std::array<std::uint8_t, 128> m_rank {};

@@ -1,10 +1,7 @@
 #include "report/collation_keys.h"
 
+#include "report/icu_collator.h"
 #include "report/row_collector.h"
-
-#include <QLocale>
-
-#include <unicode/ucol.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,30 +10,6 @@
 
 namespace report {
 namespace {
-
-// The locale textCollator() follows, as ICU names it.
-QByteArray collatorLocale()
-{
-    const QLocale locale;
-    return locale.language() == QLocale::C ? QByteArray("en_US") : locale.name().toLatin1();
-}
-
-struct CloseCollator {
-    void operator()(UCollator* collator) const { ucol_close(collator); }
-};
-using Collator = std::unique_ptr<UCollator, CloseCollator>;
-
-Collator openCollator(const QByteArray& locale)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    Collator collator(ucol_open(locale.constData(), &status));
-    if (U_FAILURE(status))
-        return nullptr;
-    // As QCollator sets them for a case-insensitive, numeric order.
-    ucol_setAttribute(collator.get(), UCOL_STRENGTH, UCOL_SECONDARY, &status);
-    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
-    return U_FAILURE(status) ? nullptr : std::move(collator);
-}
 
 // Appends the key of `text` to `block` and returns where it starts.
 std::uint32_t appendKey(const UCollator& collator, QStringView text, std::vector<char>& block)
@@ -72,7 +45,7 @@ CollationKeys::CollationKeys(
     const QByteArray locale = collatorLocale();
     std::atomic<bool> failed = false;
     pool.run(blocks, [&](std::size_t b) {
-        const Collator collator = openCollator(locale);
+        const Collator collator = openTextCollator(locale);
         if (!collator) {
             failed = true;
             return;

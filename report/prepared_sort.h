@@ -10,6 +10,7 @@
 //   sort->run(&stop);              // on a worker
 //   model->applySort(*sort);       // back on the GUI thread
 
+#include "report/ascii_collation.h"
 #include "report/column_kind.h"
 #include "report/row_order.h"
 #include "report/sort_source.h"
@@ -38,9 +39,26 @@ struct PreparedSort {
     void run(const SortStop* stop);
 
 private:
+    // The rows apart from those of long texts, and those, by record.
+    struct SplitRows {
+        QList<std::int32_t> shortRows;
+        std::vector<QStringView> shortTexts; // by short row
+        std::vector<std::int32_t> longRows;
+    };
+
     // Raise SortStopped where `check` says so.
     void classify(StopCheck& check);
-    [[nodiscard]] std::vector<QStringView> texts(WidenedTexts& wide, StopCheck& check) const;
+    /// Orders the rows by their texts as `type` reads them; a long text is
+    /// neither widened nor keyed, but compared in place (long_sort_texts.h).
+    bool sortByTexts(const SortStop* stop, StopCheck& check);
+    /// The rows' texts, Latin-1 widened into `wide`; where `longAt` is given,
+    /// a long text is left empty and its row's place noted there instead.
+    [[nodiscard]] std::vector<QStringView> texts(
+        WidenedTexts& wide, StopCheck& check, std::vector<qsizetype>* longAt) const;
+    [[nodiscard]] SplitRows splitAt(
+        const std::vector<qsizetype>& longAt, const std::vector<QStringView>& rowTexts) const;
+    /// The ASCII table, where it orders every text of the sort.
+    [[nodiscard]] const AsciiCollation* asciiTable(const SplitRows& split) const;
 };
 
 } // namespace report

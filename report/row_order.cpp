@@ -153,8 +153,19 @@ void sortByCollator(std::vector<SortEntry>& entries, const std::vector<QStringVi
         [&](std::uint32_t a, std::uint32_t b) { return std::strcmp(keys.key(a), keys.key(b)); }, stop);
 }
 
-void sortByText(
-    QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order, StopCheck& stop)
+// The ASCII table, where the path allows it and it covers every text.
+const AsciiCollation* asciiFor(const std::vector<QStringView>& texts, TextPath path)
+{
+    const AsciiCollation* ascii = path == TextPath::Any ? AsciiCollation::forDefaultLocale() : nullptr;
+    return ascii
+            && std::all_of(
+                texts.begin(), texts.end(), [](QStringView text) { return AsciiCollation::covers(text); })
+        ? ascii
+        : nullptr;
+}
+
+void sortByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order,
+    TextPath path, StopCheck& stop)
 {
     std::vector<SortEntry> entries;
     entries.reserve(texts.size());
@@ -166,8 +177,7 @@ void sortByText(
         else
             entries.push_back({ {}, record, static_cast<std::uint32_t>(i) });
     }
-    const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
-    if (ascii && std::all_of(texts.begin(), texts.end(), &AsciiCollation::covers))
+    if (const AsciiCollation* ascii = asciiFor(texts, path))
         sortByAscii(entries, texts, *ascii, order, stop);
     else
         sortByCollator(entries, texts, order, stop);
@@ -242,15 +252,14 @@ std::size_t rankKeys(const std::vector<QStringView>& distinct, Parse parse, Qt::
         order, stop, rankOf);
 }
 
-std::size_t rankTexts(const std::vector<QStringView>& distinct, Qt::SortOrder order, StopCheck& stop,
-    std::vector<std::int32_t>& rankOf)
+std::size_t rankTexts(const std::vector<QStringView>& distinct, Qt::SortOrder order, TextPath path,
+    StopCheck& stop, std::vector<std::int32_t>& rankOf)
 {
     const auto isEmpty = [&](std::size_t i) { return distinct[i].isEmpty(); };
     const auto rank = [&](const auto& compare) {
         return rankDistinct(distinct.size(), isEmpty, compare, order, stop, rankOf);
     };
-    const AsciiCollation* ascii = AsciiCollation::forDefaultLocale();
-    if (ascii && std::all_of(distinct.begin(), distinct.end(), &AsciiCollation::covers))
+    if (const AsciiCollation* ascii = asciiFor(distinct, path))
         return rank([&](std::size_t a, std::size_t b) { return ascii->compare(distinct[a], distinct[b]); });
     const CollationKeys keys(distinct, *CollectorPool::shared(), stop.flag());
     stop.now();
@@ -264,7 +273,7 @@ std::size_t rankTexts(const std::vector<QStringView>& distinct, Qt::SortOrder or
 // are put in order by their text's rank; false, the rows untouched, where
 // the texts are mostly distinct.
 bool sortByDistinct(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order, StopCheck& stop)
+    Qt::SortOrder order, TextPath path, StopCheck& stop)
 {
     const std::optional<DistinctTexts> groups = DistinctTexts::group(texts, stop);
     if (!groups)
@@ -272,19 +281,19 @@ bool sortByDistinct(QList<std::int32_t>& rows, const std::vector<QStringView>& t
     std::vector<std::int32_t> rankOf;
     const std::size_t ranks = byKind(
         type, [&](auto parse) { return rankKeys(groups->texts(), parse, order, stop, rankOf); },
-        [&] { return rankTexts(groups->texts(), order, stop, rankOf); });
+        [&] { return rankTexts(groups->texts(), order, path, stop, rankOf); });
     groups->orderByRank(rows, rankOf, ranks, stop);
     return true;
 }
 
 void sortByType(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order, StopCheck& stop)
+    Qt::SortOrder order, TextPath path, StopCheck& stop)
 {
-    if (sortByDistinct(rows, texts, type, order, stop))
+    if (sortByDistinct(rows, texts, type, order, path, stop))
         return;
     byKind(
         type, [&](auto parse) { sortByKey(rows, texts, parse, order, stop); },
-        [&] { sortByText(rows, texts, order, stop); });
+        [&] { sortByText(rows, texts, order, path, stop); });
 }
 
 } // namespace
@@ -296,12 +305,12 @@ bool sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& t
 }
 
 bool sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order, const SortStop* stop)
+    Qt::SortOrder order, const SortStop* stop, TextPath path)
 {
     // The rows are written only at the end, so a stopped sort leaves them as they were.
     StopCheck check(stop);
     try {
-        sortByType(rows, texts, type, order, check);
+        sortByType(rows, texts, type, order, path, check);
         return true;
     } catch (const SortStopped&) {
         return false;

@@ -48,6 +48,11 @@ namespace report {
 /// Set from another thread to stop a sort; the sort looks at it now and then.
 using SortStop = std::atomic<bool>;
 
+/// The comparisons a text column may be sorted by: the ASCII table where
+/// every text is ASCII, or the collator's keys in any case, which order
+/// texts alike.
+enum class TextPath { Any, Collator };
+
 /// Sorts `rows`, distinct record indices whose texts are `texts` (one per
 /// row, in the same order), by
 /// their values read as `type` says, in `order`; rows with equal values keep
@@ -56,7 +61,7 @@ using SortStop = std::atomic<bool>;
 /// `type`, a missing value among them, counts as empty. Returns false, the
 /// rows as they were, when `stop` was set before the sort had ended.
 bool sortRows(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, const ColumnType& type,
-    Qt::SortOrder order, const SortStop* stop = nullptr);
+    Qt::SortOrder order, const SortStop* stop = nullptr, TextPath path = TextPath::Any);
 
 /// sortRows() for a text column.
 bool sortRowsByText(QList<std::int32_t>& rows, const std::vector<QStringView>& texts, Qt::SortOrder order,

@@ -49,27 +49,37 @@ TextStart TextColumn::append(QStringView text)
 
 TextStart TextColumn::appendShared(const automation::SharedText& text)
 {
-    if (text.isLatin1() && text.latin1().size() > qsizetype { UINT32_MAX } - 8)
+    const bool latin1 = text.isLatin1();
+    if (latin1 && text.latin1().size() > qsizetype { UINT32_MAX } - 8)
         throw std::length_error("a grid item's text is too long");
-    unsigned char* const at = adoptableFront(text);
+    void* const at = adoptableFront(text);
     if (!at)
         return append(text.view());
     expectRoomForChunk();
-    const QLatin1StringView bytes = text.latin1();
-    writeHeader(at, bytes.size());
+    if (latin1)
+        writeHeader(static_cast<unsigned char*>(at), text.latin1().size());
+    else
+        writeHeader(static_cast<char16_t*>(at), text.view().size());
     auto block = automation::RefPtr<automation::TextBlock>::retain(
         const_cast<automation::TextBlock*>(&text.block()));
-    m_chunks.push_back({ at, true, std::move(block) });
+    m_chunks.push_back({ at, latin1, std::move(block) });
     return static_cast<TextStart>((m_chunks.size() - 1) << kChunkBits);
 }
 
-unsigned char* TextColumn::adoptableFront(const automation::SharedText& text)
+void* TextColumn::adoptableFront(const automation::SharedText& text)
 {
-    using Unit = unsigned char;
-    if (!text.isLatin1())
-        return nullptr;
-    const QLatin1StringView bytes = text.latin1();
     const automation::TextBlock& block = text.block();
+    if (!text.isLatin1()) {
+        // A UTF-16 text already ends in the '\0' a chunk's texts end in.
+        const QStringView units = text.view();
+        if (units.size() > qsizetype { UINT32_MAX } - 8
+            || units.utf16() - block.data() < headerOf<char16_t>(units.size())
+            || block.takeFront() != units.utf16() - block.data())
+            return nullptr;
+        return const_cast<char16_t*>(units.utf16()) - headerOf<char16_t>(units.size());
+    }
+    using Unit = unsigned char;
+    const QLatin1StringView bytes = text.latin1();
     const qsizetype before = bytes.data() - block.bytes();
     const qsizetype after = block.byteSize() - before - bytes.size();
     const char* const end = bytes.data() + bytes.size();

@@ -74,7 +74,9 @@ public:
     /// Stores `text` as append() would. A Latin-1 text alone in a block made
     /// by TextBlock::adoptLatin1(), with room for its length before it and
     /// automation::kLatin1ReadAhead zero bytes after it, becomes a chunk of
-    /// its own without a copy, however long it is.
+    /// its own without a copy, however long it is; so does a UTF-16 text
+    /// alone in a block made by TextBlock::adoptUtf16(), with room for its
+    /// length before it.
     TextStart appendShared(const automation::SharedText& text);
 
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
@@ -188,7 +190,7 @@ private:
     /// Raises std::length_error when no more chunks can be told apart.
     void expectRoomForChunk() const;
     /// Where `text` would lie as a chunk of its own, its length before it; null when it cannot.
-    [[nodiscard]] static unsigned char* adoptableFront(const automation::SharedText& text);
+    [[nodiscard]] static void* adoptableFront(const automation::SharedText& text);
 
     std::vector<Chunk> m_chunks;
     std::array<OpenChunk, 2> m_open; // UTF-16, Latin-1
