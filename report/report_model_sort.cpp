@@ -180,6 +180,9 @@ ReportModel::ClassificationPtr ReportModel::planClassification() const
 
 void ReportModel::classifyBlock(Classification& plan, std::size_t block) const
 {
+    // A block that a stop leaves to the calling thread returns at once.
+    if (plan.stop.load(std::memory_order_relaxed))
+        return;
     std::vector<Classification::Slice>& parts = plan.blockParts[block];
     const std::size_t first = plan.firstPart(block);
     try {
@@ -287,7 +290,8 @@ bool ReportModel::keepBackgroundKinds() const
     if (!m_backgroundKinds || m_backgroundKinds->blocksLeft.load(std::memory_order_acquire) != 0)
         return false;
     const ClassificationPtr plan = std::move(m_backgroundKinds);
-    // Every block has returned; waiting only ends the pool's hold on the job.
+    // Every block has counted itself done; waiting lets the last one, which
+    // called `done`, return.
     plan->started.reset();
     if (plan->stop)
         return false;
