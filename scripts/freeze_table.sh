@@ -23,13 +23,14 @@ set -f
 here=$(cd "$(dirname "$0")" && pwd)
 probe=$here/../build/release/tools/freeze_probe
 work=/tmp/freeze_table
-items=1,2,3,4,5,6,7,8,9,10,11,big
+items=1,2,3,4,5,6,7,8,9,10,11,big,empty
 small=0
 step_timeout=180
 memory_gb=8
 usage() {
     echo "usage: $0 [--small] [--items LIST] [--timeout SECONDS] [--memory-gb N] [--probe PATH] [--work DIR] PROGRAM" >&2
-    echo "  LIST: comma-separated of 1..11 and big (the 300 MB load); all by default" >&2
+    echo "  LIST: comma-separated of 1..11, big (the 300 MB load) and empty (Custom Code chosen over" >&2
+    echo "  one long cell, which refilters with an empty text); all by default" >&2
     exit 2
 }
 while [[ $# -gt 1 ]]; do
@@ -475,6 +476,14 @@ if wants 3; then
     wait_idle
     custom_code
     measure 3 "Custom Code, the same paste, the same cell" cut-paste-like paste "$run/cut-paste.txt"
+    finish
+fi
+
+if wants empty; then
+    file=$(input long-cell "$cell_bytes")
+    launch "$file"
+    wait_idle
+    measure empty "choosing Custom Code, which refilters with an empty text, one cell of $(grouped "$cell_bytes") \`y\`" choose-custom custom_code
     finish
 fi
 
