@@ -20,6 +20,7 @@
 
 #include "data/byte_count.h"
 #include "data/read_options.h"
+#include "data/released_pages.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,7 +63,11 @@ public:
         csv_set_space_func(&m_parser, noSpaces);
         csv_set_delim(&m_parser, static_cast<unsigned char>(separator));
     }
-    ~RecordParser() { csv_free(&m_parser); }
+    ~RecordParser()
+    {
+        releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
+        csv_free(&m_parser);
+    }
     RecordParser(const RecordParser&) = delete;
     RecordParser& operator=(const RecordParser&) = delete;
 
@@ -219,6 +224,7 @@ private:
     {
         if (m_parser.entry_pos != 0 || m_parser.entry_size < kKeptFieldBufferBytes)
             return;
+        releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
         if (m_parser.free_func)
             m_parser.free_func(m_parser.entry_buf);
         else
