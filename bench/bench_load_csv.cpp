@@ -1,12 +1,11 @@
 // Opening a 1,000,000-record CSV file through the real Form1's loader,
 // offscreen, until the new grid has painted, against libcsv's bare parse of
 // the same file split the same way on the same kept threads, and beside it
-// libcsv on one thread. The window's reader alone, split and on one thread,
-// shows the worker's share, and the feeder alone, the file's blocks read
-// beforehand into a new grid, the GUI thread's; the load cannot be quicker
-// than the slower of them. The reader alone and both libcsv peers again on
-// a 10,000,000-record file. Every row count is checked against libcsv's and
-// the records written. Ends with the load's goal lines.
+// libcsv on one thread; the same on a 10,000,000-record file. The window's reader alone, split and on one
+// thread, shows the worker's share, and the feeder alone, the file's blocks read beforehand into a new grid,
+// the GUI thread's; the load cannot be quicker than the slower of them. The reader alone and both libcsv
+// peers again on the 10,000,000-record file. Every row count is checked against libcsv's and the records
+// written. Ends with the load's goal lines.
 //
 //   build/release/bench/bench_load_csv --benchmark_filter=Libcsv
 
@@ -42,6 +41,7 @@ struct FileRows {
     std::int64_t oneThread = -1; // the reader on one thread
     std::int64_t libcsvSplit = -1;
     std::int64_t libcsv = -1;
+    std::int64_t window = -1; // Form1's grid after the load
 };
 
 // The files every load reads, and the rows each found; main's, so it goes
@@ -110,6 +110,12 @@ void libcsvSplit(benchmark::State& state, LoadRun& run, std::int64_t records)
 void BM_LoadCsvForm1(benchmark::State& state, LoadRun& run)
 {
     run.csvRows[0] = timeFileLoads(state, run.watch, csvFile(run));
+    run.million.window = run.csvRows[0];
+}
+
+void BM_Load10mForm1(benchmark::State& state, LoadRun& run)
+{
+    run.tenMillion.window = timeFileLoads(state, run.watch, csvFile(run, kTenMillion));
 }
 
 void BM_LoadCsvReaderAlone(benchmark::State& state, LoadRun& run)
@@ -193,7 +199,7 @@ void registerAll(LoadRun& run)
              add("BM_LoadCsvReaderOneThread", BM_LoadCsvReaderOneThread, run),
              add("BM_LoadCsvFeederAlone", BM_LoadCsvFeederAlone, run),
              add("BM_LoadCsvLibcsvSplit", BM_LoadCsvLibcsvSplit, run),
-             add("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv, run),
+             add("BM_LoadCsvLibcsv", BM_LoadCsvLibcsv, run), add("BM_Load10mForm1", BM_Load10mForm1, run),
              add("BM_Load10mReaderAlone", BM_Load10mReaderAlone, run),
              add("BM_Load10mReaderOneThread", BM_Load10mReaderOneThread, run),
              add("BM_Load10mLibcsvSplit", BM_Load10mLibcsvSplit, run),
@@ -211,7 +217,7 @@ bool rowsAgree(const char* file, const FileRows& rows, std::int64_t records)
     bool agree = true;
     for (const auto& [name, found] :
         { std::pair { "the reader", rows.split }, { "the reader on one thread", rows.oneThread },
-            { "libcsv split", rows.libcsvSplit }, { "libcsv", rows.libcsv } }) {
+            { "Form1", rows.window }, { "libcsv split", rows.libcsvSplit }, { "libcsv", rows.libcsv } }) {
         const bool same = found == records;
         if (!same)
             std::printf(
@@ -264,6 +270,13 @@ void summarise(const MedianReporter& medians, LoadRun& run)
     printReads(medians, "1M", "BM_LoadCsv");
     std::printf("  the feeder alone on the GUI thread, the blocks read before: %.3f s, %.2fx libcsv split\n",
         csvFeeder, ratio(csvFeeder, csvPeer));
+    const double bigLoad = medians.median("BM_Load10mForm1") * 1e-9;
+    const double bigPeer = medians.median("BM_Load10mLibcsvSplit") * 1e-9;
+    const double bigLoadRatio = ratio(bigLoad, bigPeer);
+    std::printf("10M-record CSV to the first frame: Form1 %.3f s, %.2fx libcsv split the same way on the"
+                " same threads (%.3f s), %.2fx libcsv on one thread (%.3f s)\n",
+        bigLoad, bigLoadRatio, bigPeer, ratio(bigLoad, medians.median("BM_Load10mLibcsv") * 1e-9),
+        medians.median("BM_Load10mLibcsv") * 1e-9);
     printReads(medians, "10M", "BM_Load10m");
     std::printf("row counts %s\n\n", agree ? "agree" : "DIFFER");
     const double bigRead = medians.median("BM_Load10mReaderAlone") * 1e-9;
@@ -273,6 +286,9 @@ void summarise(const MedianReporter& medians, LoadRun& run)
     std::snprintf(unit, sizeof unit, "ms at %.2fx libcsv split the same way", csvRatio);
     goals.custom("load_csv_1m", agree ? csvLoad * 1e3 : -1, unit, "<= 1.2x and <=", 120,
         agree && csvLoad >= 0 && csvLoad <= 0.12 && csvRatio >= 0 && csvRatio <= 1.2);
+    std::snprintf(unit, sizeof unit, "s at %.2fx libcsv split the same way", bigLoadRatio);
+    goals.custom("load_csv_10m", agree ? bigLoad : -1, unit, "<= 1.2x and <=", 1.2,
+        agree && bigLoad >= 0 && bigLoad <= 1.2 && bigLoadRatio >= 0 && bigLoadRatio <= 1.2);
     std::snprintf(unit, sizeof unit, "s at %.2fx libcsv split the same way", bigRatio);
     goals.custom("read_csv_10m", agree ? bigRead : -1, unit, "<= 1.2x and <=", 1.2,
         agree && bigRead >= 0 && bigRead <= 1.2 && bigRatio >= 0 && bigRatio <= 1.2);

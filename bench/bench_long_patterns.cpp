@@ -1,7 +1,8 @@
 // Patterns and filter texts as long as the box holds, each beside the
 // one-character search over the same records in the same run:
 //   LongCell/<case>       Custom Code or Grid FilterText over one cell of 100 million units,
-//                         "yyy…", "yzyz…" or "yyy…" with an "x" here and there
+//                         "yyy…", "yzyz…", "yyy…" with an "x" here and there or one
+//                         emoji, or "y" and an emoji in turn
 //   LongCellPeer/<method> the same method with a text of one character, one pass over the cell
 //   Walk1M/<case>         Custom Code over a million sample records, a pattern of 32,767 characters
 //   Walk1MPeer/<case>     the same walk with the pattern's one-character form
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -33,13 +35,14 @@ namespace {
 
 using automation::Dispatch;
 using automation::RefPtr;
+using namespace Qt::Literals::StringLiterals;
 namespace contract = report::contract;
 
 constexpr qsizetype kCellUnits = 100'000'000;
 constexpr qsizetype kBoxLimit = 32'767;
 
 enum class Method { CustomCode, FilterText };
-enum class Cell { Ys, YZs, SparseXs };
+enum class Cell { Ys, YZs, SparseXs, YsOneEmoji, YEmojis };
 
 struct Case {
     const char* name;
@@ -71,6 +74,28 @@ QString manyLettersThenZ()
     return text + u'z';
 }
 
+// Thousands of lists, no two alike, each holding "y", "x" and a letter of its own.
+QString distinctLists(qsizetype count, QStringView between = {})
+{
+    QString text;
+    for (qsizetype i = 0; i < count; ++i)
+        text += u"[xy"_s + QChar(char16_t(0x4E00 + i)) + u']' + between.toString();
+    return text;
+}
+QString distinctListsThenZ()
+{
+    return distinctLists(6'000) + u'z';
+}
+QString distinctListsAndDigits()
+{
+    return distinctLists(5'000, u"#") + u'y';
+}
+// "y" and an emoji in turn, as much as the box holds, then "z".
+QString ysAndEmojisThenZ()
+{
+    return u"y\U0001F600"_s.repeated((kBoxLimit - 1) / 3) + u'z';
+}
+
 // Every start of the cell begins a near miss of these.
 const std::vector<Case>& longCellCases()
 {
@@ -90,6 +115,23 @@ const std::vector<Case>& longCellCases()
         { "custom_many_letters_then_z", Method::CustomCode, manyLettersThenZ() },
         { "custom_questions_over_sparse_x", Method::CustomCode,
             QStringLiteral("y?").repeated(kBoxLimit / 2) + u'y', Cell::SparseXs },
+        { "custom_questions_then_z_one_emoji", Method::CustomCode, questionsThenZ(), Cell::YsOneEmoji },
+        { "custom_letters_and_digits_one_emoji", Method::CustomCode, lettersAndDigits(), Cell::YsOneEmoji },
+        { "custom_lists_then_z_one_emoji", Method::CustomCode, listsThenZ(), Cell::YsOneEmoji },
+        { "custom_questions_then_z_over_y_emoji", Method::CustomCode, questionsThenZ(), Cell::YEmojis },
+        { "custom_lists_then_z_over_y_emoji", Method::CustomCode, listsThenZ(), Cell::YEmojis },
+        { "custom_distinct_lists_then_z", Method::CustomCode, distinctListsThenZ() },
+        { "custom_distinct_lists_and_digits", Method::CustomCode, distinctListsAndDigits() },
+        { "custom_distinct_lists_then_z_over_yz", Method::CustomCode, distinctListsThenZ(), Cell::YZs },
+        { "custom_distinct_lists_then_z_over_y_emoji", Method::CustomCode, distinctListsThenZ(),
+            Cell::YEmojis },
+        { "filtertext_longest_yz_one_emoji", Method::FilterText, QString(kBoxLimit - 1, u'y') + u'z',
+            Cell::YsOneEmoji },
+        { "filtertext_longest_over_y_emoji", Method::FilterText, ysAndEmojisThenZ(), Cell::YEmojis },
+        { "filtertext_longest_ending_in_half_a_pair", Method::FilterText,
+            QString(kBoxLimit - 1, u'y') + QChar(u'\xD83D') },
+        { "filtertext_longest_starting_with_half_a_pair", Method::FilterText,
+            QChar(u'\xDE00') + QString(kBoxLimit - 1, u'y') },
     };
     return cases;
 }
@@ -116,28 +158,33 @@ const std::vector<WalkCase>& walkCases()
 
 // The grids, made at the first benchmark that needs each; main's, so they go
 // before the application does.
-// "yyy…", "yzyz…", or "yyy…" with an "x" every 999 units, which ends the
-// starts of a block of 64 each at a place of its own.
+// "yyy…", "yzyz…", "yyy…" with an "x" every 999 units, which ends the
+// starts of a block of 64 each at a place of its own, "yyy…" with one emoji
+// in its middle, or "y" and an emoji in turn.
 QString cellText(Cell cell, qsizetype units)
 {
     if (cell == Cell::YZs)
         return QStringLiteral("yz").repeated(units / 2);
+    if (cell == Cell::YEmojis)
+        return u"y\U0001F600"_s.repeated(units / 3);
+    if (cell == Cell::YsOneEmoji)
+        return QString(units / 2 - 1, u'y') + u"\U0001F600"_s + QString(units / 2 - 1, u'y');
     QString text(units, u'y');
     for (qsizetype i = 998; cell == Cell::SparseXs && i < units; i += 999)
         text[i] = u'x';
     return text;
 }
 
+constexpr std::size_t kCells = 5;
+
 struct LongPatternRun {
-    RefPtr<Dispatch> ys;
-    RefPtr<Dispatch> yzs;
-    RefPtr<Dispatch> sparseXs;
+    std::array<RefPtr<Dispatch>, kCells> cells; // by Cell
     ScaleDataSet sets;
 };
 
 const RefPtr<Dispatch>& longCell(LongPatternRun& run, Cell cell)
 {
-    RefPtr<Dispatch>& grid = cell == Cell::Ys ? run.ys : cell == Cell::YZs ? run.yzs : run.sparseXs;
+    RefPtr<Dispatch>& grid = run.cells[std::size_t(cell)];
     if (!grid) {
         const QString text = cellText(cell, kCellUnits);
         grid = loadGrid(
@@ -256,7 +303,7 @@ void registerAll(LongPatternRun& run)
         }
     }
     for (const Method method : { Method::CustomCode, Method::FilterText }) {
-        for (const Cell cell : { Cell::Ys, Cell::YZs, Cell::SparseXs })
+        for (std::size_t cell = 0; cell < kCells; ++cell)
             timed(add("LongCellPeer", LongCellPeer, run)->Args({ std::int64_t(method), std::int64_t(cell) }));
     }
 }

@@ -9,7 +9,6 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <bit>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,9 +23,17 @@ namespace data {
     qsizetype count = 0;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi8(byte);
-    for (; end - at >= 16; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        count += std::popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted))));
+    while (end - at >= 16) {
+        // Each byte lane counts its matches, up to 255, before the lanes are summed:
+        // no popcount a step, which x86-64 without POPCNT makes a call.
+        const char* const stop = at + std::min<qsizetype>((end - at) / 16, 255) * 16;
+        __m128i lanes = _mm_setzero_si128();
+        for (; at != stop; at += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
     }
 #endif
     return count + std::count(at, end, byte);

@@ -40,10 +40,10 @@ public:
     {
         if (text.isEmpty())
             return !m_parser.halted();
-        if (std::exchange(m_heldMark, false) && !m_parser.feed(QByteArrayView(&kEndOfFileMark, 1)))
+        if (std::exchange(m_heldMark, false) && !m_parser.feedWhole(QByteArrayView(&kEndOfFileMark, 1)))
             return false;
         m_heldMark = text.endsWith(kEndOfFileMark);
-        return m_parser.feed(m_heldMark ? text.chopped(1) : text);
+        return m_parser.feedWhole(m_heldMark ? text.chopped(1) : text);
     }
 
 private:
@@ -301,7 +301,7 @@ private:
         // After UTF-8 text beyond ASCII, the file is UTF-8 with a fault, not another encoding.
         const bool afterUtf8 = m_decoder.encoding() == Encoding::Utf8 && m_decoder.hasReadBeyondAscii()
             && m_guess.byteOrderMark == 0;
-        m_parser.fail(ParseProblem::Kind::Text, m_parser.recordLine(),
+        m_parser.failRecord(ParseProblem::Kind::Text,
             QStringLiteral("is not %1 text%2")
                 .arg(encodingName(m_decoder.encoding()),
                     afterUtf8 ? QStringLiteral(", though the lines before it are") : QString()));
@@ -313,7 +313,7 @@ private:
         m_longer = fields;
         const QString of = m_guess.options.header == HeaderLine::First ? QStringLiteral("the header")
                                                                        : QStringLiteral("the first record");
-        m_parser.fail(ParseProblem::Kind::Fields, m_parser.recordLine(),
+        m_parser.failRecord(ParseProblem::Kind::Fields,
             QStringLiteral("has %1 fields, %2 has %3").arg(fields).arg(of).arg(width));
     }
 

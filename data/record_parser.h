@@ -4,6 +4,9 @@
 // field and the end of each record. It counts lines as an editor does (LF,
 // CRLF and a lone CR each end one), passes over the lines to skip and the
 // comment lines, and keeps the first problem with the line it was found on.
+// feed() gives libcsv a line at a time and asks the handler whether to stop
+// before each, for a handler that wants only the first few records;
+// feedWhole() gives it the chunk, which a read of the whole file wants.
 //
 //   struct Counter {
 //       void field(QByteArrayView) { ++fields; }
@@ -18,8 +21,8 @@
 // A template, so that libcsv's callbacks reach the handler without a
 // virtual call per field. Only data/ includes it.
 
-#include "data/byte_count.h"
 #include "data/read_options.h"
+#include "data/record_lines.h"
 #include "data/released_pages.h"
 
 #include <QByteArray>
@@ -101,24 +104,34 @@ public:
         return !halted();
     }
 
-    /// As feed(), for text whose problems need no line of their own: a
-    /// chunk with no NUL, no CR and no comment to pass over goes to libcsv
-    /// whole, its lines counted but not told apart, so that recordLine()
-    /// stays where it was. Saves the search and the call a line costs.
+    /// As feed(), but libcsv takes the text whole rather than a line at a
+    /// time, and the handler is asked whether to stop once a call, not once
+    /// a line. Where a problem is found is worked out from where libcsv had
+    /// got to. Text with a NUL, lines to skip or comments to pass over still
+    /// goes a line at a time.
     bool feedWhole(QByteArrayView bytes)
     {
-        const auto holds = [&](char c) { return std::memchr(bytes.data(), c, std::size_t(bytes.size())); };
-        if (bytes.isEmpty() || m_afterCr || !m_rules.commentPrefix.isEmpty() || m_line <= m_rules.skipLines
-            || holds('\0') || holds('\r'))
+        if (bytes.isEmpty() || !m_rules.commentPrefix.isEmpty() || m_line <= m_rules.skipLines
+            || std::memchr(bytes.data(), '\0', std::size_t(bytes.size())))
             return feed(bytes);
         m_stopped = m_stopped || m_handler.stopRequested();
         if (halted())
             return false;
-        if (parse(bytes) != std::size_t(bytes.size()))
-            fail(ParseProblem::Kind::Quote, m_line, QStringLiteral("has a quote out of place"));
-        m_line += countByte(bytes, '\n');
-        // libcsv's state 0 is "no row begun": between records, or passing over blank lines.
-        m_betweenRecords = m_parser.pstate == 0;
+        const TextStart start { m_line, m_recordStart, m_afterCr, m_betweenRecords, insideQuotes() };
+        m_wholeFrom = m_recordsEnded;
+        const std::size_t parsed = parse(bytes);
+        const qint64 ended = m_recordsEnded - std::exchange(m_wholeFrom, -1);
+        m_line += lineEnds(bytes, m_afterCr);
+        m_afterCr = bytes.endsWith('\r');
+        m_betweenRecords = m_parser.pstate == kRowNotBegun;
+        if (m_problemRecord)
+            m_problem->line = recordStartLine(bytes, start, *std::exchange(m_problemRecord, std::nullopt));
+        if (parsed != std::size_t(bytes.size()))
+            fail(ParseProblem::Kind::Quote,
+                start.line + lineEnds(bytes.first(qsizetype(parsed)), start.afterCr),
+                QStringLiteral("has a quote out of place"));
+        else if (!m_betweenRecords && (start.betweenRecords || ended > 0))
+            m_recordStart = openRecordLine(bytes, start);
         rethrow();
         return !halted();
     }
@@ -140,11 +153,19 @@ public:
         if (!m_problem)
             m_problem = ParseProblem { kind, line, reason };
     }
+    /// As fail(), on the line the record being parsed began on.
+    void failRecord(ParseProblem::Kind kind, const QString& reason)
+    {
+        if (m_problem)
+            return;
+        m_problem = ParseProblem { kind, m_recordStart, reason };
+        // Inside text parsed whole, the record is found once libcsv has returned.
+        if (m_wholeFrom >= 0)
+            m_problemRecord = m_recordsEnded - m_wholeFrom;
+    }
     [[nodiscard]] const std::optional<ParseProblem>& problem() const { return m_problem; }
     /// The line the parser has got to.
     [[nodiscard]] qint64 currentLine() const { return m_line; }
-    /// The line the record being parsed began on.
-    [[nodiscard]] qint64 recordLine() const { return m_recordStart; }
     [[nodiscard]] bool halted() const { return m_problem || m_stopped; }
     /// Whether the text fed so far ends between records, as it does after a
     /// record's line end, a blank line or a comment line.
@@ -158,6 +179,19 @@ public:
     }
 
 private:
+    // libcsv's states, which its header leaves out.
+    static constexpr int kRowNotBegun = 0;
+    static constexpr int kFieldBegun = 2;
+
+    [[nodiscard]] bool insideQuotes() const { return m_parser.pstate == kFieldBegun && m_parser.quoted; }
+
+    // The line the record left open at the end of `bytes`, parsed whole from `start`, began on.
+    [[nodiscard]] qint64 openRecordLine(QByteArrayView bytes, const TextStart& start) const
+    {
+        const qsizetype at = lastRecordStart(bytes, insideQuotes());
+        return at < 0 ? start.line : m_line - lineEnds(bytes.sliced(at), false);
+    }
+
     // libcsv trims spaces around unquoted fields by default; RFC 4180 keeps them.
     static int noSpaces(unsigned char) { return 0; }
 
@@ -222,7 +256,15 @@ private:
     // the rest of the file; libcsv makes a new one when it next needs one.
     void releaseFieldBuffer()
     {
-        if (m_parser.entry_pos != 0 || m_parser.entry_size < kKeptFieldBufferBytes)
+        if (m_parser.entry_pos == 0)
+            dropLargeFieldBuffer();
+    }
+    // Also called while libcsv runs, just after a field: it reads the buffer
+    // afresh from the parser at every character, and starts a new one where
+    // there is none.
+    void dropLargeFieldBuffer()
+    {
+        if (m_parser.entry_size < kKeptFieldBufferBytes)
             return;
         releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
         if (m_parser.free_func)
@@ -231,6 +273,7 @@ private:
             std::free(m_parser.entry_buf);
         m_parser.entry_buf = nullptr;
         m_parser.entry_size = 0;
+        csv_set_blk_size(&m_parser, kFieldBlockBytes);
     }
 
     // No exception may unwind through libcsv's C frames: the callbacks keep
@@ -242,6 +285,9 @@ private:
             ++parser->m_fields;
             parser->m_handler.field(QByteArrayView(static_cast<const char*>(bytes), qsizetype(size)));
         });
+        // A text parsed whole may hold many records after a long field.
+        if (size >= kKeptFieldBufferBytes)
+            parser->dropLargeFieldBuffer();
     }
     static void onRecord(int, void* self)
     {
@@ -249,6 +295,7 @@ private:
         parser->m_betweenRecords = true;
         const qsizetype fields = std::exchange(parser->m_fields, 0);
         parser->guarded([&] { parser->m_handler.endRecord(fields); });
+        ++parser->m_recordsEnded;
     }
     template <typename Step> void guarded(const Step& step) noexcept
     {
@@ -277,6 +324,9 @@ private:
     qsizetype m_fields = 0; // fields of the record being parsed
     qint64 m_line = 1;
     qint64 m_recordStart = 1;
+    qint64 m_recordsEnded = 0;
+    qint64 m_wholeFrom = -1; // m_recordsEnded where the text being parsed whole began; -1 otherwise
+    std::optional<qint64> m_problemRecord; // the records ended in that text before the problem's
     bool m_betweenRecords = true;
     bool m_afterCr = false;
     bool m_stopped = false;

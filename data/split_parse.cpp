@@ -23,6 +23,10 @@ constexpr qint64 kWalkBytes = 64 * 1024;
 constexpr char kEndOfFileMark = '\x1A';
 // Enough segments to keep every thread busy however small the sizes asked for are.
 constexpr std::size_t kMostSegments = std::size_t { 1 } << 14;
+// A segment's blocks are this many of the blocks asked for in one: a grid
+// stores the items of a big block on several threads, which pays only where
+// each thread gets thousands of fields, and a file is split only when it is big.
+constexpr qsizetype kBlocksInOne = 4;
 // How often the hand-on asks its sink whether to stop while it waits for a segment.
 constexpr std::chrono::milliseconds kStopPoll { 20 };
 
@@ -115,21 +119,22 @@ public:
             return unsettled();
         for (qsizetype missing = fields; missing < m_block.width; ++missing)
             m_block.endField();
-        if (m_block.rowCount() >= m_parse.blockRows || m_block.usedUnits() >= kBlockUnits)
+        if (m_block.rowCount() >= kBlocksInOne * m_parse.blockRows || m_block.usedUnits() >= kBlockUnits)
             flush();
     }
     [[nodiscard]] bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
 
 private:
     // The one-thread read words the problem; here it is only a reason to leave the segment to it.
-    void unsettled() { m_parser.fail(ParseProblem::Kind::Text, m_parser.recordLine(), {}); }
+    void unsettled() { m_parser.failRecord(ParseProblem::Kind::Text, {}); }
 
     // Room for the rows the bytes left can hold, as far as one block takes
     // them: a row has a byte at least, and a byte gives a unit at most.
     void newBlock()
     {
         constexpr qsizetype kCharsPerRowGuess = 64;
-        const qsizetype rows = std::clamp<qint64>(m_left / kCharsPerRowGuess, 1, m_parse.blockRows);
+        const qsizetype rows
+            = std::clamp<qint64>(m_left / kCharsPerRowGuess, 1, kBlocksInOne * m_parse.blockRows);
         m_block = RowBlock(m_parse.width);
         m_block.reserve(rows, std::min<qint64>(m_left / rows + 1, kCharsPerRowGuess));
     }
@@ -203,15 +208,29 @@ std::optional<qint64> recordStartAfter(
     return file.size();
 }
 
-// The segments from `start` to the end of the file, cut about evenly into
-// `count`, each moved on to the start of its first record; none once the
-// sink asks to stop.
+// Where the segments from `start` to `end` are cut: first a few small ones,
+// from `rampBytes` each twice the one before, so that the first rows reach
+// the sink soon after the split begins rather than once a whole segment of
+// the even size is parsed; then the rest about evenly into `count`.
+std::vector<qint64> cutsFrom(qint64 start, qint64 end, std::size_t count, qint64 rampBytes)
+{
+    std::vector<qint64> cuts { start };
+    const qint64 even = (end - start) / qint64(count);
+    for (qint64 size = std::max<qint64>(rampBytes, 1); rampBytes > 0 && 2 * size <= even; size *= 2)
+        cuts.push_back(cuts.back() + size);
+    const qint64 from = cuts.back();
+    for (std::size_t k = 1; k <= count; ++k)
+        cuts.push_back(from + qint64((end - from) * double(k) / double(count)));
+    return cuts;
+}
+
+// The segments from `start` to the end of the file, cut as cutsFrom() says,
+// each moved on to the start of its first record; none once the sink asks to stop.
 std::vector<Segment> segmentsOf(
     const FileSource& file, qint64 start, std::size_t count, std::size_t workers, const RowSink& sink)
 {
-    std::vector<qint64> cuts(count + 1);
-    for (std::size_t k = 0; k <= count; ++k)
-        cuts[k] = start + qint64((file.size() - start) * double(k) / double(count));
+    const std::vector<qint64> cuts = cutsFrom(start, file.size(), count, splitSizes().rampBytes);
+    count = cuts.size() - 1;
     const std::vector<char> odd = oddQuotes(file, cuts, workers);
     std::vector<Segment> segments(count);
     segments[0].begin = start;

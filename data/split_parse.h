@@ -38,6 +38,10 @@ struct SplitSizes {
     qint64 firstBytes = qint64 { 1 } << 20;
     /// The threads the segments are parsed on; 0 for every CPU the process may use.
     unsigned threads = 0;
+    /// The first segment's bytes, where the even ones are at least twice as
+    /// long; each next one is twice the one before, up to half the even size.
+    /// 0 cuts every segment evenly.
+    qint64 rampBytes = qint64 { 256 } << 10;
 };
 
 /// The sizes reads use now.

@@ -104,6 +104,8 @@ void Form1::formLoad()
 void Form1::addColumnCaptions()
 {
     forms::Control& comboCols = m_form->control(u"ComboCols");
+    // A file may have a million columns: the list takes their captions in one go.
+    const forms::Control::EntriesInOneGo entries(comboCols);
     const RefPtr<Dispatch> columns
         = automation::getObject(*wndReportControlFiles(), contract::grid::kColumns, contract::kIidColumns);
     for (const Variant& element : automation::each(*columns)) {

@@ -28,7 +28,11 @@ public:
         : m_feeder(feeder)
     {
     }
-    void header(const QStringList& captions, qint64) override { m_feeder.addColumns(captions); }
+    void header(const QStringList& captions, qint64 progressTotal) override
+    {
+        m_feeder.addColumns(captions);
+        m_feeder.expectProgress(progressTotal);
+    }
     bool rows(data::RowBlock block) override
     {
         m_feeder.addRows(block);
@@ -78,6 +82,8 @@ void ReportFeeder::addRows(const data::RowBlock& block)
                                     .arg(QLocale(QLocale::English).toString(m_recordLimit))
                                     .toStdString());
     addPendingColumns(&block);
+    if (m_recordBlocks && m_records == 0)
+        reserveFor(block);
     if (m_recordBlocks)
         return addBlock(block);
     for (qsizetype row = 0; row < block.rowCount(); ++row) {
@@ -92,6 +98,31 @@ void ReportFeeder::addRows(const data::RowBlock& block)
         }
         ++m_records;
     }
+}
+
+void ReportFeeder::reserveFor(const data::RowBlock& first)
+{
+    const qint64 expected = std::min(expectedRecords(first, m_progressTotal), m_recordLimit);
+    if (expected <= first.rowCount())
+        return;
+    const Variant count = static_cast<std::int32_t>(expected);
+    (void)m_recordBlocks->invoke(
+        contract::records::kReserveRecords, automation::InvokeKind::Method, { &count, 1 });
+}
+
+qint64 expectedRecords(const data::RowBlock& first, qint64 total)
+{
+    const qint64 rows = first.rowCount();
+    if (rows == 0 || total <= 0)
+        return 0;
+    // The progress the block tells is exact for generated records, but a
+    // file's first block tells the whole first chunk read; there the text's
+    // size a row, with a separator or line end a field, says more.
+    const double byProgress = first.progress > 0 ? double(rows) * double(total) / double(first.progress) : 0;
+    const double bytesPerRow
+        = double(first.usedUnits() + first.longBytes) / double(rows) + double(first.width);
+    const double byText = double(total) / bytesPerRow;
+    return qint64(std::min(std::max(byProgress, byText), double(kMaxRecords)));
 }
 
 void ReportFeeder::addBlock(const data::RowBlock& block)

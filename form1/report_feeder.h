@@ -39,6 +39,9 @@ public:
     /// from the caption and the first records (column_widths.h), True. The
     /// columns are added with the first rows, or at finish() if none come.
     void addColumns(const QStringList& captions);
+    /// The progress the reader's last block will reach (data::RowSink::header()),
+    /// from which the first block tells how many records to make room for.
+    void expectProgress(qint64 total) { m_progressTotal = total; }
     /// The rows as records: all in one call where the grid's Records takes
     /// blocks (contract::kIidRecordBlocks); else Records.Add for each row,
     /// then AddItem by name with each field, a string. The name is looked up
@@ -56,6 +59,8 @@ private:
     automation::Variant argument(QStringView field);
     void addPendingColumns(const data::RowBlock* first);
     void addBlock(const data::RowBlock& block);
+    /// Asks the grid for room for the records the first block says will come.
+    void reserveFor(const data::RowBlock& first);
     /// A long field's text as a string over its own memory, Latin-1 or UTF-16.
     static automation::Variant longValue(const data::LongField& field);
 
@@ -66,9 +71,14 @@ private:
     QStringList m_captions; // waiting for the first rows
     bool m_hasColumns = false;
     qint64 m_records = 0;
+    qint64 m_progressTotal = 0;
     std::optional<automation::DispId> m_addItem; // looked up on the first record
     automation::RefPtr<automation::TextBlock> m_fieldText;
 };
+
+/// About how many records a read will give whose first block is `first` and
+/// whose progress ends at `total`, at most kMaxRecords; 0 when unknown.
+[[nodiscard]] qint64 expectedRecords(const data::RowBlock& first, qint64 total);
 
 /// Feeds everything `read` reads into `grid` on this thread and finishes it;
 /// returns the number of records added. Raises what the reader or the grid raises.

@@ -151,8 +151,10 @@ void ReportLoader::fail(const QString& reason)
 void ReportLoader::feedOne()
 {
     if (!m_feeder->hasColumns()) {
-        if (std::optional<QStringList> captions = m_reader->captions())
+        if (std::optional<QStringList> captions = m_reader->captions()) {
             m_feeder->addColumns(*captions);
+            m_feeder->expectProgress(m_reader->progressTotal());
+        }
     }
     if (std::optional<data::RowBlock> block = m_reader->takeBlock()) {
         m_feeder->addRows(*block);

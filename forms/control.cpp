@@ -1,5 +1,6 @@
 #include "forms/control.h"
 
+#include "forms/entry_list_model.h"
 #include "forms/entry_text.h"
 
 #include "automation/automation_error.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -25,6 +27,14 @@ constexpr std::int32_t kTextReadOnly = 383;
 
 // Qt's own limit on a widget's size; anything beyond it cannot be shown.
 constexpr double kMaxPixels = QWIDGETSIZE_MAX;
+
+// Every list the runtime makes keeps its entries in an EntryListModel.
+EntryListModel& entriesOf(const QComboBox& list)
+{
+    auto* entries = dynamic_cast<EntryListModel*>(list.model());
+    assert(entries && "a list's entries were put in a model of another kind");
+    return *entries;
+}
 
 bool isPlaceable(float twips, const Twips& scale)
 {
@@ -65,7 +75,7 @@ QString Control::text() const
     case ControlKind::OptionButton:
     case ControlKind::CommandButton: return static_cast<QAbstractButton*>(m_widget)->text();
     case ControlKind::DropDownList: {
-        const auto* list = static_cast<QComboBox*>(m_widget);
+        const auto* list = filledList();
         const QVariant whole = list->currentData();
         return whole.isValid() ? whole.toString() : list->currentText();
     }
@@ -92,35 +102,55 @@ void Control::addItem(const QString& item)
 {
     beforeCall(ControlMember::AddItem);
     auto* list = comboBox();
-    const int selected = list->currentIndex();
+    EntryListModel& entries = entriesOf(*list);
     // An entry too long to show keeps its whole text as its data, for Text.
-    const QString shown = shownEntryText(item);
-    if (shown.size() == item.size()) {
-        list->addItem(item);
-    } else {
-        list->addItem(shown, item);
-        list->setItemData(list->count() - 1, entryToolTip(item), Qt::ToolTipRole);
-    }
+    QString shown = shownEntryText(item);
+    QString whole = shown.size() == item.size() ? QString() : item;
+    if (entries.isHoldingBack() && entries.rowCount() >= EntryListModel::kShownAtOnce)
+        return entries.append(std::move(shown), std::move(whole));
+    const int selected = list->currentIndex();
+    entries.append(std::move(shown), std::move(whole));
     // A combo box selects its first entry by itself; a list keeps "no
     // selection" until the program sets ListIndex.
     list->setCurrentIndex(selected);
 }
 
+void Control::insertHeldEntries(QComboBox& list) const
+{
+    const int selected = list.currentIndex();
+    entriesOf(list).insertHeld();
+    list.setCurrentIndex(selected);
+}
+
+Control::EntriesInOneGo::EntriesInOneGo(Control& list)
+    : m_list(list)
+{
+    entriesOf(*list.comboBox()).setHoldingBack(true);
+}
+
+Control::EntriesInOneGo::~EntriesInOneGo()
+{
+    auto* list = m_list.comboBox();
+    m_list.insertHeldEntries(*list);
+    entriesOf(*list).setHoldingBack(false);
+}
+
 void Control::clear()
 {
-    comboBox()->clear();
+    auto* list = comboBox();
+    entriesOf(*list).clear();
 }
 
 std::int16_t Control::listIndex() const
 {
     beforeCall(ControlMember::ListIndex);
-    return static_cast<std::int16_t>(comboBox()->currentIndex());
+    return static_cast<std::int16_t>(filledList()->currentIndex());
 }
 
 void Control::setListIndex(std::int16_t index)
 {
     beforeCall(ControlMember::ListIndex);
-    auto* list = comboBox();
+    auto* list = filledList();
     if (index < -1 || index >= list->count())
         throw AutomationError(ErrorCode::InvalidPropertyValue, m_name);
     list->setCurrentIndex(index);
@@ -170,10 +200,18 @@ QComboBox* Control::comboBox() const
     return static_cast<QComboBox*>(m_widget);
 }
 
+QComboBox* Control::filledList() const
+{
+    auto* list = comboBox();
+    if (entriesOf(*list).isHoldingBack())
+        insertHeldEntries(*list);
+    return list;
+}
+
 void Control::selectEntry(const QString& text)
 {
     // A list that cannot be typed into takes only the text of one of its entries.
-    auto* list = comboBox();
+    auto* list = filledList();
     int entry = list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (entry < 0)
         entry = list->findData(text, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive);

@@ -57,6 +57,21 @@ public:
         std::optional<QString> m_previous;
     };
 
+    /// While it lives, the entries that addItem() appends to a list reach the
+    /// list's views in one insertion: when it ends, or before the list is next
+    /// read or changed otherwise. A million captions cost one change of the
+    /// list's model, not a million, and the list ends as addItem() alone leaves it.
+    class EntriesInOneGo {
+    public:
+        explicit EntriesInOneGo(Control& list);
+        ~EntriesInOneGo();
+        EntriesInOneGo(const EntriesInOneGo&) = delete;
+        EntriesInOneGo& operator=(const EntriesInOneGo&) = delete;
+
+    private:
+        Control& m_list;
+    };
+
     Control(const ControlDesign& design, QWidget* widget, automation::RefPtr<automation::Dispatch> object,
         const Twips& twips);
 
@@ -102,6 +117,10 @@ public:
 private:
     /// The list widget; raises 438 for any other kind.
     [[nodiscard]] QComboBox* comboBox() const;
+    /// The list widget with every entry appended so far in it.
+    [[nodiscard]] QComboBox* filledList() const;
+    /// Puts the entries held back in the list, keeping its selection.
+    void insertHeldEntries(QComboBox& list) const;
     void selectEntry(const QString& text);
     void beforeCall(ControlMember member) const
     {

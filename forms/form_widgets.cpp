@@ -1,5 +1,7 @@
 #include "forms/form_widgets.h"
 
+#include "forms/entry_list_model.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -58,6 +60,7 @@ QWidget* makeStandardWidget(const ControlDesign& design, QWidget* parent)
     case ControlKind::DropDownList: {
         auto* list = new QComboBox(parent);
         list->setEditable(false);
+        list->setModel(new EntryListModel(list));
         return list;
     }
     case ControlKind::Object: break;

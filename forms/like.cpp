@@ -124,6 +124,13 @@ std::optional<std::size_t> LikePattern::longestMatch() const
     return m_program->longestMatch();
 }
 
+bool LikePattern::matchesEveryText() const
+{
+    // Stars are no tokens, and an empty list takes none, so a star with no
+    // token beside it lets a match take any value, however long.
+    return !m_program->invalid && m_program->tokens.empty() && !longestMatch();
+}
+
 bool LikePattern::matches(QStringView value, std::size_t& steps) const
 {
     return like::match(validProgram(*m_program), value, steps);
@@ -133,7 +140,11 @@ automation::Variant Like(const automation::Variant& value, const LikePattern& pa
 {
     switch (value.kind()) {
     case automation::VariantKind::Null: return automation::Variant::null();
-    case automation::VariantKind::String: return automation::toBoolean(pattern.matchValue(value.stringRef()));
+    case automation::VariantKind::String:
+        // A huge Latin-1 value would be widened only to be found a match.
+        if (pattern.matchesEveryText())
+            return automation::toBoolean(true);
+        return automation::toBoolean(pattern.matchValue(value.stringRef()));
     default: return automation::toBoolean(pattern.matches(value.toString()));
     }
 }

@@ -24,11 +24,11 @@
 // pattern (at worst value × pattern), without recursion, and memory bounded by
 // the pattern. A piece of more than 64 literals is found by the Two-Way
 // search, in time linear in the value alone; a longer piece that mixes
-// literals with "?", "#" or lists is tried 64 starts at a time, on several
-// threads for a value of millions of units; and a value too short for the
-// pattern is refused at once. The filter's own shape, "*text*" with plain ASCII text, is a
-// folded vector search over an ASCII value; any other value or pattern goes
-// to the general matcher.
+// literals with "?", "#" or lists is tried 64 starts at a time, by code
+// points where the value holds surrogates, on several threads for a value of
+// millions of units; and a value too short for the pattern is refused at once. The filter's own shape,
+// "*text*" with plain ASCII text, is a folded vector search over an ASCII value; any other value or pattern
+// goes to the general matcher.
 
 #include "automation/folded_scan_short.h"
 #include "automation/variant.h"
@@ -61,6 +61,9 @@ public:
     /// pattern has no star; a value outside them is refused without a look.
     [[nodiscard]] std::size_t shortestMatch() const;
     [[nodiscard]] std::optional<std::size_t> longestMatch() const;
+    /// Whether every text matches: a valid pattern of stars alone, which
+    /// needs no look at a value, nor its upper-casing first.
+    [[nodiscard]] bool matchesEveryText() const;
 
 private:
     friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);

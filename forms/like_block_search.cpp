@@ -1,11 +1,12 @@
 #include "forms/like_block_search.h"
 
+#include "forms/like_chunk_search.h"
 #include "forms/like_program.h"
 
 #include <QThreadPool>
 
 #include <algorithm>
-#include <bit>
+
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -81,188 +82,6 @@ void indexLiterals(const Program& program, BlockPlan& plan)
     }
 }
 
-// The 64 bits of `bits` from bit `at` on.
-std::uint64_t bitsAt(const std::uint64_t* bits, std::ptrdiff_t at)
-{
-    const std::ptrdiff_t word = at / 64;
-    const int shift = int(at % 64);
-    return shift == 0 ? bits[word] : (bits[word] >> shift) | (bits[word + 1] << (64 - shift));
-}
-
-// The search of one thread, over chunks of starts one at a time, with a
-// class's bits made for a chunk only when a check first needs them.
-class ChunkSearch {
-public:
-    ChunkSearch(const Program& program, const BlockPlan& plan, const BlockValue& value)
-        : m_program(program)
-        , m_plan(plan)
-        , m_value(value)
-        , m_order(plan.checks)
-        , m_bits(plan.classes.size())
-        , m_madeFor(plan.classes.size(), 0)
-    {
-    }
-
-    /// The leftmost start in [from, to) of a match, or -1.
-    std::ptrdiff_t find(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t& steps);
-
-private:
-    [[nodiscard]] bool checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
-    void checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
-    bool check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps);
-    const std::uint64_t* bitsOf(std::uint32_t cls, std::size_t& steps);
-    void fillLiterals(std::size_t& steps);
-    [[nodiscard]] std::int32_t literalOf(char16_t unit) const;
-    void fill(const BlockClass& cls, std::uint64_t* bits) const;
-    [[nodiscard]] bool holds(const BlockClass& cls, char16_t unit) const;
-
-    const Program& m_program;
-    const BlockPlan& m_plan;
-    const BlockValue& m_value;
-    std::vector<BlockCheck> m_order;
-    std::vector<std::uint32_t> m_enders; // offsets of the checks that ended starts of this block
-    std::vector<std::uint32_t> m_lastEnders; // and of the last
-    std::vector<std::vector<std::uint64_t>> m_bits; // by class, bit i for unit m_from + i
-    std::vector<std::size_t> m_madeFor; // by class, the chunk its bits were made for
-    std::size_t m_literalsFor = 0; // the chunk the literals' bits were made for
-    std::vector<std::uint64_t> m_none; // the bits of a literal the chunk does not hold
-    std::size_t m_chunk = 0; // counts the chunks searched, from 1
-    std::ptrdiff_t m_from = 0;
-    std::ptrdiff_t m_span = 0; // units of the chunk's starts and the segment after the last
-};
-
-std::ptrdiff_t ChunkSearch::find(std::ptrdiff_t from, std::ptrdiff_t to, std::size_t& steps)
-{
-    ++m_chunk;
-    m_from = from;
-    m_span = to - from + m_plan.size - 1;
-    m_enders.clear();
-    for (std::ptrdiff_t block = from; block < to; block += kBlock) {
-        std::uint64_t alive
-            = to - block >= kBlock ? ~std::uint64_t { 0 } : (std::uint64_t { 1 } << (to - block)) - 1;
-        m_lastEnders.swap(m_enders);
-        m_enders.clear();
-        if (checkLastEnders(block, alive, steps))
-            checkInOrder(block, alive, steps);
-        if (alive != 0)
-            return block + std::countr_zero(alive);
-    }
-    return -1;
-}
-
-// The checks that ended starts of the last block, a block further into the
-// segment, read the value positions that ended them, which most often end
-// starts of this block too: so a unit that the segment refuses here and
-// there along the value ends each start in a check or two.
-bool ChunkSearch::checkLastEnders(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
-{
-    for (const std::uint32_t ended : m_lastEnders) {
-        if (ended < kBlock || m_plan.classAt[ended - kBlock] < 0)
-            continue;
-        const auto offset = std::uint32_t(ended - kBlock);
-        if (!check(BlockCheck { offset, std::uint32_t(m_plan.classAt[offset]) }, block, alive, steps))
-            return false;
-    }
-    return true;
-}
-
-void ChunkSearch::checkInOrder(std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
-{
-    for (std::size_t t = 0; t < m_order.size(); ++t) {
-        if (check(m_order[t], block, alive, steps))
-            continue;
-        // The same near miss most often ends the next block too.
-        const auto at = m_order.begin() + std::ptrdiff_t(t);
-        std::rotate(m_order.begin(), at, at + 1);
-        return;
-    }
-}
-
-// Whether a start of the block is left alive after `c`; the check is kept
-// for the next block when it ended one.
-bool ChunkSearch::check(const BlockCheck& c, std::ptrdiff_t block, std::uint64_t& alive, std::size_t& steps)
-{
-    ++steps;
-    const std::uint64_t left = alive & bitsAt(bitsOf(c.cls, steps), block - m_from + c.offset);
-    if (left != alive)
-        m_enders.push_back(c.offset);
-    alive = left;
-    return alive != 0;
-}
-
-const std::uint64_t* ChunkSearch::bitsOf(std::uint32_t cls, std::size_t& steps)
-{
-    if (m_plan.classes[cls].literal) {
-        if (m_literalsFor != m_chunk)
-            fillLiterals(steps);
-        return m_madeFor[cls] == m_chunk ? m_bits[cls].data() : m_none.data();
-    }
-    std::vector<std::uint64_t>& bits = m_bits[cls];
-    if (m_madeFor[cls] != m_chunk) {
-        // One word past the span, for the reads of a block's last bits.
-        bits.assign(std::size_t(m_span / 64 + 2), 0);
-        fill(m_plan.classes[cls], bits.data());
-        m_madeFor[cls] = m_chunk;
-        steps += std::size_t(m_span);
-    }
-    return bits.data();
-}
-
-// A unit is of one literal's class at most, so one reading of the chunk
-// makes the bits of every literal, however many the segment holds, and only
-// those that the chunk holds take memory.
-void ChunkSearch::fillLiterals(std::size_t& steps)
-{
-    const auto words = std::size_t(m_span / 64 + 2);
-    m_none.assign(words, 0);
-    const char16_t* text = m_value.text + m_from;
-    for (std::ptrdiff_t i = 0; i < m_span; ++i) {
-        const std::int32_t cls = literalOf(text[i]);
-        if (cls < 0)
-            continue;
-        if (m_madeFor[std::size_t(cls)] != m_chunk) {
-            m_bits[std::size_t(cls)].assign(words, 0);
-            m_madeFor[std::size_t(cls)] = m_chunk;
-        }
-        m_bits[std::size_t(cls)][std::size_t(i / 64)] |= std::uint64_t { 1 } << (i % 64);
-    }
-    m_literalsFor = m_chunk;
-    steps += std::size_t(m_span);
-}
-
-std::int32_t ChunkSearch::literalOf(char16_t unit) const
-{
-    if (unit < kTabled)
-        return m_plan.literalByUnit[unit];
-    const char32_t key = caseKey(unit);
-    const auto& byKey = m_plan.literalByKey;
-    const auto found = std::lower_bound(
-        byKey.begin(), byKey.end(), key, [](const auto& entry, char32_t k) { return entry.first < k; });
-    return found != byKey.end() && found->first == key ? std::int32_t(found->second) : -1;
-}
-
-void ChunkSearch::fill(const BlockClass& cls, std::uint64_t* bits) const
-{
-    const char16_t* text = m_value.text + m_from;
-    for (std::ptrdiff_t first = 0; first < m_span; first += 64) {
-        const int count = int(std::min<std::ptrdiff_t>(64, m_span - first));
-        std::uint64_t word = 0;
-        if (m_value.allTabled) {
-            for (int b = 0; b < count; ++b)
-                word |= std::uint64_t { cls.tabled[text[first + b] & 0xFF] } << b;
-        } else {
-            for (int b = 0; b < count; ++b)
-                word |= std::uint64_t { holds(cls, text[first + b]) } << b;
-        }
-        bits[first / 64] = word;
-    }
-}
-
-bool ChunkSearch::holds(const BlockClass& cls, char16_t unit) const
-{
-    return unit < kTabled ? cls.tabled[unit] != 0 : m_program.tokenMatches(m_program.tokens[cls.token], unit);
-}
-
 // The chunks of one search, taken in order by the caller and by helpers on
 // the pool. Chunks past one that holds a match are left, but every chunk
 // before it is searched to its end, so the leftmost match is the answer.
@@ -272,6 +91,7 @@ struct ChunkedSearch {
     BlockValue value;
     std::ptrdiff_t begin;
     std::ptrdiff_t end; // one past the last start
+    std::ptrdiff_t valueEnd; // one past the last unit a match may take
     std::ptrdiff_t perChunk;
     std::size_t chunks;
 };
@@ -288,7 +108,7 @@ struct SharedChunks {
     std::size_t next = 0;
     std::size_t busy = 0;
     std::size_t foundIn = SIZE_MAX; // the first chunk known to hold a match
-    std::ptrdiff_t found = -1;
+    std::ptrdiff_t found = -1; // the end of its leftmost match
     std::size_t steps = 0;
 
     [[nodiscard]] bool take(std::size_t& chunk)
@@ -301,15 +121,15 @@ struct SharedChunks {
         return true;
     }
 
-    void finish(std::size_t chunk, std::ptrdiff_t start, std::size_t chunkSteps)
+    void finish(std::size_t chunk, std::ptrdiff_t matchEnd, std::size_t chunkSteps)
     {
         {
             const std::lock_guard lock(mutex);
             --busy;
             steps += chunkSteps;
-            if (start >= 0 && chunk < foundIn) {
+            if (matchEnd >= 0 && chunk < foundIn) {
                 foundIn = chunk;
-                found = start;
+                found = matchEnd;
             }
         }
         idle.notify_all();
@@ -325,20 +145,21 @@ void takeChunks(SharedChunks& shared)
     const ChunkedSearch& job = shared.job;
     while (shared.take(chunk)) {
         if (!search)
-            search.emplace(*job.program, *job.plan, job.value);
+            search.emplace(
+                *job.program, *job.plan, job.value, job.valueEnd, ChunkSearch::Collation::OwnThread);
         const std::ptrdiff_t from = job.begin + std::ptrdiff_t(chunk) * job.perChunk;
         std::size_t steps = 0;
-        const std::ptrdiff_t start = search->find(from, std::min(job.end, from + job.perChunk), steps);
-        shared.finish(chunk, start, steps);
+        const std::ptrdiff_t matchEnd = search->find(from, std::min(job.end, from + job.perChunk), steps);
+        shared.finish(chunk, matchEnd, steps);
     }
 }
 
 std::ptrdiff_t findSplit(const Program& program, const BlockPlan& plan, const BlockValue& value,
-    std::ptrdiff_t begin, std::ptrdiff_t end, std::size_t& steps)
+    std::ptrdiff_t begin, std::ptrdiff_t stop, std::ptrdiff_t end, std::size_t& steps)
 {
     const std::ptrdiff_t perChunk = startsPerChunk(plan.size);
-    const auto shared = std::make_shared<SharedChunks>(ChunkedSearch {
-        &program, &plan, value, begin, end, perChunk, std::size_t((end - begin + perChunk - 1) / perChunk) });
+    const auto shared = std::make_shared<SharedChunks>(ChunkedSearch { &program, &plan, value, begin, stop,
+        end, perChunk, std::size_t((stop - begin + perChunk - 1) / perChunk) });
     QThreadPool& pool = *QThreadPool::globalInstance();
     const auto helpers
         = std::min<std::size_t>(shared->job.chunks - 1, std::size_t(std::max(0, pool.maxThreadCount())));
@@ -364,24 +185,20 @@ BlockValue blockValueOf(const char16_t* text, std::ptrdiff_t begin, std::ptrdiff
     return BlockValue { text, surrogates == 0, all < kTabled };
 }
 
-std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segment)
+BlockPlan planBlocks(const Program& program, const Segment& segment)
 {
     BlockPlan plan;
     plan.size = segment.size;
     plan.classAt.assign(segment.size, -1);
     std::unordered_map<std::string, std::uint32_t> classes;
-    std::uint32_t others = 0; // classes that are not a literal's, each read from the value on its own
     for (std::uint32_t j = 0; j < segment.size; ++j) {
         const Token& token = program.tokens[segment.begin + j];
         if (token.kind == TokenKind::AnyChar)
             continue;
         const auto [known, added]
             = classes.try_emplace(classKey(program, token), std::uint32_t(plan.classes.size()));
-        if (added) {
-            if (token.kind != TokenKind::Literal && ++others > segment.words)
-                return std::nullopt;
+        if (added)
             plan.classes.push_back(blockClass(program, segment.begin + j));
-        }
         plan.checks.push_back(BlockCheck { j, known->second });
         plan.classAt[j] = std::int32_t(known->second);
     }
@@ -395,17 +212,18 @@ std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segme
 std::ptrdiff_t findInBlocks(const Program& program, const BlockPlan& plan, const BlockValue& value,
     std::ptrdiff_t begin, std::ptrdiff_t end, std::size_t& steps)
 {
+    // A match takes a unit at least for each of its code points.
     const std::ptrdiff_t stop = end - std::ptrdiff_t { plan.size } + 1; // one past the last start
     if (stop <= begin)
         return -1;
     if (stop - begin >= kSplitStarts)
-        return findSplit(program, plan, value, begin, stop, steps);
-    ChunkSearch search(program, plan, value);
+        return findSplit(program, plan, value, begin, stop, end, steps);
+    ChunkSearch search(program, plan, value, end);
     const std::ptrdiff_t perChunk = startsPerChunk(plan.size);
     for (std::ptrdiff_t from = begin; from < stop; from += perChunk) {
-        const std::ptrdiff_t start = search.find(from, std::min(stop, from + perChunk), steps);
-        if (start >= 0)
-            return start;
+        const std::ptrdiff_t matchEnd = search.find(from, std::min(stop, from + perChunk), steps);
+        if (matchEnd >= 0)
+            return matchEnd;
     }
     return -1;
 }

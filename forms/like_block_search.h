@@ -11,19 +11,19 @@
 // and before it, the tokens that ended starts of the last block, moved a
 // block on, so that they read the same value positions again: a unit that the
 // segment refuses here and there along the value then ends each start in a
-// step or two too.
+// step or two too. A value that holds surrogates is searched by its code
+// points, and a segment of many classes makes bitmaps only for those that
+// are checked often (like_chunk_search.h).
 //
-//   const std::optional<BlockPlan> plan = planBlocks(program, segment);   // when compiled
+//   const BlockPlan plan = planBlocks(program, segment);                  // when compiled
 //   const BlockValue value = blockValueOf(text, begin, end);              // once a match
-//   if (value.unitsAreCodePoints)
-//       start = findInBlocks(program, *plan, value, begin, end, steps);  // or -1
+//   matchEnd = findInBlocks(program, plan, value, begin, end, steps);     // or -1
 //
 // A value of many starts is split among the threads of Qt's global pool, the
 // caller taking its share, so that a caller on the pool itself never waits
 // on work that no thread is left to run.
 
 #include <cstddef>
-#include <optional>
 
 namespace forms::like {
 
@@ -35,7 +35,8 @@ struct Segment;
 struct BlockValue {
     const char16_t* text = nullptr;
     // No surrogate: each unit is one code point, and a token's place in the
-    // segment is its distance in units from the start.
+    // segment is its distance in units from the start; otherwise the search
+    // decodes the value a chunk at a time.
     bool unitsAreCodePoints = true;
     bool allTabled = true; // every unit is below the tables' bound
 };
@@ -44,15 +45,13 @@ struct BlockValue {
 /// the result holds for searches within that range.
 [[nodiscard]] BlockValue blockValueOf(const char16_t* text, std::ptrdiff_t begin, std::ptrdiff_t end);
 
-/// The plan of `segment`, or nothing when its tokens fall into more classes
-/// other than literals than Shift-And takes words: each such class is read
-/// from the value on its own, and all the literals' classes in one reading,
-/// so that no segment costs more steps here.
-[[nodiscard]] std::optional<BlockPlan> planBlocks(const Program& program, const Segment& segment);
+/// The plan of `segment`: its tokens by class of code points, all the
+/// literals' classes read from the value in one pass.
+[[nodiscard]] BlockPlan planBlocks(const Program& program, const Segment& segment);
 
-/// The leftmost start in [begin, end) of a match of the planned segment, or
-/// -1, for a value whose units are its code points; adds the units read and
-/// the words checked to `steps`.
+/// The end, in units, of the leftmost match of the planned segment within
+/// text[begin, end), or -1; adds the code points read and the checks made to
+/// `steps`. `begin` and `end` lie on code points.
 [[nodiscard]] std::ptrdiff_t findInBlocks(const Program& program, const BlockPlan& plan,
     const BlockValue& value, std::ptrdiff_t begin, std::ptrdiff_t end, std::size_t& steps);
 

@@ -44,7 +44,8 @@ std::shared_ptr<const LikeCollation> LikeCollation::forLocale(const QLocale& loc
 }
 
 LikeCollation::LikeCollation(const QLocale& locale)
-    : m_collator(locale)
+    : m_locale(locale)
+    , m_collator(locale)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::array<char32_t, 128> order {};
@@ -69,6 +70,8 @@ int LikeCollation::compare(char32_t a, char32_t b) const
 
 int LikeCollation::collatorCompare(char32_t a, char32_t b) const
 {
+    Q_ASSERT_X(std::this_thread::get_id() == m_owner, "LikeCollation::collatorCompare",
+        "a collation is used on the thread that made it");
     char16_t left[2];
     char16_t right[2];
     return m_collator.compare(codePointView(a, left), codePointView(b, right));

@@ -11,10 +11,11 @@
 // the locale's own collator, so they agree with it by construction and cost
 // no collator call; anything else asks the collator.
 //
-// Threads: like the rest of the program, this runs on the GUI thread alone.
+// Threads: a collation is used on the thread that made it, and asserts so.
 // The per-locale cache takes no lock, and forLocale asserts that every call
 // comes from the thread that made the first one. A QCollator is not safe to
-// share between threads, so a second thread would need a collation of its own.
+// share between threads, so a search on other threads makes collations of
+// their own (locale()).
 
 #include <QCollator>
 #include <QLocale>
@@ -22,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <thread>
 
 namespace forms {
 
@@ -39,7 +41,12 @@ public:
     /// The collator's own answer, without the ASCII rank table.
     [[nodiscard]] int collatorCompare(char32_t a, char32_t b) const;
 
+    /// The locale it orders by, to make a collation for another thread.
+    [[nodiscard]] QLocale locale() const { return m_locale; }
+
 private:
+    QLocale m_locale;
+    std::thread::id m_owner = std::this_thread::get_id();
     QCollator m_collator;
     std::array<std::uint8_t, 128> m_asciiRank {};
 };

@@ -221,11 +221,8 @@ bool Compiler::makeRun(Segment& segment)
 
 void Compiler::addBlockPlan(Segment& segment)
 {
-    std::optional<BlockPlan> plan = planBlocks(m_program, segment);
-    if (!plan)
-        return;
     segment.blocks = static_cast<std::uint32_t>(m_program.blocks.size());
-    m_program.blocks.push_back(std::move(*plan));
+    m_program.blocks.push_back(planBlocks(m_program, segment));
 }
 
 void tableSegment(const Program& program, const Segment& segment, std::uint64_t* table)

@@ -169,7 +169,7 @@ template <class Steps> bool Matcher<Steps>::search(const Segment& segment, Windo
     if (segment.words > 1) {
         if (segment.run)
             return searchRun(m_program.runs[*segment.run], window);
-        if (segment.blocks && blockValue(window).unitsAreCodePoints)
+        if (segment.blocks)
             return searchBlocks(m_program.blocks[*segment.blocks], window);
         return searchWide(segment, window);
     }
@@ -237,12 +237,12 @@ template <class Steps> bool Matcher<Steps>::searchRun(const LiteralRun& run, Win
 template <class Steps> bool Matcher<Steps>::searchBlocks(const BlockPlan& plan, Window& window)
 {
     std::size_t steps = 0;
-    const std::ptrdiff_t start
-        = findInBlocks(m_program, plan, *m_blockValue, window.begin, window.end, steps);
+    const std::ptrdiff_t matchEnd
+        = findInBlocks(m_program, plan, blockValue(window), window.begin, window.end, steps);
     m_steps.add(steps);
-    if (start < 0)
+    if (matchEnd < 0)
         return false;
-    window.begin = start + plan.size;
+    window.begin = matchEnd;
     return true;
 }
 
@@ -258,9 +258,10 @@ template <class Steps> const BlockValue& Matcher<Steps>::blockValue(const Window
     return *m_blockValue;
 }
 
-// Shift-And over several words, for segments longer than 64 tokens, where the
-// value holds surrogates or the segment's tokens take too many classes for
-// the search in blocks.
+// Shift-And over several words, for segments longer than 64 tokens: the
+// search in blocks takes every such segment that is not a literal run, and
+// this one is kept as the measure it is held to, in the tests and the
+// benchmarks, which take a program's block plans away to reach it.
 template <class Steps> bool Matcher<Steps>::searchWide(const Segment& segment, Window& window)
 {
     const std::uint32_t words = segment.words;

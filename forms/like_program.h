@@ -84,9 +84,8 @@ struct Segment {
     // A searched segment too long for one word of Shift-And that holds only
     // literals of one unit each is a run: its index in Program::runs.
     std::optional<std::uint32_t> run;
-    // Any other segment that long, with no more classes of code points than
-    // Shift-And would take words, is searched 64 starts at a time: its index
-    // in Program::blocks.
+    // Any other segment that long is searched 64 starts at a time: its
+    // index in Program::blocks.
     std::optional<std::uint32_t> blocks;
 };
 

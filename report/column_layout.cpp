@@ -34,6 +34,59 @@ std::vector<int> shareExactly(int width, const std::vector<double>& weights)
     return parts;
 }
 
+// A part is held at its minimum where its share at the scale s would be
+// smaller: where minimum / weight >= s. Each column held lowers s for the
+// rest, so that taking the columns from the largest such ratio down, it ends
+// at the first whose share clears its minimum. Every column whose ratio
+// reaches the scale of the moment is one of those, so each pass holds them
+// all at once, in time linear in the columns; the rare layout that needs
+// many passes takes the rest in order of ratio. `room` becomes what the
+// columns not held share.
+std::vector<bool> heldAtMinimum(
+    const std::vector<double>& shares, const std::vector<int>& minimums, double& room)
+{
+    const std::size_t count = shares.size();
+    std::vector<double> ratios(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ratios[i] = shares[i] > 0 ? minimums[i] / shares[i] : std::numeric_limits<double>::infinity();
+    double freeWeight = std::accumulate(shares.begin(), shares.end(), 0.0);
+    std::vector<bool> held(count, false);
+    const auto hold = [&](std::size_t i) {
+        held[i] = true;
+        room -= minimums[i];
+        freeWeight -= shares[i];
+    };
+    // With no weight left free, every column left is held.
+    const auto scale
+        = [&] { return freeWeight > 0 ? room / freeWeight : -std::numeric_limits<double>::infinity(); };
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        const double least = scale();
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!held[i] && !(ratios[i] < least)) {
+                hold(i);
+                any = true;
+            }
+        }
+        if (!any)
+            return held;
+    }
+    std::vector<std::size_t> byRatio;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!held[i])
+            byRatio.push_back(i);
+    }
+    std::sort(
+        byRatio.begin(), byRatio.end(), [&](std::size_t a, std::size_t b) { return ratios[a] > ratios[b]; });
+    for (const std::size_t i : byRatio) {
+        if (ratios[i] < scale())
+            break;
+        hold(i);
+    }
+    return held;
+}
+
 } // namespace
 
 std::vector<int> shareOut(int width, const std::vector<double>& weights, const std::vector<int>& minimums)
@@ -47,28 +100,8 @@ std::vector<int> shareOut(int width, const std::vector<double>& weights, const s
     std::vector<double> shares = weights;
     if (!(std::accumulate(shares.begin(), shares.end(), 0.0) > 0))
         std::fill(shares.begin(), shares.end(), 1.0);
-    // A part is held at its minimum where its share at the scale s would be
-    // smaller: where minimum / weight >= s. Taking the columns from the
-    // largest such ratio down, each one held raises s for the rest; it ends
-    // at the first column whose share clears its minimum. Sorting makes it
-    // O(n log n) however many columns are held.
-    std::vector<std::size_t> byRatio(shares.size());
-    std::iota(byRatio.begin(), byRatio.end(), std::size_t { 0 });
-    const auto ratio = [&](std::size_t i) {
-        return shares[i] > 0 ? minimums[i] / shares[i] : std::numeric_limits<double>::infinity();
-    };
-    std::sort(
-        byRatio.begin(), byRatio.end(), [&](std::size_t a, std::size_t b) { return ratio(a) > ratio(b); });
-    double freeWeight = std::accumulate(shares.begin(), shares.end(), 0.0);
     double room = width;
-    std::vector<bool> held(shares.size(), false);
-    for (const std::size_t i : byRatio) {
-        if (freeWeight > 0 && ratio(i) < room / freeWeight)
-            break;
-        held[i] = true;
-        room -= minimums[i];
-        freeWeight -= shares[i];
-    }
+    const std::vector<bool> held = heldAtMinimum(shares, minimums, room);
     std::vector<double> freeShares;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         if (!held[i])

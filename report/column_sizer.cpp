@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 
@@ -14,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace report {
 
@@ -231,13 +233,29 @@ void ColumnSizer::resizeByUser(int column, int oldSize, int newSize)
 void ColumnSizer::applySizes(const std::vector<int>& columns, const std::vector<int>& sizes)
 {
     // The header places its sections again after each resize while it
-    // updates; with updates off, one pass places them all.
+    // updates; with updates off, one pass places them all. Unless it is given
+    // its least width, it works that out from the font at every resize, and
+    // it tells the view of each resize, which the view notes one by one: a
+    // million columns would pay for both a million times. The view is told
+    // once, of the first column that changed, which repaints it from there on.
     QHeaderView& header = *m_view.horizontalHeader();
     const bool updating = header.updatesEnabled();
     header.setUpdatesEnabled(false);
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        header.resizeSection(columns[i], sizes[i]);
+    header.setMinimumSectionSize(header.minimumSectionSize());
+    std::optional<std::array<int, 3>> firstChange;
+    {
+        const QSignalBlocker quiet(header);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const int oldSize = header.sectionSize(columns[i]);
+            header.resizeSection(columns[i], sizes[i]);
+            if (!firstChange && header.sectionSize(columns[i]) != oldSize)
+                firstChange = { columns[i], oldSize, header.sectionSize(columns[i]) };
+        }
+    }
+    header.setMinimumSectionSize(-1);
     header.setUpdatesEnabled(updating);
+    if (firstChange)
+        emit header.sectionResized((*firstChange)[0], (*firstChange)[1], (*firstChange)[2]);
 }
 
 } // namespace report

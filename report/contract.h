@@ -82,6 +82,12 @@ inline constexpr DispId kRecord = 4; // (record index) -> record, 9 out of range
 // number of records added; raises 380 for ends or fields that do not fit,
 // and adds none of a block that would pass the grid's record limit.
 inline constexpr DispId kAddBlock = 5;
+// Method (record count): makes room for that many records in all, as a hint
+// before a bulk load, so that the grid's storage does not grow, and copy
+// what it holds, again and again; answered by a Records that implements
+// kIidRecordBlocks. Memory that cannot be had now is asked for as the
+// records come; a count below the records held, or past the record limit, asks for none beyond it.
+inline constexpr DispId kReserveRecords = 6;
 } // namespace records
 
 namespace record {

@@ -144,6 +144,20 @@ private:
         return static_cast<std::int32_t>(model().addRecords(std::size_t(width), text, ends, values));
     }
 
+    Variant reserveRecords(InvokeKind kind, Arguments args)
+    {
+        automation::expectGet(kind, args, 1);
+        const std::int32_t count = args[0].toInt32();
+        if (count < 0)
+            throw AutomationError(ErrorCode::InvalidPropertyValue);
+        try {
+            model().reserveRecords(std::min(std::size_t(count), model().recordLimit()));
+        } catch (const std::bad_alloc&) {
+            // Only a hint: the records that come ask for their memory as they would have.
+        }
+        return {};
+    }
+
     // The (field, value) pairs after a block's ends: fields in order, each
     // in the block, each value a string.
     static std::vector<ReportModel::BlockValue> blockValues(Arguments pairs, std::size_t fields)
@@ -184,6 +198,7 @@ private:
         { u"HiddenCount", contract::records::kHiddenCount, &RecordsObject::hiddenCount },
         { contract::records::kRecord, &RecordsObject::record },
         { u"AddBlock", contract::records::kAddBlock, &RecordsObject::addBlock },
+        { u"ReserveRecords", contract::records::kReserveRecords, &RecordsObject::reserveRecords },
         { automation::kDispIdNewEnum, &RecordsObject::newEnum },
     };
 };

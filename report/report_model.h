@@ -85,13 +85,18 @@ public:
     static constexpr std::size_t kMaxRecords = std::numeric_limits<std::int32_t>::max();
     /// classifyItems() hands a thread at least this many of a column's records.
     static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
+    /// addRecords() stores the items of a block of at least this many fields on several threads.
+    static constexpr std::size_t kParallelStoreFields = std::size_t { 1 } << 12;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
     /// Lowers the record limit below kMaxRecords, so that tests can reach it.
     void setRecordLimit(std::size_t limit) { m_recordLimit = limit; }
+    [[nodiscard]] std::size_t recordLimit() const { return m_recordLimit; }
     /// Reserves room for `count` records in all, for bulk loading.
     void reserveRecords(std::size_t count);
+    /// The records the storage takes before it grows.
+    [[nodiscard]] std::size_t recordCapacity() const;
 
     [[nodiscard]] std::size_t itemCount(std::size_t record) const;
     /// Whether `record` has an item `item`; false for any index out of range.
@@ -266,6 +271,12 @@ private:
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
+    /// addRecords()' storing of the block's `count` records, item by item.
+    void storeBlock(std::size_t width, std::size_t count, QStringView text, const contract::FieldEnds& ends,
+        std::span<const BlockValue> values);
+    /// Item `item` of each of the block's `count` records.
+    void storeItem(std::size_t item, std::size_t width, std::size_t count, QStringView text,
+        const contract::FieldEnds& ends, std::span<const BlockValue> values);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,

@@ -6,6 +6,11 @@
 
 #include "data/csv_reader.h"
 #include "data/read_error.h"
+#include "data/split_parse.h"
+
+#include <QRegularExpression>
+
+#include <limits>
 
 #include <QStringEncoder>
 
@@ -122,6 +127,80 @@ TEST_F(CsvReaderTest, LongFieldsGoOnApartToASinkThatTakesThem)
         EXPECT_EQ(bytes.first(LongField::kFront), QByteArray(LongField::kFront, '\0'));
         EXPECT_EQ(bytes.last(LongField::kBack), QByteArray(LongField::kBack, '\0'));
         EXPECT_EQ(first.longField(0, 2), nullptr);
+    }
+}
+
+// The bytes a read hands libcsv at a time.
+constexpr qint64 kChunkBytes = qint64 { 1 } << 20;
+
+// Reads on one thread, never split, while it lives.
+class OneThreadOnly {
+public:
+    OneThreadOnly()
+        : m_before(setSplitSizes({ kNever, 1, kNever, 1 }))
+    {
+    }
+    ~OneThreadOnly() { setSplitSizes(m_before); }
+    OneThreadOnly(const OneThreadOnly&) = delete;
+    OneThreadOnly& operator=(const OneThreadOnly&) = delete;
+
+private:
+    static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
+    SplitSizes m_before;
+};
+
+// A file of two-field records after which `tail` starts at byte `offset`, and the line it starts on.
+std::pair<QByteArray, qint64> placedAt(qint64 offset, QByteArrayView tail)
+{
+    QByteArray bytes = "a,b\n";
+    bytes.reserve(offset + tail.size());
+    qint64 line = 2;
+    for (; offset - bytes.size() >= 8; ++line)
+        bytes += "x,y\n";
+    bytes += "x," + QByteArray(offset - bytes.size() - 3, 'y') + '\n';
+    bytes += tail;
+    return { bytes, line + 1 };
+}
+
+TEST_F(CsvReaderTest, NamesTheRightLineWhereverAChunkEnds)
+{
+    const struct {
+        const char* name;
+        qint64 fromEnd; // where the tail starts, from the end of the first chunk
+        QByteArrayView tail;
+        qint64 line; // of the problem, from the tail's first
+        const char* reason;
+    } cases[] = {
+        { "long_record_begun_before_the_end", -3, "c,d,e\n", 0, "has 3 fields" },
+        { "long_record_ending_on_the_end", -5, "c,d,e\n", 0, "has 3 fields" },
+        { "long_record_just_before_the_end", -1, "c,d,e\n", 0, "has 3 fields" },
+        { "long_record_on_the_end", 0, "c,d,e\n", 0, "has 3 fields" },
+        { "long_record_just_after_the_end", 1, "c,d,e\n", 0, "has 3 fields" },
+        { "quote_just_before_the_end", -4, "c,d\"e\n", 0, "has a quote out of place" },
+        { "quote_on_the_end", -3, "c,d\"e\n", 0, "has a quote out of place" },
+        { "quote_just_after_the_end", -2, "c,d\"e\n", 0, "has a quote out of place" },
+        { "quoted_lines_across_the_end", -5, "\"p\nq\r\nr\",s\nc,d,e\n", 3, "has 3 fields" },
+        { "quoted_lines_then_a_quote", -2, "\"p\r\nq\"r\n", 1, "has a quote out of place" },
+        { "crlf_split_by_the_end", -4, "c,d\r\nc,d,e\n", 1, "has 3 fields" },
+        { "lone_cr_just_before_the_end", -4, "c,d\rc,d,e\n", 1, "has 3 fields" },
+        { "quote_opened_before_the_end", -4, "c,\"d\ne\n", 0, "opens a quote that is never closed" },
+    };
+    const OneThreadOnly oneThread;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [bytes, tailLine] = placedAt(kChunkBytes + c.fromEnd, c.tail);
+        CollectingSink sink;
+        try {
+            readCsvFile(write(u"chunks.csv"_qs, bytes), sink);
+            ADD_FAILURE() << "no error";
+        } catch (const ReadError& error) {
+            const QRegularExpressionMatch found
+                = QRegularExpression(u"^Cannot open chunks.csv: line (\\d+) (.*)$"_qs).match(error.message());
+            ASSERT_TRUE(found.hasMatch()) << error.message().toStdString();
+            EXPECT_EQ(found.captured(1).toLongLong(), tailLine + c.line);
+            EXPECT_TRUE(found.captured(2).startsWith(QLatin1StringView(c.reason)))
+                << found.captured(2).toStdString();
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/printers.h"
 
 #include "data/csv_reader.h"
+#include "data/file_source.h"
 #include "data/read_error.h"
 #include "data/split_parse.h"
 
@@ -36,10 +37,11 @@ private:
     SplitSizes m_before;
 };
 
-// Reads split right after the header into segments of `segmentBytes` on `threads` threads.
-SplitSizes splitInto(qint64 segmentBytes, unsigned threads)
+// Reads split right after the header into segments of `segmentBytes` on
+// `threads` threads, the first ones from `rampBytes` up where that is not 0.
+SplitSizes splitInto(qint64 segmentBytes, unsigned threads, qint64 rampBytes = 0)
 {
-    return { 1, segmentBytes, 0, threads };
+    return { 1, segmentBytes, 0, threads, rampBytes };
 }
 const SplitSizes kOneThread { std::numeric_limits<qint64>::max(), 1, 0, 1 };
 
@@ -67,16 +69,32 @@ Outcome readWith(const SplitSizes& sizes, const QString& path, const ReadOptions
     return outcome;
 }
 
+enum class FirstSegments { Even, AlsoSmall };
+
+// Each thread count with even segments, and with FirstSegments::AlsoSmall
+// the last also with small first segments of 1, 2, 4… bytes, whose cuts fall elsewhere.
+std::vector<std::pair<unsigned, qint64>> threadsAndRamps(
+    const std::vector<unsigned>& threadCounts, FirstSegments first)
+{
+    std::vector<std::pair<unsigned, qint64>> runs;
+    for (const unsigned threads : threadCounts)
+        runs.emplace_back(threads, 0);
+    if (first == FirstSegments::AlsoSmall)
+        runs.emplace_back(threadCounts.back(), 1);
+    return runs;
+}
+
 // Every cut of a file split into segments of each size from 1 to `largest`
 // bytes, on a few thread counts, against the one-thread read.
 void expectSame(const QString& path, const ReadOptions& options, const std::vector<qint64>& segmentBytes,
-    const std::vector<unsigned>& threadCounts = { 2, 3, 7 })
+    const std::vector<unsigned>& threadCounts = { 2, 3, 7 }, FirstSegments first = FirstSegments::AlsoSmall)
 {
     const Outcome alone = readWith(kOneThread, path, options);
-    for (const unsigned threads : threadCounts) {
+    for (const auto& [threads, ramp] : threadsAndRamps(threadCounts, first)) {
         for (const qint64 bytes : segmentBytes) {
-            SCOPED_TRACE(::testing::Message() << threads << " threads, segments of " << bytes << " bytes");
-            const Outcome split = readWith(splitInto(bytes, threads), path, options);
+            SCOPED_TRACE(::testing::Message()
+                << threads << " threads, segments of " << bytes << " bytes, the first from " << ramp);
+            const Outcome split = readWith(splitInto(bytes, threads, ramp), path, options);
             EXPECT_EQ(split.error, alone.error);
             EXPECT_EQ(split.captions, alone.captions);
             EXPECT_EQ(split.encoding, alone.encoding);
@@ -178,7 +196,7 @@ TEST_F(SplitParseTest, TheFirstFieldBeyondAsciiDecidesTheEncodingInAnySegment)
         SCOPED_TRACE(c.name);
         const QString path = write(ascii + c.tail);
         EXPECT_EQ(readWith(kOneThread, path).encoding, c.encoding);
-        expectSame(path, {}, { 64, 4096 }, { 4 });
+        expectSame(path, {}, { 64, 4096 }, { 4 }, FirstSegments::Even);
     }
 }
 
@@ -259,6 +277,33 @@ TEST_F(SplitParseTest, SinkStopsTheSplitRead)
     const std::vector<QStringList> rows = sink.rows();
     for (std::size_t i = 0; i < rows.size(); ++i)
         ASSERT_EQ(rows[i], QStringList { QString::number(i) });
+}
+
+// The first segments are small, each twice the one before, so that the
+// first rows come soon; the rest are cut evenly. Each segment starts a
+// record where the one before ends.
+TEST_F(SplitParseTest, FirstSegmentsGrowTwofoldThenTheRestAreEven)
+{
+    constexpr qint64 kLine = 10;
+    const QByteArray bytes = "n\n" + QByteArray("123456789\n").repeated(100'000);
+    const FileSource file(write(bytes));
+    const ScopedSplitSizes scoped(splitInto(qint64 { 1 } << 20, 4, 1000));
+    const std::vector<SplitRange> ranges = splitRanges(file, 2);
+
+    // An even segment is a quarter of the rest; the ramp stops at half of it.
+    const std::vector<qint64> ramp { 1000, 2000, 4000, 8000, 16000, 32000, 64000 };
+    ASSERT_EQ(ranges.size(), ramp.size() + 4);
+    qint64 at = 2;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(ranges[k].begin, at);
+        EXPECT_EQ((ranges[k].begin - 2) % kLine, 0) << "not at a record's start";
+        at = ranges[k].end;
+        const qint64 size = ranges[k].end - ranges[k].begin;
+        const qint64 expected = k < ramp.size() ? ramp[k] : (bytes.size() - 2 - 127'000) / 4;
+        EXPECT_NEAR(double(size), double(expected), double(kLine));
+    }
+    EXPECT_EQ(at, bytes.size());
 }
 
 TEST(QuoteState, LineEndsOutsideQuotes)

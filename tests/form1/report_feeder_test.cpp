@@ -155,6 +155,26 @@ struct GivenRows {
     }
 };
 
+// Rows of five fields in one block big enough that the grid stores its
+// items on several threads: Latin-1, wide, empty and chunk-long texts, in a
+// different place in each row, so that a field stored under another item,
+// or another record's, shows.
+GivenRows mixedRows(std::size_t count)
+{
+    const QString pieces[] = { u"Hollick, Brandt"_qs, u"Ωmega"_qs, u""_qs, u"😀 beyond the plane"_qs,
+        QString(70'000, u'x'), u"40"_qs, u"Åse"_qs };
+    GivenRows given { { u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs }, {}, qsizetype(count) };
+    for (std::size_t r = 0; r < count; ++r) {
+        QStringList row;
+        for (std::size_t item = 0; item < 5; ++item) {
+            const QString& piece = pieces[(r * 3 + item) % std::size(pieces)];
+            row << (piece.size() > 1000 && r % 97 != 0 ? QString::number(r) : piece + QString::number(r));
+        }
+        given.rows.push_back(row);
+    }
+    return given;
+}
+
 GivenRows generatedRows(qint64 count)
 {
     struct Keeping final : data::RowSink {
@@ -216,6 +236,8 @@ void expectSameGrids(report::ReportModel& blocks, report::ReportModel& single, c
 
 TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
 {
+    static_assert(
+        3'000 * 5 >= report::ReportModel::kParallelStoreFields, "the mixed block is one for threads");
     const QString longLatin1(70'000, u'x');
     const QString longWide = QString(70'000, u'y') + u"ω"_qs;
     const struct {
@@ -223,6 +245,7 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
         GivenRows given;
     } cases[] = {
         { "generated_over_two_blocks", generatedRows(5'000) },
+        { "mixed_in_one_block_of_many_threads", mixedRows(3'000) },
         { "latin1_wide_empty_and_long",
             { { u"Name"_qs, u"Note"_qs },
                 { { u"Hollick, Brandt"_qs, u""_qs }, { u"Ωmega"_qs, u"😀 beyond the plane"_qs },
@@ -251,6 +274,51 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
         expectSameGrids(*dynamic_cast<report::ReportGrid&>(*blockGrid).model(),
             *dynamic_cast<report::ReportGrid&>(*singleGrid).model(), c.given);
     }
+}
+
+TEST(ReportFeeder, RecordsToComeAreGuessedFromTheFirstBlock)
+{
+    // A file's first block tells the bytes read so far, a whole chunk; the
+    // generator's tells the records made.
+    data::RowBlock fileHead(3);
+    for (int r = 0; r < 100; ++r)
+        fileHead.append({ u"Hollick, Brandt"_qs, u"40"_qs, u"19-10-1968"_qs });
+    fileHead.progress = 1 << 20;
+    data::RowBlock generated = fileHead;
+    generated.progress = 100;
+    data::RowBlock empty(3);
+    empty.progress = 10;
+    const struct {
+        const char* name;
+        const data::RowBlock& first;
+        qint64 total;
+        qint64 expected;
+    } cases[] = {
+        // 27 characters and 3 separators a row.
+        { "file_by_its_text", fileHead, 30'000'000, 1'000'000 },
+        { "generated_by_progress", generated, 5'000'000, 5'000'000 },
+        { "past_the_limit", generated, qint64 { 1 } << 40, kMaxRecords },
+        { "no_total", generated, 0, 0 },
+        { "no_rows", empty, 1000, 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expectedRecords(c.first, c.total), c.expected) << c.name;
+}
+
+TEST(ReportFeeder, FirstBlockMakesRoomForTheRecordsToCome)
+{
+    QWidget parent;
+    const auto grid = report::createReportControl(&parent).second;
+    ReportFeeder feeder(grid);
+    feeder.addColumns({ u"Name"_qs });
+    feeder.expectProgress(100'000);
+    data::RowBlock first(1);
+    for (int r = 0; r < 10; ++r)
+        first.append({ u"Åse"_qs });
+    first.progress = 10;
+    feeder.addRows(first);
+    EXPECT_GE(dynamic_cast<report::ReportGrid&>(*grid).model()->recordCapacity(), 100'000u);
+    EXPECT_EQ(feeder.recordsAdded(), 10);
 }
 
 // A reader that hands over one record whose second field is a long one.

@@ -4,6 +4,7 @@
 // and find the leftmost match when a long value is split among threads.
 
 #include "forms/like.h"
+#include "forms/like_block_search.h"
 #include "forms/like_program.h"
 
 #include "tests/support/printers.h"
@@ -18,7 +19,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -26,6 +29,45 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testsupport::ReferenceLike;
+
+// Lists no two alike: "[aĀ]", "[bā]", "[cĂ]"… each with `between` after it,
+// and one of each's letters, the ASCII one in upper case, with `met` after it.
+QString manyLists(int count, const QString& between = {}, const QString& negation = {})
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += u'[' + negation + QChar(u'a' + i % 26) + QChar(char16_t(0x100 + i)) + u']' + between;
+    return text;
+}
+QString manyListsMet(int count, const QString& met = {})
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += (i % 2 == 0 ? QChar(u'A' + i % 26) : QChar(char16_t(0x100 + i))) + met;
+    return text;
+}
+
+// Letters no two alike, each before a "?", and a value that holds them.
+QString manyLetters(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(char16_t(0x4E00 + i)) + u'?';
+    return text;
+}
+QString manyLettersMet(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QChar(char16_t(0x4E00 + i)) + u'x';
+    return text;
+}
+
+QString swapped(QString text, qsizetype a, qsizetype b)
+{
+    std::swap(text[a], text[b]);
+    return text;
+}
 
 // The same pattern matched by Shift-And alone, as before the search in blocks.
 bool matchesByShiftAnd(const QString& pattern, const QString& value)
@@ -75,9 +117,37 @@ TEST(LikeBlockSearch, AgreesWithShiftAndAndTheReference)
         { "DotlessI", u'*' + u"I?"_s.repeated(35) + u'*', u"\u0131y"_s.repeated(35) },
         { "KelvinSign", u'*' + u"K#"_s.repeated(35) + u'*', u"\u212A1"_s.repeated(35), true },
         { "WideLiteral", u'*' + u"Ā?"_s.repeated(35) + u'*', u"ĀĀ"_s + u"āx"_s.repeated(35) },
-        { "SurrogatePairTakesShiftAnd", u'*' + u"a?"_s.repeated(35) + u'*', u"a😀"_s.repeated(35) },
-        { "LoneSurrogateTakesShiftAnd", u'*' + u"a?"_s.repeated(35) + u'*',
+        { "PairIsOneQuestion", u'*' + u"a?"_s.repeated(35) + u'*', u"a😀"_s.repeated(35) },
+        { "PairIsNotTwoQuestions", u'*' + u"a??"_s.repeated(35) + u'*', u"a😀"_s.repeated(35) },
+        { "LoneSurrogateIsOneQuestion", u'*' + u"a?"_s.repeated(35) + u'*',
             u"\xd83d"_s + u"ab"_s.repeated(35) },
+        { "LoneHalvesAmongPairs", u'*' + u"a?"_s.repeated(35) + u'*',
+            u"\xde00a\xd83d"_s + u"a😀"_s.repeated(34) + u"\xd83d"_s },
+        { "PairAsLiteral", u'*' + u"😀?"_s.repeated(35) + u'*', u"x😀"_s + u"😀b"_s.repeated(35) },
+        { "PairAsLiteralMissed", u'*' + u"😀?"_s.repeated(35) + u'*',
+            u"😀b"_s.repeated(20) + u"😁b"_s + u"😀b"_s.repeated(14) },
+        { "PairInAList", u'*' + u"[😀a]?"_s.repeated(35) + u'*', u"A😀"_s.repeated(18) + u"😀a"_s.repeated(18) },
+        { "PairOutsideANegatedList", u'*' + u"[!a-c]#"_s.repeated(35) + u'*', u"😀1"_s.repeated(35) },
+        { "PairInANegatedList", u'*' + u"[!😀]#"_s.repeated(35) + u'*',
+            u"x1"_s.repeated(20) + u"😀1"_s.repeated(15) },
+        { "RangeAmongPairs", u'*' + u"[a-f]?"_s.repeated(35) + u'*', u"😀É😀"_s + u"É😀"_s.repeated(35) },
+        { "SharpSAmongPairs", u'*' + u"ß?"_s.repeated(35) + u'*', u"😀"_s + u"\u1E9E😀"_s.repeated(35), true },
+        { "DotlessIAmongPairs", u'*' + u"I?"_s.repeated(35) + u'*', u"\u0131😀"_s.repeated(35) },
+        { "PairsBetweenAnchoredEnds", u"😀*"_s + u"a?"_s.repeated(35) + u"*😀"_s,
+            u"😀"_s + u"a😀"_s.repeated(35) + u"😀"_s },
+        { "PairsLeaveNoRoomForTheAnchoredEnd", u"😀*"_s + u"a?"_s.repeated(35) + u"*😀"_s,
+            u"😀"_s + u"a😀"_s.repeated(35) },
+        { "ManyListsPastTheWords", u'*' + manyLists(70) + u'*', u"q"_s + manyListsMet(70) + u"q"_s },
+        { "ManyListsPastTheWordsMissed", u'*' + manyLists(70) + u'*',
+            u"q"_s + manyListsMet(70).replace(40, 1, u'q') + u"q"_s },
+        { "ManyListsAmongPairs", u'*' + manyLists(70) + u'*', u"😀"_s + manyListsMet(70) + u"😀"_s },
+        { "ManyListsAndDigits", u'*' + manyLists(40, u"#"_s) + u'*', u"z"_s + manyListsMet(40, u"7"_s) },
+        { "MoreLettersThanABlockHoldsBitmaps", u'*' + manyLetters(300) + u'*', u"q"_s + manyLettersMet(300) },
+        { "MoreLettersThanABlockHoldsBitmapsMissed", u'*' + manyLetters(300) + u'*',
+            u"q"_s + swapped(manyLettersMet(300), 560, 562) },
+        { "ManyNegatedLists", u'*' + manyLists(70, {}, u"!"_s) + u'*', u"😀"_s.repeated(70) },
+        { "ManyNegatedListsMissed", u'*' + manyLists(70, {}, u"!"_s) + u'*',
+            u"😀"_s.repeated(26) + u"a"_s + u"😀"_s.repeated(43) },
         { "OnlyQuestions", u"*a"_s + u"?"_s.repeated(80) + u'*', u"a"_s + u"b"_s.repeated(80) },
         { "TooShortForQuestions", u"*a"_s + u"?"_s.repeated(80) + u'*', u"a"_s + u"b"_s.repeated(79) },
         { "NoRoomAfterTheLetter", u"*a"_s + u"?"_s.repeated(80) + u'*',
@@ -112,49 +182,53 @@ TEST(LikeBlockSearch, AgreesWithShiftAndAndTheReference)
     EXPECT_FALSE(searchesInBlocks(u'*' + u"A?"_s.repeated(32) + u'*'));
 }
 
-// Pieces of 129 to 258 tokens of up to three kinds drawn from every kind,
-// beside "?", against values made from the piece itself with a few units
-// changed, so that near misses abound, some beyond Latin-1.
-TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
+// What random pieces are drawn from: token kinds, beside "?", with a unit
+// that each matches (the empty kind is a letter drawn from `letters`), and
+// the units that a "?" takes or a change puts in.
+struct PieceAlphabet {
+    std::vector<QString> tokens;
+    std::vector<QString> meets;
+    QString letters;
+    std::vector<QString> others;
+};
+
+// Pieces of 129 to 258 tokens of up to `kindsAPiece` kinds of `alphabet`,
+// against values made from the piece itself with a few units changed, so
+// that near misses abound; each answer is Shift-And's. Counts the answers.
+void checkRandomPieces(
+    const PieceAlphabet& alphabet, std::size_t kindsAPiece, std::uint32_t seed, int (&outcomes)[2])
 {
-    std::uint32_t seed = 64;
-    const auto next = [&](std::uint32_t below) {
+    const auto next = [&](std::size_t below) {
         seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
+        return std::size_t((seed >> 8) % below);
     };
-    // Lists that differ only in their negation or their range; the empty
-    // kind is a letter drawn from many, within the tables and beyond them.
-    const std::vector<QString> tokens { u"a"_s, u"B"_s, u"ß"_s, u"I"_s, u"é"_s, u"#"_s, u"[a-c]"_s,
-        u"[!a-c]"_s, u"[x-z]"_s, u"[!x-z]"_s, u"[ßẞ]"_s, QString() };
-    // A unit that each token above matches, then some that they may not.
-    const std::vector<QString> meets { u"A"_s, u"b"_s, u"ẞ"_s, u"ı"_s, u"É"_s, u"5"_s, u"B"_s, u"q"_s, u"Y"_s,
-        u"w"_s, u"ß"_s, QString() };
-    const QString letters = u"ÀÉÎÕÜÿĀăĈďĘğĦĭĶĺŁńŌœŘşŦūŴźǅ中文字"_s;
-    const QString others = u"aBxI5zéß\u0131\u1E9Eqě"_s;
-    int outcomes[2] = {};
     for (int round = 0; round < 400; ++round) {
-        const auto kindCount = std::uint32_t(tokens.size());
-        const std::uint32_t kinds[] = { next(kindCount), next(kindCount), next(kindCount) };
+        std::vector<std::size_t> kinds(kindsAPiece);
+        for (std::size_t& kind : kinds)
+            kind = next(alphabet.tokens.size());
         QString piece;
         QString value;
         for (int i = 129 + int(next(130)); i > 0; --i) {
-            const std::uint32_t t = next(4);
-            const QChar letter = letters[next(std::uint32_t(letters.size()))];
-            if (t == 3) {
+            const std::size_t t = next(kinds.size() + 1);
+            const QChar letter = alphabet.letters[qsizetype(next(std::size_t(alphabet.letters.size())))];
+            if (t == kinds.size()) {
                 piece += u'?';
-                value += others[next(std::uint32_t(others.size()))];
-            } else if (tokens[kinds[t]].isEmpty()) {
+                value += alphabet.others[next(alphabet.others.size())];
+            } else if (alphabet.tokens[kinds[t]].isEmpty()) {
                 piece += letter;
                 value += next(2) == 0 ? letter.toLower() : letter.toUpper();
             } else {
-                piece += tokens[kinds[t]];
-                value += meets[kinds[t]][0];
+                piece += alphabet.tokens[kinds[t]];
+                value += alphabet.meets[kinds[t]];
             }
         }
-        for (int changes = int(next(3)); changes > 0; --changes)
-            value[next(std::uint32_t(value.size()))] = others[next(std::uint32_t(others.size()))];
+        for (int changes = int(next(3)); changes > 0; --changes) {
+            const auto at = qsizetype(next(std::size_t(value.size())));
+            value.replace(at, 1, alphabet.others[next(alphabet.others.size())]);
+        }
         value = value.repeated(1 + int(next(2)));
-        value.insert(next(std::uint32_t(value.size())), others[next(std::uint32_t(others.size()))]);
+        value.insert(
+            qsizetype(next(std::size_t(value.size()))), alphabet.others[next(alphabet.others.size())]);
         const QString pattern = u'*' + piece + u'*';
         ASSERT_TRUE(searchesInBlocks(pattern)) << pattern.toStdString();
         const bool expected = matchesByShiftAnd(pattern, value);
@@ -162,9 +236,50 @@ TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
         ASSERT_EQ(LikePattern(pattern).matches(value), expected)
             << "pattern " << pattern.toStdString() << ", value " << value.toStdString();
     }
+}
+
+TEST(LikeBlockSearch, RandomPiecesAgreeWithShiftAnd)
+{
+    // Lists that differ only in their negation or their range; the empty
+    // kind is a letter drawn from many, within the tables and beyond them.
+    const PieceAlphabet alphabet {
+        { u"a"_s, u"B"_s, u"ß"_s, u"I"_s, u"é"_s, u"#"_s, u"[a-c]"_s, u"[!a-c]"_s, u"[x-z]"_s, u"[!x-z]"_s,
+            u"[ßẞ]"_s, QString() },
+        { u"A"_s, u"b"_s, u"ẞ"_s, u"ı"_s, u"É"_s, u"5"_s, u"B"_s, u"q"_s, u"Y"_s, u"w"_s, u"ß"_s, QString() },
+        u"ÀÉÎÕÜÿĀăĈďĘğĦĭĶĺŁńŌœŘşŦūŴźǅ中文字"_s,
+        { u"a"_s, u"B"_s, u"x"_s, u"I"_s, u"5"_s, u"z"_s, u"é"_s, u"ß"_s, u"\u0131"_s, u"\u1E9E"_s, u"q"_s,
+            u"ě"_s },
+    };
+    int outcomes[2] = {};
+    checkRandomPieces(alphabet, 3, 64, outcomes);
     // Both answers must be common, or half of the search goes untried.
     EXPECT_GT(outcomes[0], 80);
     EXPECT_GT(outcomes[1], 80);
+}
+
+// The same with pieces of up to 40 kinds, far more lists than their 64ths,
+// and values and pieces holding pairs of surrogates and lone halves.
+TEST(LikeBlockSearch, RandomPiecesOfManyListsOverPairsAgreeWithShiftAnd)
+{
+    PieceAlphabet alphabet {
+        { u"😀"_s, u"[😀a]"_s, u"[!😀]"_s, u"[!a-c]"_s, u"#"_s, u"ß"_s, u"[a-f]"_s, QString() },
+        { u"😀"_s, u"A"_s, u"x"_s, u"😁"_s, u"7"_s, u"ẞ"_s, u"É"_s, QString() },
+        u"aBxÉĀ中😀"_s,
+        { u"a"_s, u"😀"_s, u"😁"_s, u"\xD83D"_s, u"\xDE00"_s, u"x"_s, u"5"_s, u"ß"_s, u"ı"_s, u"é"_s },
+    };
+    // Lists no two alike, each of an ASCII letter, a letter beyond Latin-1 and a pair.
+    for (int i = 0; i < 60; ++i) {
+        const QChar letter(char16_t(0x100 + i));
+        const QString pair = QString::fromUcs4(std::u32string(1, char32_t(0x1F600 + i)).data(), 1);
+        alphabet.tokens.push_back(u'[' + QChar(u'a' + i % 26) + letter + pair + u']');
+        alphabet.meets.push_back(i % 3 == 0 ? QString(letter)
+                : i % 3 == 1                ? pair
+                                            : QString(QChar(u'A' + i % 26)));
+    }
+    int outcomes[2] = {};
+    checkRandomPieces(alphabet, 40, 28, outcomes);
+    EXPECT_GT(outcomes[0], 50);
+    EXPECT_GT(outcomes[1], 50);
 }
 
 // The box's longest patterns, where each start of the cell begins a near
@@ -176,6 +291,15 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
     QString manyLetters; // of more letters than Shift-And takes words
     for (int i = 0; i < 16'383; ++i)
         manyLetters += QChar(char16_t(0x4E00 + i % 2'000)) + u'?';
+    const QString oneEmoji = ys.first(100'000) + u"😀"_s + ys.first(100'000);
+    const QString yEmojis = u"Y😀"_s.repeated(66'666);
+    QString distinctLists; // no two alike, each holding "X" and "Y"
+    QString distinctListsAndDigits;
+    for (int i = 0; i < 6'000; ++i) {
+        const QString list = u"[XY"_s + QChar(char16_t(0x4E00 + i)) + u']';
+        distinctLists += list;
+        distinctListsAndDigits += list + u'#';
+    }
     QString sparseXs = ys; // an "X" every 999 units, so that starts end in many places
     for (qsizetype i = 998; i < sparseXs.size(); i += 999)
         sparseXs[i] = u'X';
@@ -195,12 +319,81 @@ TEST(LikeBlockSearch, NearMissesTakeStepsLinearInTheValue)
         { "ManyLettersBetweenQuestions", u'*' + manyLetters + u'*', ys, false },
         { "ManyLettersOverThemselves", u'*' + manyLetters + u"Z*"_s, manyLetters.repeated(6), false },
         { "FoundAtTheEnd", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, ys + u'z', true },
+        { "QuestionsThenALetterOverOneEmoji", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, oneEmoji, false },
+        { "LettersAndDigitsOverOneEmoji", u'*' + u"Y#"_s.repeated(16'383) + u'*', oneEmoji, false },
+        { "ListsThenALetterOverOneEmoji", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, oneEmoji, false },
+        { "QuestionsThenALetterOverEmojis", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, yEmojis, false },
+        { "ListsThenALetterOverEmojis", u'*' + u"[XY]"_s.repeated(6'000) + u"Z*"_s, yEmojis, false },
+        { "FoundAtTheEndOfEmojis", u'*' + u"Y?"_s.repeated(16'383) + u"Z*"_s, yEmojis + u'z', true },
+        { "DistinctListsThenALetter", u'*' + distinctLists + u"Z*"_s, ys, false },
+        { "DistinctListsThenALetterOverPairs", u'*' + distinctLists + u"Z*"_s, yzs, false },
+        { "DistinctListsThenALetterOverEmojis", u'*' + distinctLists + u"Z*"_s, yEmojis, false },
+        { "DistinctListsAndDigits", u'*' + distinctListsAndDigits + u'*', yzs, false },
+        // Every list holds "Y", and the one that ends each start is checked last in the first block.
+        { "DistinctListsThenAListOfAllButY", u'*' + distinctLists + u"[!Y]*"_s, ys, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::size_t steps = 0;
         EXPECT_EQ(LikePattern(c.pattern).matches(c.value, steps), c.matches);
         EXPECT_LE(steps, 6 * std::size_t(c.value.size()));
+    }
+}
+
+// The search in blocks gives the unit after the match, where pairs of
+// surrogates lie across the edges of its chunks of 65,536 starts: such a pair
+// starts in the chunk that holds its high half, and in no other.
+TEST(LikeBlockSearch, EndsTheMatchOnItsUnitWherePairsCrossChunkEdges)
+{
+    constexpr qsizetype kEdge = 65'536;
+    const auto cell
+        = [](qsizetype units, std::initializer_list<qsizetype> pairs, std::initializer_list<qsizetype> zs) {
+              QString text(units, u'Y');
+              for (const qsizetype at : pairs) {
+                  text[at] = QChar(0xD83D);
+                  text[at + 1] = QChar(0xDE00);
+              }
+              for (const qsizetype at : zs)
+                  text[at] = u'Z';
+              return text;
+          };
+    const QString questions = u"Y?"_s.repeated(40) + u'Z';
+    const QString afterAPair = u"😀"_s + questions;
+    const QString afterAnyButAPair = u"[!😀]"_s + questions;
+    // Pairs every 1,000 units, and in the second one across a late edge that begins a match.
+    QString many = cell(3'000'000, {}, { 2'900'200, 2'950'200 });
+    for (qsizetype at = 500; at < many.size(); at += 1'000)
+        many.replace(at, 2, u"😀"_s);
+    QString manyAcross = many;
+    manyAcross.replace(41 * kEdge - 1, 2, u"😀"_s);
+    manyAcross[41 * kEdge + 81] = u'Z';
+    const struct {
+        const char* name;
+        QString piece;
+        QString value;
+        qsizetype end; // -1 for no match
+    } cases[] = {
+        { "StartsOnAPairAcrossTheEdge", afterAPair, cell(3 * kEdge, { kEdge - 1 }, { kEdge + 81 }),
+            kEdge + 82 },
+        { "AQuestionTakesAPairAcrossTheEdge", questions, cell(3 * kEdge, { kEdge - 1 }, { kEdge + 75 }),
+            kEdge + 76 },
+        { "TheLowHalfIsNoStart", afterAnyButAPair, cell(3 * kEdge, { kEdge - 1 }, { kEdge + 81 }), -1 },
+        { "TheHighHalfStarts", afterAnyButAPair, cell(3 * kEdge, { kEdge - 1 }, { kEdge + 82 }), kEdge + 83 },
+        { "SplitAmongThreads", questions, many, 2'900'201 },
+        { "SplitAmongThreadsAcrossAnEdge", afterAPair, manyAcross, 41 * kEdge + 82 },
+        { "SplitAmongThreadsNoStartAfterAPair", afterAPair, many, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const like::Program program = like::compile(u'*' + c.piece + u'*', QLocale());
+        const like::Segment& segment = program.segments[1];
+        ASSERT_TRUE(segment.blocks.has_value());
+        const auto end = c.value.size();
+        std::size_t steps = 0;
+        EXPECT_EQ(like::findInBlocks(program, program.blocks[*segment.blocks],
+                      like::blockValueOf(QStringView(c.value).utf16(), 0, end), 0, end, steps),
+            c.end);
+        EXPECT_EQ(matchesByShiftAnd(u'*' + c.piece + u'*', c.value), c.end >= 0);
     }
 }
 
@@ -245,6 +438,19 @@ TEST_F(LikeBlockSearchSplit, FindsAMatchAcrossTwoChunks)
 {
     plantFirst(m_cell, 12 * kChunk - 1);
     EXPECT_TRUE(LikePattern(u'*' + first() + u'*').matches(m_cell));
+}
+
+// A range compared with a code point beyond the tables asks the locale's
+// collator, which serves the thread that opened it alone: each thread of a
+// split search opens its own, or a debug build stops at an assertion.
+TEST_F(LikeBlockSearchSplit, EachThreadComparesRangesWithItsOwnCollator)
+{
+    QString cell = u"Y😀"_s.repeated(kUnits / 3);
+    const LikePattern pattern(u'*' + u"[X-Z]?"_s.repeated(40) + u"[U-V]*"_s);
+    EXPECT_FALSE(pattern.matches(cell));
+    cell[kUnits - 3'000] = u'V'; // a "Y" of the pattern's "Y😀"
+    EXPECT_TRUE(pattern.matches(cell));
+    EXPECT_FALSE(pattern.matches(cell.first(kUnits - 3'000)));
 }
 
 // A search called from every thread of the pool at once takes its own

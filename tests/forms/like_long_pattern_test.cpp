@@ -4,6 +4,8 @@
 
 #include "forms/like.h"
 
+#include "automation/shared_text.h"
+
 #include "tests/support/printers.h"
 #include "tests/support/reference_like.h"
 
@@ -51,6 +53,40 @@ TEST(LikeLongPattern, KnowsItsShortestAndLongestMatch)
         const LikePattern pattern(c.pattern);
         EXPECT_EQ(pattern.shortestMatch(), c.shortest);
         EXPECT_EQ(pattern.longestMatch(), c.longest);
+    }
+}
+
+// An empty filter text makes the pattern "**", which matches any value: Like
+// answers it without reading the value, so a huge Latin-1 one is not widened.
+TEST(LikeLongPattern, StarsAloneMatchEveryTextUnread)
+{
+    const struct {
+        const char* name;
+        QString pattern;
+        bool everyText;
+    } cases[] = {
+        { "OneStar", u"*"_s, true },
+        { "EmptyFilterText", u"**"_s, true },
+        { "EmptyListBetweenStars", u"*[]*"_s, true },
+        { "Empty", u""_s, false },
+        { "EmptyListAlone", u"[]"_s, false },
+        { "OneCharacter", u"*?*"_s, false },
+        { "Letter", u"*A*"_s, false },
+        { "InvalidRaisesStill", u"*[*"_s, false },
+    };
+    const QByteArray bytes = QByteArray(100'000, 'y');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LikePattern pattern(c.pattern);
+        EXPECT_EQ(pattern.matchesEveryText(), c.everyText);
+        automation::RefPtr<automation::TextBlock> block = automation::TextBlock::makeBytes(bytes.size());
+        std::copy_n(bytes.constData(), bytes.size(), block->bytes());
+        const automation::Variant value(automation::SharedText::latin1(block, block->bytes(), bytes.size()));
+        if (!c.everyText)
+            continue;
+        EXPECT_EQ(Like(value, pattern), automation::Variant(automation::Boolean::True));
+        EXPECT_TRUE(value.sharedTextOrNull()->isLatin1());
+        EXPECT_TRUE(pattern.matches(u""_s));
     }
 }
 

@@ -2,10 +2,12 @@
 #include "forms/text_functions.h"
 
 #include "automation/dispatch.h"
+#include "automation/shared_text.h"
 #include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +51,45 @@ TEST(UCaseTest, AsciiShortcutAgreesWithQtsTables)
     for (const QString& text : { every, mixed, u"HOLLICK, 40"_qs, u"dazoza, ?"_qs }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(UCase(Variant(text)), Variant(text.toUpper()));
+    }
+}
+
+// `text` held as the grid holds Latin-1 text, a byte a unit.
+Variant latin1Text(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const automation::RefPtr<automation::TextBlock> block
+        = automation::TextBlock::makeBytes(bytes.size() + 1);
+    std::copy_n(bytes.constData(), bytes.size() + 1, block->bytes());
+    return automation::SharedText::latin1(block, block->bytes(), bytes.size());
+}
+
+// A long text is upper-cased a piece of a few thousand units at a time, each
+// piece of plain ASCII apart from the rest; joined, they must be Qt's answer
+// for the whole, also where a pair or an expanding letter meets a cut.
+TEST(UCaseTest, LongTextsBeyondAsciiAgreeWithQtsTables)
+{
+    const QString ys(10'000, u'y');
+    const auto at
+        = [&](qsizetype where, const QString& what) { return QString(ys).replace(where, what.size(), what); };
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        { "OneEmoji", at(5'000, u"😀"_qs) },
+        { "PairAcrossACut", at(4'095, u"\U00010428"_qs) }, // the Deseret small letter, which has a capital
+        { "LoneHalves", at(4'095, u"\xD801"_qs) + u"\xDC28"_qs },
+        { "LoneHalvesBeforeAnyChange", u"Y"_qs.repeated(9'000) + u"\xD801Y\xDC28ÿ"_qs + ys },
+        { "SharpSBeforeACut", at(4'095, u"ß"_qs) },
+        { "SharpSAfterACut", at(4'096, u"ß"_qs) },
+        { "EveryPieceBeyondAscii", u"aé😀ßz"_qs.repeated(3'000) },
+        { "DotlessIAndFinalSigma", at(9'000, u"ıς"_qs) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UCase(Variant(c.text)), Variant(c.text.toUpper()));
+        if (QString::fromLatin1(c.text.toLatin1()) == c.text)
+            EXPECT_EQ(UCase(latin1Text(c.text)), Variant(c.text.toUpper()));
     }
 }
 

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
+#include <random>
+#include <string>
 
 namespace report {
 namespace {
@@ -106,8 +112,91 @@ INSTANTIATE_TEST_SUITE_P(Widths, ShareOutWithMinimums,
         FloorCase { "OneHeldRestByWeight", 600, { 250, 250, 500 }, { 200, 20, 20 }, { 200, 133, 267 } },
         FloorCase { "HoldingOneHoldsTheNext", 300, { 10, 100, 100 }, { 100, 100, 20 }, { 100, 100, 100 } },
         FloorCase { "TooManyToFitScroll", 100, { 1, 1, 1 }, { 40, 50, 60 }, { 40, 50, 60 } },
-        FloorCase { "ZeroWeightAtItsMinimum", 90, { 0, 1, 2 }, { 10, 10, 10 }, { 10, 27, 53 } }),
+        FloorCase { "ZeroWeightAtItsMinimum", 90, { 0, 1, 2 }, { 10, 10, 10 }, { 10, 27, 53 } },
+        // Each column held lowers the scale just enough to hold the next, and no more.
+        FloorCase { "EachHeldHoldsOneMore", 4194304, { 2048, 1024, 512, 256, 128, 64, 32, 16, 8, 4, 2, 2 },
+            { 3145728, 786432, 196608, 49152, 12288, 3072, 768, 192, 48, 12, 3, 0 },
+            { 3145728, 786432, 196608, 49152, 12288, 3072, 768, 192, 48, 12, 3, 1 } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rule itself, a column at a time: while the column with the largest
+// minimum / weight would get less than its minimum at the scale of what is
+// left, it is held at its minimum.
+std::vector<int> heldOneByOne(int width, std::vector<double> shares, const std::vector<int>& minimums)
+{
+    if (std::accumulate(minimums.begin(), minimums.end(), std::int64_t { 0 }) >= width)
+        return minimums;
+    if (!(std::accumulate(shares.begin(), shares.end(), 0.0) > 0))
+        std::fill(shares.begin(), shares.end(), 1.0);
+    const auto ratio = [&](std::size_t i) {
+        return shares[i] > 0 ? minimums[i] / shares[i] : std::numeric_limits<double>::infinity();
+    };
+    std::vector<std::size_t> order(shares.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    std::stable_sort(
+        order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return ratio(a) > ratio(b); });
+    double room = width;
+    double freeWeight = std::accumulate(shares.begin(), shares.end(), 0.0);
+    std::vector<bool> held(shares.size(), false);
+    for (const std::size_t i : order) {
+        if (freeWeight > 0 && ratio(i) < room / freeWeight)
+            break;
+        held[i] = true;
+        room -= minimums[i];
+        freeWeight -= shares[i];
+    }
+    std::vector<double> free;
+    std::vector<std::size_t> freeAt;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (!held[i]) {
+            free.push_back(shares[i]);
+            freeAt.push_back(i);
+        }
+    }
+    std::vector<int> parts(minimums);
+    const std::vector<int> shared = shareOut(static_cast<int>(std::lround(room)), free);
+    for (std::size_t f = 0; f < freeAt.size(); ++f)
+        parts[freeAt[f]] = shared[f];
+    return parts;
+}
+
+// Wide files lay out a million columns at once, so the held ones are found in
+// passes rather than in order; the parts are the rule's to the pixel, also
+// where minimums spread over orders of magnitude make many passes.
+TEST(ShareOutWithMinimums, ManyColumnsGetWhatTheRuleGivesThem)
+{
+    const struct {
+        const char* name;
+        int columns;
+        int minimumSpread; // minimums up to 2^spread
+        bool tight; // the width barely more than the minimums
+        bool fractionalWeights;
+    } cases[] = {
+        { "AlikeAndRoomy", 5000, 1, false, false },
+        { "AlikeAndTight", 5000, 1, true, false },
+        { "SpreadAndTight", 5000, 14, true, false },
+        { "SpreadDraggedWeights", 5000, 10, true, true },
+        { "FewSpread", 12, 8, true, true },
+    };
+    std::mt19937 random(28);
+    for (const auto& c : cases) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(c.name) + " round " + std::to_string(round));
+            std::vector<double> weights;
+            std::vector<int> minimums;
+            for (int i = 0; i < c.columns; ++i) {
+                const int weight = int(random() % 600);
+                weights.push_back(c.fractionalWeights ? weight / 7.0 : weight);
+                minimums.push_back(1 << (random() % (c.minimumSpread + 1)));
+            }
+            const std::int64_t least = std::accumulate(minimums.begin(), minimums.end(), std::int64_t { 0 });
+            const int width = int(c.tight ? least + least / 50 + int(random() % 100) : least * 4);
+            const std::vector<int> parts = shareOut(width, weights, minimums);
+            ASSERT_EQ(parts, heldOneByOne(width, weights, minimums));
+            EXPECT_EQ(sum(parts), width);
+        }
+    }
+}
 
 TEST(ColumnWeights, KeepTheGridsUnitsAndTheProportions)
 {

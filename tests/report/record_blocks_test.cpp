@@ -141,5 +141,30 @@ TEST_F(RecordBlocksTest, BlockAfterRecordsAddedAloneLeavesTheirItemsAsTheyWere)
     EXPECT_GE(RefCounted::liveObjects(), before + 2);
 }
 
+TEST_F(RecordBlocksTest, ReservedRoomHoldsTheRecordsUpToTheLimit)
+{
+    const auto reserve = [&](std::int32_t count) {
+        const Variant arg = count;
+        return m_blocks->invoke(contract::records::kReserveRecords, InvokeKind::Method, { &arg, 1 });
+    };
+    EXPECT_EQ(addBlock(2, u"abcd"_qs, { 1, 2, 3, 4 }), Variant(std::int32_t { 2 }));
+    (void)reserve(100'000);
+    EXPECT_GE(model().recordCapacity(), 100'000u);
+    // Only a hint: the records it made room for are added as before.
+    EXPECT_EQ(addBlock(2, u"ef"_qs, { 1, 2 }), Variant(std::int32_t { 1 }));
+    EXPECT_EQ(model().itemValue(2, 1).stringRef(), u"f");
+
+    model().setRecordLimit(200'000);
+    (void)reserve(50'000'000);
+    EXPECT_LT(model().recordCapacity(), 1'000'000u) << "room past the record limit";
+    try {
+        (void)reserve(-1);
+        ADD_FAILURE() << "a negative count was taken";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.code(), ErrorCode::InvalidPropertyValue);
+    }
+    EXPECT_EQ(model().recordCount(), 3u);
+}
+
 } // namespace
 } // namespace report

@@ -2,6 +2,7 @@
 
 #include "automation/late_bound.h"
 #include "report/cell_text.h"
+#include "report/column_layout.h"
 #include "report/contract.h"
 #include "report/grid_colors.h"
 #include "report/report_control.h"
@@ -13,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QWidget>
@@ -234,6 +236,47 @@ TEST_F(ReportViewTest, ColumnWidthsAreSharesOfTheViewWidth)
     view().resize(520, 300);
     EXPECT_NEAR(header.sectionSize(0), view().viewport()->width() / 6.0, 1);
     EXPECT_EQ(header.length(), view().viewport()->width());
+}
+
+// A wide file's columns, wider together than the view: each takes its
+// weight's share of their whole width, and the view scrolls to the last one.
+TEST_F(ReportViewTest, ManyColumnsTakeTheirSharesAndScrollIntoView)
+{
+    showView(640, 300);
+    constexpr int kColumns = 3000;
+    std::vector<double> weights;
+    for (int c = 0; c < kColumns; ++c) {
+        // Never narrower than the eight characters a column is held at.
+        const std::int32_t width = 250 + 125 * (c % 5);
+        weights.push_back(width);
+        call(*columns(), contract::columns::kAdd,
+            { std::int32_t { c }, u"Column %1"_qs.arg(c), width, Boolean::True });
+    }
+    const RefPtr<Dispatch> records = getObject(*m_grid, contract::grid::kRecords, contract::kIidRecords);
+    callByName(call(*records, contract::records::kAdd), contract::record::kAddItem, { QString(300, u'w') });
+    call(*m_grid, contract::grid::kRebuildRows);
+    QHeaderView& header = *view().horizontalHeader();
+    ASSERT_GT(header.length(), 10 * view().viewport()->width());
+    const std::vector<int> parts = shareOut(header.length(), weights);
+    for (int c = 0; c < kColumns; ++c)
+        ASSERT_EQ(header.sectionSize(c), parts[std::size_t(c)]) << "column " << c;
+    QCoreApplication::processEvents();
+    const QModelIndex last = tableModel().index(0, kColumns - 1);
+    ASSERT_TRUE(last.isValid());
+    const auto expectLastInView = [&] {
+        view().scrollTo(last);
+        const QRect shown = view().visualRect(last);
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LE(shown.right(), view().viewport()->width());
+    };
+    expectLastInView();
+    // A double click on the first column's border fits it to its long
+    // value; the columns after it move right, and the view scrolls as far.
+    const int before = header.length();
+    emit header.sectionHandleDoubleClicked(0);
+    QCoreApplication::processEvents();
+    ASSERT_GT(header.length(), before + 100);
+    expectLastInView();
 }
 
 TEST_F(ReportViewTest, GridOutlivesItsViewAndViewOutlivesItsGrid)
