@@ -23,7 +23,8 @@
 
 #include "data/read_options.h"
 #include "data/record_lines.h"
-#include "data/released_pages.h"
+
+#include "threads/released_pages.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -68,7 +69,7 @@ public:
     }
     ~RecordParser()
     {
-        releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
+        threads::releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
         csv_free(&m_parser);
     }
     RecordParser(const RecordParser&) = delete;
@@ -266,7 +267,7 @@ private:
     {
         if (m_parser.entry_size < kKeptFieldBufferBytes)
             return;
-        releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
+        threads::releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
         if (m_parser.free_func)
             m_parser.free_func(m_parser.entry_buf);
         else

@@ -460,6 +460,8 @@ if wants 5; then
     file=$(input long-cell "$record_bytes")
     launch
     WAIT=outcome measure 5 "one record of one $(grouped "$record_bytes")-byte value, Ctrl+O" long-record open_file "$file"
+    printf 'Id,Note\n1,short\n' >"$run/small.csv"
+    WAIT=outcome measure 5 "then Ctrl+O of a small file, which lets the value go" after-long-record open_file "$run/small.csv"
     finish
     for after in 0.5 2 4; do
         launch

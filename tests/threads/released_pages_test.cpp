@@ -1,7 +1,7 @@
 // Memory given back in steps before it is freed: its pages leave the
 // process at once, and the allocator can still free the block after.
 
-#include "data/released_pages.h"
+#include "threads/released_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
+#include <thread>
 
-namespace data {
+namespace threads {
 namespace {
 
 long residentPages()
@@ -41,5 +43,13 @@ TEST(ReleasedPages, ABigBlockLeavesTheProcessBeforeItIsFreedAndStillFrees)
     std::free(block);
 }
 
+TEST(ReleasedPages, AReleaseInTheBackgroundRunsOnAThreadOfItsOwn)
+{
+    std::promise<std::thread::id> ranOn;
+    releaseInBackground([&ranOn] { ranOn.set_value(std::this_thread::get_id()); });
+    EXPECT_NE(ranOn.get_future().get(), std::this_thread::get_id());
+    waitForBackgroundReleases();
+}
+
 } // namespace
-} // namespace data
+} // namespace threads
