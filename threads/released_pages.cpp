@@ -1,50 +1,37 @@
 #include "threads/released_pages.h"
 
+#include "threads/live_threads.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace threads {
 namespace {
 
-// The releases still running. The counter is never destroyed, since a
-// release may outlive the moment the program's end waits for it.
-struct LiveReleases {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int count = 0;
-};
-
-LiveReleases& liveReleases()
+// The releases still running; never destroyed, since a release may outlive
+// the moment the program's end waits for it.
+LiveThreads& liveReleases()
 {
-    static auto* releases = new LiveReleases;
+    static auto* releases = new LiveThreads;
     return *releases;
 }
 
 struct WaitAtExit {
-    ~WaitAtExit()
-    {
-        LiveReleases& releases = liveReleases();
-        std::unique_lock lock(releases.mutex);
-        releases.ended.wait_for(lock, std::chrono::seconds(2), [&] { return releases.count == 0; });
-    }
+    ~WaitAtExit() { liveReleases().waitForNone(std::chrono::seconds(2)); }
 } waitAtExit;
 
 } // namespace
 
 void waitForBackgroundReleases()
 {
-    LiveReleases& releases = liveReleases();
-    std::unique_lock lock(releases.mutex);
-    releases.ended.wait(lock, [&] { return releases.count == 0; });
+    liveReleases().waitForNone();
 }
 
 void releasePagesBeforeFree(void* data, std::size_t bytes)
@@ -64,19 +51,14 @@ void releasePagesBeforeFree(void* data, std::size_t bytes)
 
 void releaseInBackground(std::function<void()> release)
 {
-    LiveReleases& releases = liveReleases();
-    {
-        const std::lock_guard lock(releases.mutex);
-        ++releases.count;
-    }
+    LiveThreads& releases = liveReleases();
+    releases.started();
     // Shared, so that it is still here to run should no thread start.
     const auto task = std::make_shared<std::function<void()>>(std::move(release));
     const auto run = [task, &releases] {
         (*task)();
         *task = nullptr; // what it held goes here, not where the last copy of `task` goes
-        const std::lock_guard lock(releases.mutex);
-        --releases.count;
-        releases.ended.notify_all();
+        releases.ended();
     };
     try {
         std::thread(run).detach();
