@@ -20,8 +20,13 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace data {
 
@@ -42,13 +47,7 @@ public:
     [[nodiscard]] qsizetype decode(QByteArrayView bytes, char16_t* out)
     {
         // Most fields are ASCII, the same text in every encoding read here, and widen without the decoder.
-        const char* const end = bytes.end();
-        for (const char* at = bytes.begin(); at != end; ++at) {
-            if (static_cast<unsigned char>(*at) >= 0x80)
-                return decodeOther(bytes, out);
-            out[at - bytes.begin()] = static_cast<char16_t>(*at);
-        }
-        return bytes.size();
+        return widenAscii(bytes, out) ? bytes.size() : decodeOther(bytes, out);
     }
     /// Decodes the bytes of a long field into `held`'s buffer of its own: as
     /// Latin-1 bytes where every character is Latin-1, so that the text
@@ -71,6 +70,34 @@ public:
 private:
     static QStringDecoder decoderFor(Encoding encoding);
     qsizetype decodeOther(QByteArrayView bytes, char16_t* out);
+    /// Writes `bytes` to `out` a unit a byte and tells whether all were
+    /// ASCII; when not, what `out` holds is of no use. Eight bytes a step
+    /// with SSE2, and a field of eight or more ends with its last eight,
+    /// overlapping those before, so that nothing is read past its end.
+    static bool widenAscii(QByteArrayView bytes, char16_t* out)
+    {
+        const char* const in = bytes.data();
+        const qsizetype size = bytes.size();
+#if defined(__SSE2__)
+        if (size >= 8) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i all = zero;
+            for (qsizetype i = 0;; i = std::min(i + 8, size - 8)) {
+                const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
+                all = _mm_or_si128(all, eight);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(eight, zero));
+                if (i == size - 8)
+                    return _mm_movemask_epi8(all) == 0;
+            }
+        }
+#endif
+        unsigned all = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            all |= static_cast<unsigned char>(in[i]);
+            out[i] = static_cast<unsigned char>(in[i]);
+        }
+        return all < 0x80;
+    }
     /// The characters of `bytes` when every one is Latin-1, or nothing;
     /// switches to Windows-1252 where decode() would, that being decided
     /// by these bytes.
