@@ -72,6 +72,8 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
     const std::size_t item = record == m_lastFilled ? m_lastFilledCount : itemCount(record);
     assert(item == itemCount(record) && "the last record filled has gained items elsewhere");
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
+    // The kinds read in the background read the items' storage, which this may move.
+    stopBackgroundKinds();
     if (item == m_items.size()) {
         m_items.emplace_back();
         m_items.back().starts.reserve(m_reservedRecords);

@@ -37,6 +37,7 @@
 #include <cassert>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -201,9 +202,27 @@ public:
     /// Has typeOf() look at every item, each in slices side by side on the
     /// kept threads, so that a view can show each column's kind from the start.
     void classifyItems() const;
+    /// Whether classifyItems() has so many values to read that the window
+    /// would wait for it: more than a few slices' worth.
+    [[nodiscard]] bool isClassifyingLong() const;
+    /// As classifyItems(), without waiting: the slices are read on the kept
+    /// threads, `done` is called on one of them once every slice is read, and
+    /// keepBackgroundKinds() then joins the verdicts. A change to the items,
+    /// another start, or the model's end stops the reading first, and drops it.
+    void classifyItemsInBackground(std::function<void()> done) const;
+    /// Joins what classifyItemsInBackground() read, on the calling thread,
+    /// and returns true; false, changing nothing, when it has not finished
+    /// or was stopped. A column whose kind has been read further meanwhile
+    /// (by a sort) keeps that.
+    bool keepBackgroundKinds() const;
+    /// Stops the reading classifyItemsInBackground() started, if any, and
+    /// waits for its threads, which look at their stop often.
+    void stopBackgroundKinds() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
+    /// knownTypeOf()'s kind alone, which a wide grid asks of every column.
+    [[nodiscard]] std::optional<ColumnKind> knownKindOf(std::int32_t item) const;
     /// What a sort by `column` in `order` needs, for another thread to run,
     /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
@@ -271,6 +290,18 @@ private:
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
+    struct Classification;
+    // Stops a reading in the background before it is freed.
+    struct ClassificationEnd {
+        void operator()(Classification* plan) const;
+    };
+    using ClassificationPtr = std::unique_ptr<Classification, ClassificationEnd>;
+    [[nodiscard]] ClassificationPtr planClassification() const;
+    void classifyBlock(Classification& plan, std::size_t block) const;
+    /// Reads part `part` of `plan` into `kind`: false where a value is not a
+    /// string, or the plan was stopped.
+    bool classifyPart(const Classification& plan, std::size_t part, ColumnClassifier& kind) const;
+    void joinClassification(const Classification& plan) const;
     /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,
     /// for any thread: false, having taken none, where one of them is not a string.
     bool classifyStrings(std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const;
@@ -302,6 +333,8 @@ private:
     automation::RefPtr<automation::Dispatch> m_matchMarker;
     std::int32_t m_currentRecord = -1;
     mutable std::vector<ColumnClassifier> m_kinds; // by item index
+    // Last, so that it stops before anything it reads goes.
+    mutable ClassificationPtr m_backgroundKinds;
 };
 
 } // namespace report

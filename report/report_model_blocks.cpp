@@ -27,6 +27,7 @@ std::size_t ReportModel::addRecords(
     std::size_t width, QStringView text, const contract::FieldEnds& ends, std::span<const BlockValue> values)
 {
     assert(blockFits(std::int64_t(width), text.size(), ends) && "the field ends do not fit the block");
+    stopBackgroundKinds();
     const std::size_t first = recordCount();
     const std::size_t count = ends.count() / width;
     if (count > m_recordLimit - first)
@@ -74,6 +75,7 @@ std::size_t ReportModel::addRecords(
 
 void ReportModel::reserveRecords(std::size_t count)
 {
+    stopBackgroundKinds();
     m_reservedRecords = count;
     m_visible.reserve(count);
     for (ItemColumn& column : m_items)

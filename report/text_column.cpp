@@ -2,6 +2,7 @@
 
 #include "automation/folded_scan.h"
 #include "automation/latin1_units.h"
+#include "threads/released_pages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +19,27 @@ template <typename Unit> Unit* TextColumn::writeHeader(Unit* at, qsizetype lengt
     const auto value = static_cast<std::uint32_t>(length);
     std::memcpy(at + 1, &value, sizeof value);
     return at + kLongHeader<Unit>;
+}
+
+TextColumn::~TextColumn()
+{
+    // Unmapping a value of gigabytes holds its thread while the system takes
+    // back every page. A block that anyone else still sees, a string handed
+    // out say, stays as it is.
+    constexpr qsizetype kReleasedApartBytes = qsizetype { 32 } << 20;
+    std::vector<automation::RefPtr<automation::TextBlock>> big;
+    for (Chunk& chunk : m_chunks) {
+        if (chunk.block->byteSize() >= kReleasedApartBytes && !chunk.block->isShared())
+            big.push_back(std::move(chunk.block));
+    }
+    if (big.empty())
+        return;
+    threads::releaseInBackground([blocks = std::move(big)]() mutable {
+        for (automation::RefPtr<automation::TextBlock>& block : blocks) {
+            threads::releasePagesBeforeFree(block->bytes(), std::size_t(block->byteSize()));
+            block = nullptr;
+        }
+    });
 }
 
 TextStart TextColumn::append(QStringView text)

@@ -62,6 +62,16 @@ class TextColumn {
     }
 
 public:
+    TextColumn() = default;
+    /// Lets a chunk of many megabytes that no one else holds go on a thread
+    /// of its own (threads::releaseInBackground()), so that freeing it costs
+    /// the caller, the GUI thread as a rule, nothing.
+    ~TextColumn();
+    TextColumn(TextColumn&&) noexcept = default;
+    TextColumn& operator=(TextColumn&&) noexcept = default;
+    TextColumn(const TextColumn&) = default;
+    TextColumn& operator=(const TextColumn&) = default;
+
     /// Offsets within a chunk take the low bits of a TextStart.
     static constexpr int kChunkBits = 16;
     /// Starts from here up are never handed out, so that callers may use them as marks.

@@ -6,9 +6,13 @@
 #include "report/contract.h"
 #include "report/report_grid.h"
 #include "report/report_model.h"
+#include "report/text_column.h"
 #include "tests/support/printers.h"
+#include "threads/released_pages.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace report {
 namespace {
@@ -176,6 +180,42 @@ TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
 // A text found not to be Latin-1 gives back the Latin-1 room it was tried
 // in: after many of them, the next Latin-1 text still fits in the first
 // Latin-1 chunk, small as a column's first chunk is.
+TEST(TextColumn, AHugeTextStillHeldOutlivesItsColumnWhole)
+{
+    // A column lets a chunk of many megabytes go on a thread of its own,
+    // giving its pages back first; never one that anyone still reads.
+    constexpr qsizetype kUnits = qsizetype { 40 } << 20;
+    const struct {
+        const char* name;
+        QString text;
+        bool asString; // held as a QString sharing the chunk, else as a SharedText
+    } cases[] = {
+        { "latin1_shared_text", QString(kUnits, u'é'), false },
+        { "utf16_shared_text", QString(kUnits / 2, u'日'), false },
+        { "utf16_string", QString(kUnits / 2, u'日'), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<SharedText> held;
+        QString heldString;
+        {
+            TextColumn column;
+            const TextStart start = column.append(c.text);
+            if (c.asString)
+                heldString = column.string(start);
+            else
+                held = column.text(start);
+        }
+        threads::waitForBackgroundReleases();
+        if (c.asString)
+            EXPECT_TRUE(heldString == c.text) << "the text changed after its column went";
+        else if (held->isLatin1())
+            EXPECT_TRUE(held->latin1() == c.text) << "the text changed after its column went";
+        else
+            EXPECT_TRUE(held->view() == c.text) << "the text changed after its column went";
+    }
+}
+
 TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
 {
     TextColumn column;
