@@ -23,6 +23,10 @@ constexpr qint64 kWalkBytes = 64 * 1024;
 constexpr char kEndOfFileMark = '\x1A';
 // Enough segments to keep every thread busy however small the sizes asked for are.
 constexpr std::size_t kMostSegments = std::size_t { 1 } << 14;
+// A segment's blocks are this many of the blocks asked for in one: a grid
+// stores the items of a big block on several threads, which pays only where
+// each thread gets thousands of fields, and a file is split only when it is big.
+constexpr qsizetype kBlocksInOne = 4;
 // How often the hand-on asks its sink whether to stop while it waits for a segment.
 constexpr std::chrono::milliseconds kStopPoll { 20 };
 
@@ -115,7 +119,7 @@ public:
             return unsettled();
         for (qsizetype missing = fields; missing < m_block.width; ++missing)
             m_block.endField();
-        if (m_block.rowCount() >= m_parse.blockRows || m_block.usedUnits() >= kBlockUnits)
+        if (m_block.rowCount() >= kBlocksInOne * m_parse.blockRows || m_block.usedUnits() >= kBlockUnits)
             flush();
     }
     [[nodiscard]] bool stopRequested() const { return m_stop.load(std::memory_order_relaxed); }
@@ -129,7 +133,8 @@ private:
     void newBlock()
     {
         constexpr qsizetype kCharsPerRowGuess = 64;
-        const qsizetype rows = std::clamp<qint64>(m_left / kCharsPerRowGuess, 1, m_parse.blockRows);
+        const qsizetype rows
+            = std::clamp<qint64>(m_left / kCharsPerRowGuess, 1, kBlocksInOne * m_parse.blockRows);
         m_block = RowBlock(m_parse.width);
         m_block.reserve(rows, std::min<qint64>(m_left / rows + 1, kCharsPerRowGuess));
     }

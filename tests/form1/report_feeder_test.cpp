@@ -155,9 +155,10 @@ struct GivenRows {
     }
 };
 
-// Rows of five fields in one big block: Latin-1, wide, empty and chunk-long
-// texts, in a different place in each row, so that a field stored under
-// another item, or another record's, shows.
+// Rows of five fields in one block big enough that the grid stores its
+// items on several threads: Latin-1, wide, empty and chunk-long texts, in a
+// different place in each row, so that a field stored under another item,
+// or another record's, shows.
 GivenRows mixedRows(std::size_t count)
 {
     const QString pieces[] = { u"Hollick, Brandt"_qs, u"Ωmega"_qs, u""_qs, u"😀 beyond the plane"_qs,
@@ -233,12 +234,14 @@ void expectSameGrids(report::ReportModel& blocks, report::ReportModel& single, c
     }
 }
 
-// The records a block grid makes against those Records.Add and AddItem make.
-void expectSameRecords(const GivenRows& given)
+// The records a block grid storing on `storeThreads` threads makes against
+// those Records.Add and AddItem make.
+void expectSameRecords(const GivenRows& given, std::size_t storeThreads)
 {
     QWidget parent;
     const auto blockGrid = report::createReportControl(&parent).second;
     const auto singleGrid = report::createReportControl(&parent).second;
+    dynamic_cast<report::ReportGrid&>(*blockGrid).model()->setStoreThreads(storeThreads);
     const std::int64_t baseline = automation::RefCounted::liveObjects();
     auto blockCalls = std::make_shared<int>(0);
     const qint64 records = qint64(given.rows.size());
@@ -252,6 +255,8 @@ void expectSameRecords(const GivenRows& given)
 
 TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
 {
+    static_assert(
+        3'000 * 5 >= report::ReportModel::kParallelStoreFields, "the mixed block is one for threads");
     const QString longLatin1(70'000, u'x');
     const QString longWide = QString(70'000, u'y') + u"ω"_qs;
     const struct {
@@ -259,7 +264,7 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
         GivenRows given;
     } cases[] = {
         { "generated_over_two_blocks", generatedRows(5'000) },
-        { "mixed_in_one_big_block", mixedRows(3'000) },
+        { "mixed_in_one_block_of_many_threads", mixedRows(3'000) },
         { "latin1_wide_empty_and_long",
             { { u"Name"_qs, u"Note"_qs },
                 { { u"Hollick, Brandt"_qs, u""_qs }, { u"Ωmega"_qs, u"😀 beyond the plane"_qs },
@@ -271,9 +276,12 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
             { { u"Amount"_qs, u"Age"_qs },
                 { { u"1,5"_qs, u"40"_qs }, { u"-2,25"_qs, u"7"_qs }, { u"10"_qs, u""_qs } } } },
     };
+    // One thread, a thread an item, and items cut into slices, whatever the machine has.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        expectSameRecords(c.given);
+        for (const std::size_t threads : { 1, 2, 16 }) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << threads << " threads");
+            expectSameRecords(c.given, threads);
+        }
     }
 }
 

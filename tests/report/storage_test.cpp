@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 namespace report {
 namespace {
@@ -251,6 +252,52 @@ TEST(TextColumn, StorageGrowsWithTheText)
         EXPECT_GE(many.allocatedBytes(), kTexts * c.bytesPerText);
         EXPECT_LE(many.allocatedBytes(), kTexts * c.bytesPerText + (std::size_t { 1 } << 18));
     }
+}
+
+// Columns filled apart, on other threads say, and appended in order: every
+// text comes back through its rebased start, in either form and of any
+// length, and small parts leave the chunks full rather than one each.
+TEST(TextColumn, PartsAppendedComeBackWholeAndKeepChunksFull)
+{
+    const QString texts[] = { u"Hollick, Brandt"_qs, u""_qs, u"Łukasz, Żółć"_qs, u"Ærø, ÿ"_qs,
+        QString(300, u'é'), QString(70'000, u'a'), QString(70'000, u'ł'), u"😀"_qs };
+    TextColumn column;
+    (void)column.append(u"before the parts");
+    std::vector<std::pair<TextStart, QString>> kept;
+    std::set<TextStart> chunksOfShortTexts;
+    // The same short texts appended one by one, as a column fills by itself.
+    TextColumn direct;
+    std::set<TextStart> directChunks;
+    for (int round = 0; round < 2'000; ++round) {
+        TextColumn part;
+        part.expectLatin1(64);
+        std::vector<std::pair<TextStart, QString>> inPart;
+        // Mostly a few short texts; now and then none, or long ones of either form.
+        const int count = round % 50 == 0 ? 0 : 3;
+        for (int i = 0; i < count; ++i) {
+            const QString& text = texts[(round + i) % (round % 7 == 0 ? std::size(texts) : 4)];
+            inPart.emplace_back(part.append(text), text);
+        }
+        const TextColumn::Rebase rebase = column.append(std::move(part));
+        const bool allShort = std::all_of(
+            inPart.begin(), inPart.end(), [](const auto& kept) { return kept.second.size() < 100; });
+        for (const auto& [start, text] : inPart) {
+            kept.emplace_back(rebase(start), text);
+            if (!allShort)
+                continue;
+            chunksOfShortTexts.insert(rebase(start) >> TextColumn::kChunkBits);
+            directChunks.insert(direct.append(text) >> TextColumn::kChunkBits);
+        }
+    }
+    (void)column.append(u"after the parts");
+    for (const auto& [start, text] : kept) {
+        ASSERT_LT(start, TextColumn::kFirstUnusedStart);
+        ASSERT_EQ(column.string(start), text) << "text " << text.left(20).toStdString();
+    }
+    // Some 5,000 short texts of both forms, in parts of their own, fill about
+    // the chunks they fill one by one, not one a part.
+    EXPECT_GT(directChunks.size(), 2u);
+    EXPECT_LE(chunksOfShortTexts.size(), directChunks.size() + 2);
 }
 
 // FilterText over many records of every kind the storage holds apart: first
