@@ -96,6 +96,11 @@ QString ysAndEmojisThenZ()
     return u"y\U0001F600"_s.repeated((kBoxLimit - 1) / 3) + u'z';
 }
 
+QString cutPaste()
+{
+    return (u"zz"_s + u"y\U0001F600"_s.repeated(kBoxLimit / 3)).first(kBoxLimit);
+}
+
 // Every start of the cell begins a near miss of these.
 const std::vector<Case>& longCellCases()
 {
@@ -125,6 +130,11 @@ const std::vector<Case>& longCellCases()
         { "custom_distinct_lists_then_z_over_yz", Method::CustomCode, distinctListsThenZ(), Cell::YZs },
         { "custom_distinct_lists_then_z_over_y_emoji", Method::CustomCode, distinctListsThenZ(),
             Cell::YEmojis },
+        { "custom_ranges_over_y_emoji", Method::CustomCode,
+            QStringLiteral("[x-y]?").repeated(kBoxLimit / 6) + u"[!y]"_s, Cell::YEmojis },
+        // What the box keeps of a longer paste of "zz" and "y😀": its last pair cut in half.
+        { "filtertext_cut_paste_over_y_emoji", Method::FilterText, cutPaste(), Cell::YEmojis },
+        { "custom_cut_paste_over_y_emoji", Method::CustomCode, cutPaste(), Cell::YEmojis },
         { "filtertext_longest_yz_one_emoji", Method::FilterText, QString(kBoxLimit - 1, u'y') + u'z',
             Cell::YsOneEmoji },
         { "filtertext_longest_over_y_emoji", Method::FilterText, ysAndEmojisThenZ(), Cell::YEmojis },

@@ -260,11 +260,15 @@ std::int32_t ChunkSearch::literalOf(char32_t c) const
 {
     if (c < kTabled)
         return m_plan.literalByUnit[c];
+    LiteralMet& met = m_literalsMet[c & 0xFF];
+    if (met.c == c)
+        return met.cls;
     const char32_t key = caseKey(c);
     const auto& byKey = m_plan.literalByKey;
     const auto found = std::lower_bound(
         byKey.begin(), byKey.end(), key, [](const auto& entry, char32_t k) { return entry.first < k; });
-    return found != byKey.end() && found->first == key ? std::int32_t(found->second) : -1;
+    met = { c, found != byKey.end() && found->first == key ? std::int32_t(found->second) : -1 };
+    return met.cls;
 }
 
 bool ChunkSearch::holds(const BlockClass& cls, char32_t c) const

@@ -18,6 +18,7 @@
 // no bitmap for each. The bitmaps a chunk may hold at once are bounded, and a
 // class past the bound is checked start by start.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,13 @@ private:
     std::vector<std::uint32_t> m_enders; // offsets of the checks that ended starts of this block
     std::vector<std::uint32_t> m_lastEnders; // and of the last
     std::vector<char32_t> m_codePoints; // the chunk's, where its units are not its code points
+    // The literal class of code points beyond the tables met lately, by
+    // their last bits: a value most often repeats the few it holds.
+    struct LiteralMet {
+        char32_t c = 0; // 0 is tabled, so never met here
+        std::int32_t cls = -1;
+    };
+    mutable std::array<LiteralMet, 256> m_literalsMet {};
     // By class: the chunk its state was made for, and then its bitmap's slot
     // or -1 while it is checked start by start, with the tests that cost.
     std::vector<std::size_t> m_stateFor;

@@ -3,11 +3,8 @@
 #include "automation/reused_block.h"
 #include "automation/shared_text.h"
 #include "forms/text_functions_ascii.h"
+#include "forms/upper_long_text.h"
 
-#include <QChar>
-#include <QLatin1StringView>
-
-#include <algorithm>
 #include <utility>
 
 namespace forms {
@@ -23,60 +20,6 @@ using automation::reusedBlock;
 // The upper-cased values of a filter walk, one a row.
 struct Upper;
 
-AsciiUpper upperUnits(const char16_t* in, qsizetype size, char16_t* out)
-{
-    return upperAscii(in, size, out);
-}
-AsciiUpper upperUnits(const char* in, qsizetype size, char16_t* out)
-{
-    return upperLatin1(in, size, out);
-}
-// Qt's tables keep a lone surrogate as it is up to the first letter of a
-// text that they change, and make it U+FFFD after it. So a piece after a
-// change is led by a letter that changes, to be converted as it is within
-// the whole text; `changed` says whether a letter before it changed.
-QString upperByTables(const char16_t* in, qsizetype size, bool& changed)
-{
-    const QStringView piece(in, size);
-    if (changed)
-        return (u'a' + piece.toString()).toUpper().sliced(1);
-    QString upper = piece.toString().toUpper();
-    changed = upper != piece;
-    return upper;
-}
-QString upperByTables(const char* in, qsizetype size, bool&)
-{
-    return QString(QLatin1StringView(in, size)).toUpper();
-}
-
-// A long text beyond ASCII, most often a few such characters in a long
-// ASCII text, is upper-cased a piece at a time: the ASCII pieces a vector at
-// a time, the others by Qt's tables. Those map each code point on its own,
-// so the pieces joined, cut between the halves of no pair, are the text's.
-template <typename Unit> QString toUpperInPieces(const Unit* text, qsizetype size)
-{
-    constexpr qsizetype kPiece = 4096;
-    QString result;
-    result.reserve(size);
-    char16_t upper[kPiece];
-    bool changed = false;
-    for (qsizetype at = 0; at < size;) {
-        qsizetype piece = std::min(kPiece, size - at);
-        if constexpr (sizeof(Unit) == 2) {
-            if (at + piece < size && QChar::isHighSurrogate(text[at + piece - 1]))
-                --piece;
-        }
-        if (const AsciiUpper ascii = upperUnits(text + at, piece, upper); ascii.ascii) {
-            result.append(QStringView(upper, piece));
-            changed = changed || ascii.changed;
-        } else {
-            result.append(upperByTables(text + at, piece, changed));
-        }
-        at += piece;
-    }
-    return result;
-}
-
 // Long texts get a string of their own. Out of line, as every other way
 // off the walk's path is, so that the walk's call takes a small frame.
 [[gnu::noinline]] Variant toUpperOwn(const Variant& value, QStringView text)
@@ -84,7 +27,7 @@ template <typename Unit> QString toUpperInPieces(const Unit* text, qsizetype siz
     QString own(text.size(), Qt::Uninitialized);
     const AsciiUpper result = upperAscii(text.utf16(), text.size(), reinterpret_cast<char16_t*>(own.data()));
     if (!result.ascii)
-        return toUpperInPieces(text.utf16(), text.size());
+        return upperLongText(text.utf16(), text.size());
     return result.changed ? Variant(std::move(own)) : value;
 }
 
@@ -97,7 +40,7 @@ template <typename Unit> QString toUpperInPieces(const Unit* text, qsizetype siz
 {
     QString own(text.size(), Qt::Uninitialized);
     const AsciiUpper result = upperLatin1(text.data(), text.size(), reinterpret_cast<char16_t*>(own.data()));
-    return result.ascii ? Variant(std::move(own)) : Variant(toUpperInPieces(text.data(), text.size()));
+    return result.ascii ? Variant(std::move(own)) : Variant(upperLongText(text.data(), text.size()));
 }
 
 // The grid keeps most text a byte a unit. Upper-casing widens it in the same

@@ -88,12 +88,18 @@ public:
     static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
     /// addRecords() stores the items of a block of at least this many fields on several threads.
     static constexpr std::size_t kParallelStoreFields = std::size_t { 1 } << 12;
+    /// and cuts an item's records into slices of at least this many where there are more threads than items.
+    static constexpr std::size_t kSliceRecords = 1024;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
     /// Lowers the record limit below kMaxRecords, so that tests can reach it.
     void setRecordLimit(std::size_t limit) { m_recordLimit = limit; }
     [[nodiscard]] std::size_t recordLimit() const { return m_recordLimit; }
+    /// The threads addRecords() stores a big block on: defaultCollectorThreads()
+    /// unless a test sets another number (0 for the default again), so that
+    /// it may cut items into slices on any machine.
+    void setStoreThreads(std::size_t threads) { m_storeThreads = threads; }
     /// Reserves room for `count` records in all, for bulk loading.
     void reserveRecords(std::size_t count);
     /// The records the storage takes before it grows.
@@ -290,12 +296,26 @@ private:
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
-    /// addRecords()' storing of the block's `count` records, item by item.
-    void storeBlock(std::size_t width, std::size_t count, QStringView text, const contract::FieldEnds& ends,
-        std::span<const BlockValue> values);
-    /// Item `item` of each of the block's `count` records.
-    void storeItem(std::size_t item, std::size_t width, std::size_t count, QStringView text,
-        const contract::FieldEnds& ends, std::span<const BlockValue> values);
+    /// What addRecords() stores: `count` records of `width` items.
+    struct BlockFields {
+        std::size_t width;
+        std::size_t count;
+        QStringView text;
+        const contract::FieldEnds& ends;
+        std::span<const BlockValue> values;
+    };
+    /// Records `first` up to `end` of a block.
+    struct Records {
+        std::size_t first;
+        std::size_t end;
+    };
+    void storeBlock(const BlockFields& block);
+    void storeSlices(const BlockFields& block, std::size_t slices);
+    /// About the bytes the item's texts of `records` take in Latin-1.
+    [[nodiscard]] static qsizetype latin1Bytes(const BlockFields& block, std::size_t item, Records records);
+    /// The item of each of `records` into `texts`, its start onto `starts`.
+    static void storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
+        std::vector<TextStart>& starts);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     struct Classification;
@@ -325,6 +345,7 @@ private:
     std::size_t m_lastFilled = SIZE_MAX; // the record addItem() last added to, and its item count then
     std::size_t m_lastFilledCount = 0;
     std::size_t m_recordLimit = kMaxRecords;
+    std::size_t m_storeThreads = 0; // 0 for defaultCollectorThreads()
     // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
     std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();
     std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds

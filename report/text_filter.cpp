@@ -45,16 +45,28 @@ char16_t foldedUnitAt(QStringView text, qsizetype i)
     return unit;
 }
 
-char16_t foldedUnitAt(QLatin1StringView text, qsizetype i)
+// As foldedUnitAt, with the low half of a pair marked apart from a lone low
+// half. Inside a filter text, a lone low half follows no high one, so it can
+// meet no pair's low half of a text; but one that begins the filter text
+// could, and Qt matches it with lone low halves alone.
+char32_t foldedKeyAt(QStringView text, qsizetype i)
+{
+    constexpr char32_t kPairedLow = 0x10000;
+    const char16_t* units = text.utf16();
+    const bool pairedLow = QChar::isLowSurrogate(units[i]) && i > 0 && QChar::isHighSurrogate(units[i - 1]);
+    return foldedUnitAt(text, i) | (pairedLow ? kPairedLow : 0);
+}
+
+char32_t foldedKeyAt(QLatin1StringView text, qsizetype i)
 {
     return foldUnit(char16_t(uchar(text.data()[i])));
 }
 
-QString foldedByCodePoint(QStringView text)
+std::u32string foldedByCodePoint(QStringView text)
 {
-    QString folded(text.size(), Qt::Uninitialized);
+    std::u32string folded(std::size_t(text.size()), 0);
     for (qsizetype i = 0; i < text.size(); ++i)
-        folded[i] = foldedUnitAt(text, i);
+        folded[std::size_t(i)] = foldedKeyAt(text, i);
     return folded;
 }
 
@@ -70,8 +82,8 @@ TextFilter::TextFilter(QStringView text)
         m_foldedLatin1 = m_folded.toLatin1();
     }
     if (!text.isEmpty()) {
-        m_factor = automation::twoWayFactor(m_foldedAll.utf16(), m_foldedAll.size());
-        m_qtDecides = text.front().isLowSurrogate() || text.back().isHighSurrogate();
+        m_factor = automation::twoWayFactor(m_foldedAll.data(), qsizetype(m_foldedAll.size()));
+        m_qtDecides = text.size() == 1 && text.front().isSurrogate();
     }
 }
 
@@ -126,9 +138,9 @@ template <typename Text, typename Counting> bool TextFilter::matchesFolding(Text
     if (m_qtDecides)
         return text.contains(m_text, Qt::CaseInsensitive);
     const qsizetype found = automation::twoWayFind(
-        m_foldedAll.utf16(), m_foldedAll.size(), m_factor, text.size(), [&](qsizetype i) {
+        m_foldedAll.data(), qsizetype(m_foldedAll.size()), m_factor, text.size(), [&](qsizetype i) {
             count.add(1);
-            return foldedUnitAt(text, i);
+            return foldedKeyAt(text, i);
         });
     return found >= 0;
 }

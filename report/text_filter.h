@@ -13,7 +13,8 @@
 // Kelvin sign and the long s, are looked for apart. Neither is Latin-1, so
 // Latin-1 text takes the ASCII scan alone. Any other search, the general
 // one included, is a Two-Way search over the text folded as it is read, so
-// that no text and no filter text take more than linear time.
+// that no text and no filter text take more than linear time, lone
+// surrogates at the filter text's ends included.
 
 #include "automation/folded_scan.h"
 #include "automation/two_way_search.h"
@@ -22,6 +23,8 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+
+#include <string>
 
 namespace report {
 
@@ -57,11 +60,12 @@ private:
     template <typename Text, typename Count> [[nodiscard]] bool matchesFolding(Text text, Count count) const;
 
     QString m_text;
-    QString m_foldedAll; // the filter text folded a code point at a time
+    // The filter text's keys: each unit folded a code point at a time, the
+    // low half of a pair marked apart from a lone low half (foldedKeyAt).
+    std::u32string m_foldedAll;
     automation::TwoWayFactor m_factor; // m_foldedAll's, for the Two-Way search
-    // A filter text that begins with a low surrogate or ends with a high one
-    // is compared by Qt, which reads those halves as lone even where the text
-    // pairs them.
+    // A filter text of one lone half is compared by Qt, which then folds
+    // every unit of the text on its own, pairs or not, in linear time.
     bool m_qtDecides = false;
     QString m_folded; // the ASCII filter text in lower case; empty when it is not ASCII
     QByteArray m_foldedLatin1; // m_folded a byte a unit

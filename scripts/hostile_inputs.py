@@ -53,6 +53,21 @@ def long_cell(out, size):
     out.write(b",1\n")
 
 
+def emoji_cell(out, size):
+    # "y" and an emoji in turn, `size` UTF-16 units of them.
+    out.write(b"Name,Age\n")
+    write_repeated(out, "y\U0001F600".encode(), size // 3)
+    out.write(b",1\n")
+
+
+def one_emoji_cell(out, size):
+    out.write(b"Name,Age\n")
+    write_repeated(out, b"y", size // 2 - 1)
+    out.write("\U0001F600".encode())
+    write_repeated(out, b"y", size // 2 - 1)
+    out.write(b",1\n")
+
+
 def long_caption(out, size):
     write_repeated(out, b"c", size)
     out.write(b",Age\n1,2\n")
@@ -82,6 +97,8 @@ MAKERS = {
     "many-columns": many_columns,
     "few-names": few_names,
     "long-cell": long_cell,
+    "emoji-cell": emoji_cell,
+    "one-emoji-cell": one_emoji_cell,
     "long-caption": long_caption,
     "late-problem": late_problem,
     "utf16-no-bom": utf16_no_bom,

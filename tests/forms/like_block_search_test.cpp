@@ -122,7 +122,9 @@ TEST(LikeBlockSearch, AgreesWithShiftAndAndTheReference)
         { "LoneSurrogateIsOneQuestion", u'*' + u"a?"_s.repeated(35) + u'*',
             u"\xd83d"_s + u"ab"_s.repeated(35) },
         { "LoneHalvesAmongPairs", u'*' + u"a?"_s.repeated(35) + u'*',
-            u"\xde00a\xd83d"_s + u"a😀"_s.repeated(34) + u"\xd83d"_s },
+            u"\xde00"
+            u"a\xd83d"_s
+                + u"a😀"_s.repeated(34) + u"\xd83d"_s },
         { "PairAsLiteral", u'*' + u"😀?"_s.repeated(35) + u'*', u"x😀"_s + u"😀b"_s.repeated(35) },
         { "PairAsLiteralMissed", u'*' + u"😀?"_s.repeated(35) + u'*',
             u"😀b"_s.repeated(20) + u"😁b"_s + u"😀b"_s.repeated(14) },

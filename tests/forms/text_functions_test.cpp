@@ -64,9 +64,10 @@ Variant latin1Text(const QString& text)
     return automation::SharedText::latin1(block, block->bytes(), bytes.size());
 }
 
-// A long text is upper-cased a piece of a few thousand units at a time, each
-// piece of plain ASCII apart from the rest; joined, they must be Qt's answer
-// for the whole, also where a pair or an expanding letter meets a cut.
+// A long text beyond ASCII is upper-cased by the program's own tables, an
+// ASCII run of a few hundred units at a time: it must be Qt's answer for the
+// whole, also where a pair or a letter whose capital is longer meets a run's
+// edge, and for the lone surrogates that Qt keeps or replaces.
 TEST(UCaseTest, LongTextsBeyondAsciiAgreeWithQtsTables)
 {
     const QString ys(10'000, u'y');
@@ -77,20 +78,42 @@ TEST(UCaseTest, LongTextsBeyondAsciiAgreeWithQtsTables)
         QString text;
     } cases[] = {
         { "OneEmoji", at(5'000, u"😀"_qs) },
-        { "PairAcrossACut", at(4'095, u"\U00010428"_qs) }, // the Deseret small letter, which has a capital
+        { "PairAcrossARun", at(4'095, u"\U00010428"_qs) }, // the Deseret small letter, which has a capital
         { "LoneHalves", at(4'095, u"\xD801"_qs) + u"\xDC28"_qs },
         { "LoneHalvesBeforeAnyChange", u"Y"_qs.repeated(9'000) + u"\xD801Y\xDC28ÿ"_qs + ys },
-        { "SharpSBeforeACut", at(4'095, u"ß"_qs) },
-        { "SharpSAfterACut", at(4'096, u"ß"_qs) },
+        { "HighHalvesThatEndTheText", ys + u"\xD801\xD801"_qs },
+        { "HighHalvesThatEndNoText", ys + u"\xD801\xD801Z"_qs },
+        { "SharpSBeforeARun", at(4'095, u"ß"_qs) },
+        { "SharpSAfterARun", at(4'096, u"ß"_qs) },
+        { "LongerCapitalsThroughout", u"ßŉﬃΐ"_qs.repeated(3'000) },
         { "EveryPieceBeyondAscii", u"aé😀ßz"_qs.repeated(3'000) },
         { "DotlessIAndFinalSigma", at(9'000, u"ıς"_qs) },
+        { "LatinOneBeyondAscii", u"ÿµßàé"_qs.repeated(3'000) },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(UCase(Variant(c.text)), Variant(c.text.toUpper()));
-        if (QString::fromLatin1(c.text.toLatin1()) == c.text)
+        if (QString::fromLatin1(c.text.toLatin1()) == c.text) {
             EXPECT_EQ(UCase(latin1Text(c.text)), Variant(c.text.toUpper()));
+        }
     }
+}
+
+// Every code point, with a letter beyond ASCII first so that the program's
+// tables take the text: the tables and the capitals of the planes beyond the
+// first must be Qt's, wherever they stand.
+TEST(UCaseTest, EveryCodePointAgreesWithQtsTables)
+{
+    QString every = u"é"_qs;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (!QChar::isSurrogate(c))
+            every.append(QString::fromUcs4(&c, 1));
+    }
+    const QString expected = every.toUpper();
+    const QString upper = UCase(Variant(every)).toString();
+    ASSERT_EQ(upper.size(), expected.size());
+    for (qsizetype i = 0; i < upper.size(); ++i)
+        ASSERT_EQ(upper[i].unicode(), expected[i].unicode()) << "at unit " << i;
 }
 
 TEST(UCaseTest, ObjectIsATypeMismatch)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -123,21 +124,41 @@ TEST(TextFilterScan, AgreesWithQtAtEveryLengthAndPlace)
 // Filter texts and texts of a few units each, drawn from the characters that
 // fold in unusual ways: beyond ASCII into it, between planes' pairs, lone
 // surrogates, and Latin-1 letters that fold out of Latin-1.
-TEST(TextFilterFolding, AgreesWithQtOverTextsOfEveryKind)
-{
-    const std::u16string units = u"aAkKsS\u212A\u017F\u00E9\u00C9\u00DF\u1E9E\u00B5\u03BC\u039C"
-                                 u"\xD801\xDC00\xDC28\xDC01-";
-    std::uint32_t seed = 2027;
-    const auto next = [&](std::uint32_t below) {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % below;
-    };
-    const auto draw = [&](qsizetype length) {
+// Units drawn from `units` by a seeded generator, the same every run.
+class UnitDraws {
+public:
+    UnitDraws(std::u16string units, std::uint32_t seed)
+        : m_units(std::move(units))
+        , m_seed(seed)
+    {
+    }
+
+    std::uint32_t next(std::uint32_t below)
+    {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return (m_seed >> 8) % below;
+    }
+    QChar unit() { return QChar(m_units[next(std::uint32_t(m_units.size()))]); }
+    QString text(qsizetype length)
+    {
         QString out;
         for (qsizetype i = 0; i < length; ++i)
-            out += QChar(units[next(std::uint32_t(units.size()))]);
+            out += unit();
         return out;
-    };
+    }
+
+private:
+    std::u16string m_units;
+    std::uint32_t m_seed;
+};
+
+TEST(TextFilterFolding, AgreesWithQtOverTextsOfEveryKind)
+{
+    UnitDraws draws(u"aAkKsS\u212A\u017F\u00E9\u00C9\u00DF\u1E9E\u00B5\u03BC\u039C"
+                    u"\xD801\xDC00\xDC28\xDC01-",
+        2027);
+    const auto next = [&](std::uint32_t below) { return draws.next(below); };
+    const auto draw = [&](qsizetype length) { return draws.text(length); };
     for (int round = 0; round < 20'000; ++round) {
         const QString filter = draw(1 + next(4));
         const QString text = draw(next(14));
@@ -150,6 +171,29 @@ TEST(TextFilterFolding, AgreesWithQtOverTextsOfEveryKind)
                 << "as Latin-1: filter " << filter.toStdString() << ", text " << text.toStdString();
         }
     }
+}
+
+// The same over texts long enough, and filter texts long enough, that Qt
+// takes its search by skips rather than by hashes: each filter text is a
+// piece of the text with a unit or two changed.
+TEST(TextFilterFolding, AgreesWithQtOverLongTextsOfEveryKind)
+{
+    UnitDraws draws(u"aAkKsS\u212A\u017F\u00E9\u00C9\u00DF\u1E9E\u00B5\u03BC\u039C"
+                    u"\xD801\xDC00\xDC28\xDC01\xD83D\xDE00-",
+        28);
+    int found = 0;
+    for (int round = 0; round < 2'000; ++round) {
+        const QString text = draws.text(600);
+        QString filter = text.mid(draws.next(590), 6 + draws.next(10));
+        for (int changes = int(draws.next(3)); changes > 0; --changes)
+            filter[draws.next(std::uint32_t(filter.size()))] = draws.unit();
+        const bool expected = QStringView(text).contains(filter, Qt::CaseInsensitive);
+        found += expected ? 1 : 0;
+        ASSERT_EQ(TextFilter(filter).matches(text), expected)
+            << "filter " << filter.toStdString() << ", text " << text.toStdString();
+    }
+    EXPECT_GT(found, 400);
+    EXPECT_LT(found, 1'600);
 }
 
 // Where every start of the text begins a near miss, the search still takes
@@ -167,6 +211,13 @@ TEST(TextFilterFolding, ComparesLinearInTheText)
         { "BeyondAsciiOtherLast", QString(1'000, u'\u00E9') + u'z', QString(200'000, u'\u00C9'), false },
         { "BeyondAsciiOtherFirst", u'z' + QString(1'000, u'\u00E9'), QString(200'000, u'\u00E9'), false },
         { "KelvinSignAtTheEnd", QString(1'000, u'k') + u'z', QString(200'000, u'k') + u"\u212Az"_s, true },
+        // A lone half at either end of the filter text, as a paste cut to the box may leave.
+        { "PairsEndingInAHighHalf", u"zz"_s + u"y😀"_s.repeated(1'000) + u"y\xD83D"_s,
+            u"y😀"_s.repeated(70'000), false },
+        { "PairsBeginningWithALowHalf", u"\xDE00y"_s + u"😀y"_s.repeated(1'000) + u'z',
+            u"y😀"_s.repeated(70'000), false },
+        { "PairsEndingInAHighHalfFound", u"y😀"_s.repeated(1'000) + u"y\xD83D"_s, u"y😀"_s.repeated(70'000),
+            true },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
