@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QWidget>
 
 #include <cassert>
@@ -133,6 +134,14 @@ Control::EntriesInOneGo::~EntriesInOneGo()
     auto* list = m_list.comboBox();
     m_list.insertHeldEntries(*list);
     entriesOf(*list).setHoldingBack(false);
+    // Every entry is one line of the list's font, so a long list's popup is
+    // laid out by its first entry's size rather than by measuring each. Only
+    // a long list makes the popup's view this early; a short one makes it
+    // when it first opens.
+    if (list->count() > EntryListModel::kShownAtOnce) {
+        if (auto* entries = qobject_cast<QListView*>(list->view()))
+            entries->setUniformItemSizes(true);
+    }
 }
 
 void Control::clear()
