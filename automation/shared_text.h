@@ -88,8 +88,13 @@ public:
     }
 
     /// Whether anyone but the one caller holding it sees this block: another
-    /// reference, or a QString that toString() handed out.
-    [[nodiscard]] bool isShared() const { return m_refs > 1 || m_data.isShared(); }
+    /// reference, a QString that toString() handed out, or for an adopted
+    /// block, a QByteArray that still holds its memory.
+    [[nodiscard]] bool isShared() const
+    {
+        // An adopted block's own memory pointer is null, which counts as shared.
+        return m_refs > 1 || (m_adopted.isNull() ? m_data.isShared() : !m_adopted.isDetached());
+    }
 
     /// A QString of `size` units at `at` in this block, sharing its memory:
     /// it keeps the memory alive after the block is gone. The text must be

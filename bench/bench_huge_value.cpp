@@ -23,6 +23,7 @@
 #include "form1/form1.h"
 #include "report/prepared_sort.h"
 #include "report/report_model.h"
+#include "threads/released_pages.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -177,8 +178,10 @@ std::unique_ptr<form1::Form1> shownWindow()
 void BM_HugeValueLoad(benchmark::State& state, HugeLoad& load)
 {
     for (auto _ : state) {
-        // Nothing held from a load before, and a peak of this load's own.
+        // Nothing held from a load before, the last window's value let go
+        // on its own thread, and a peak of this load's own.
         QCoreApplication::processEvents();
+        threads::waitForBackgroundReleases();
         if (!resetPeakResidentBytes())
             state.SkipWithError("the peak resident set cannot be reset");
         const std::int64_t before = residentBytes();
@@ -235,6 +238,7 @@ void BM_HugeValueSort(benchmark::State& state, const SortForm& form, HugeSort& r
 {
     const automation::RefPtr<report::ReportModel> model = namesAndOneValue(form);
     for (auto _ : state) {
+        threads::waitForBackgroundReleases();
         if (!resetPeakResidentBytes())
             state.SkipWithError("the peak resident set cannot be reset");
         const std::int64_t before = residentBytes();

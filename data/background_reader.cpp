@@ -1,6 +1,7 @@
 #include "data/background_reader.h"
 
 #include "data/read_error.h"
+#include "threads/live_threads.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -21,25 +22,14 @@ qsizetype unitsOf(const RowBlock& block)
 // The workers still running. A worker left reading when the program ends gets
 // a moment to see its cancel before static destruction begins; the counter
 // itself is never destroyed, since a worker may outlive even that moment.
-struct LiveWorkers {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int count = 0;
-};
-
-LiveWorkers& liveWorkers()
+threads::LiveThreads& liveWorkers()
 {
-    static auto* workers = new LiveWorkers;
+    static auto* workers = new threads::LiveThreads;
     return *workers;
 }
 
 struct WaitAtExit {
-    ~WaitAtExit()
-    {
-        LiveWorkers& workers = liveWorkers();
-        std::unique_lock lock(workers.mutex);
-        workers.ended.wait_for(lock, std::chrono::milliseconds(500), [&] { return workers.count == 0; });
-    }
+    ~WaitAtExit() { liveWorkers().waitForNone(std::chrono::milliseconds(500)); }
 };
 
 } // namespace
@@ -127,10 +117,7 @@ BackgroundReader::BackgroundReader(Read read, Notify notify, std::size_t capacit
     m_shared->capacity = std::max<std::size_t>(capacity, 1);
     m_shared->capacityUnits = capacityUnits;
     m_shared->onNews = std::move(notify);
-    {
-        const std::lock_guard lock(liveWorkers().mutex);
-        ++liveWorkers().count;
-    }
+    liveWorkers().started();
     // The worker keeps the shared state and its reader alive, so nothing here
     // has to wait for it to end.
     std::thread([shared = m_shared, read = std::move(read)]() mutable {
@@ -141,10 +128,7 @@ BackgroundReader::BackgroundReader(Read read, Notify notify, std::size_t capacit
             shared->workerEnded = true;
         }
         shared->ended.notify_all();
-        LiveWorkers& workers = liveWorkers();
-        const std::lock_guard lock(workers.mutex);
-        --workers.count;
-        workers.ended.notify_all();
+        liveWorkers().ended();
     }).detach();
 }
 

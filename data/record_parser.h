@@ -24,6 +24,8 @@
 #include "data/read_options.h"
 #include "data/record_lines.h"
 
+#include "threads/released_pages.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -65,7 +67,11 @@ public:
         csv_set_space_func(&m_parser, noSpaces);
         csv_set_delim(&m_parser, static_cast<unsigned char>(separator));
     }
-    ~RecordParser() { csv_free(&m_parser); }
+    ~RecordParser()
+    {
+        threads::releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
+        csv_free(&m_parser);
+    }
     RecordParser(const RecordParser&) = delete;
     RecordParser& operator=(const RecordParser&) = delete;
 
@@ -261,6 +267,7 @@ private:
     {
         if (m_parser.entry_size < kKeptFieldBufferBytes)
             return;
+        threads::releasePagesBeforeFree(m_parser.entry_buf, m_parser.entry_size);
         if (m_parser.free_func)
             m_parser.free_func(m_parser.entry_buf);
         else

@@ -133,7 +133,8 @@ void readGuessed(qint64 size)
 void checkSplit(std::uint8_t first, const data::ReadOptions& options, const QString& error,
     const data::testing::CollectingSink& alone)
 {
-    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (first >> 5), 0, 3 });
+    // Now and then the first segments are small ones, from a byte each twice the one before.
+    const data::SplitSizes sizes = data::setSplitSizes({ 1, 1 + (first >> 5), 0, 3, (first & 0x10) ? 1 : 0 });
     CheckingSink sink;
     QString splitError;
     try {

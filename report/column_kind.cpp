@@ -130,6 +130,17 @@ void ColumnClassifier::join(const ColumnClassifier& later)
     m_times = m_times && later.m_times;
 }
 
+ColumnKind ColumnClassifier::kind() const
+{
+    if (!m_anyValue)
+        return ColumnKind::Text;
+    if (m_marks != 0)
+        return ColumnKind::Number;
+    if (m_orders != 0)
+        return ColumnKind::Date;
+    return m_times ? ColumnKind::Time : ColumnKind::Text;
+}
+
 ColumnType ColumnClassifier::type() const
 {
     ColumnType type;

@@ -58,7 +58,8 @@ public:
     static constexpr qsizetype kLongestKindLength = 4096;
     /// What the values taken so far hold; text when none is present.
     [[nodiscard]] ColumnType type() const;
-    [[nodiscard]] ColumnKind kind() const { return type().kind; }
+    /// type().kind, without asking the locale for the form.
+    [[nodiscard]] ColumnKind kind() const;
     /// How many values have been taken.
     [[nodiscard]] std::size_t taken() const { return m_taken; }
     /// Whether the values taken make text whatever comes after them, so that

@@ -165,11 +165,20 @@ void ColumnSizer::layOut()
     }
     for (int c = 0; c < count; ++c)
         m_view.setColumnHidden(c, !m_model.column(static_cast<std::size_t>(c)).visible);
-    const std::vector<int> shown = shownColumns();
+    std::vector<int> shown = shownColumns();
     std::vector<double> weights;
     for (const int c : shown)
         weights.push_back(m_weights[static_cast<std::size_t>(c)]);
-    applySizes(shown, shareOut(layoutWidth(weights), weights, minimumsOf(shown)));
+    // Every rebuild of the rows lays the columns out again, though a filter
+    // changes nothing they hang on; a million columns would be shared out
+    // and resized again at every key.
+    LaidOut now { layoutWidth(weights), std::move(shown), std::move(weights), header.count(),
+        header.length() };
+    if (m_laidOut && *m_laidOut == now)
+        return;
+    applySizes(now.shown, shareOut(now.width, now.weights, minimumsOf(now.shown)));
+    now.length = header.length();
+    m_laidOut = std::move(now);
 }
 
 std::vector<int> ColumnSizer::minimumsOf(const std::vector<int>& columns) const

@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <vector>
 
 class QTableView;
@@ -55,6 +56,16 @@ private:
     std::vector<double> m_weights;
     /// Each column's least width in pixels, from the font and its caption.
     std::vector<int> m_minimums;
+    /// What the last layout was made of, and the header's length after it.
+    struct LaidOut {
+        int width = 0;
+        std::vector<int> shown;
+        std::vector<double> weights;
+        int count = 0;
+        int length = 0;
+        bool operator==(const LaidOut&) const = default;
+    };
+    std::optional<LaidOut> m_laidOut;
     bool m_layoutPending = false;
     bool m_layingOut = false;
     bool m_headerPressed = false;

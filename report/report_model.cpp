@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -56,125 +55,6 @@ TextStart ReportModel::storeValue(TextColumn& texts, const automation::Variant& 
     return shared ? texts.appendShared(*shared) : texts.append(value.stringRef());
 }
 
-bool ReportModel::blockFits(std::int64_t width, qsizetype textUnits, const contract::FieldEnds& ends)
-{
-    if (width <= 0 || width >= std::numeric_limits<std::uint32_t>::max()
-        || ends.count() % std::size_t(width) != 0)
-        return false;
-    std::uint32_t last = 0;
-    for (std::size_t field = 0; field < ends.count(); ++field) {
-        const std::uint32_t end = ends.at(field);
-        if (end < last)
-            return false;
-        last = end;
-    }
-    return qsizetype { last } <= textUnits;
-}
-
-std::size_t ReportModel::addRecords(
-    std::size_t width, QStringView text, const contract::FieldEnds& ends, std::span<const BlockValue> values)
-{
-    assert(blockFits(std::int64_t(width), text.size(), ends) && "the field ends do not fit the block");
-    const std::size_t first = recordCount();
-    const std::size_t count = ends.count() / width;
-    if (count > m_recordLimit - first)
-        throwRecordLimit();
-    while (m_items.size() < width) {
-        m_items.emplace_back();
-        m_items.back().starts.reserve(m_reservedRecords);
-    }
-    // Records before the block that lack an item keep lacking it.
-    for (std::size_t item = 0; item < width; ++item)
-        m_items[item].starts.resize(first, kNoItem);
-    try {
-        // Geometrically, as push_back would: a reserve of each block's exact size would copy every record
-        // again.
-        if (m_visible.capacity() < first + count)
-            m_visible.reserve(std::max(first + count, 2 * m_visible.capacity()));
-        storeBlock(width, count, text, ends, values);
-    } catch (...) {
-        // The records exist only once every item of the block has been stored.
-        for (std::size_t item = 0; item < width; ++item)
-            m_items[item].starts.resize(first);
-        throw;
-    }
-    m_visible.resize(first + count, 1);
-    if (count > 0) {
-        m_lastFilled = first + count - 1;
-        m_lastFilledCount = width;
-    }
-    return count;
-}
-
-void ReportModel::storeBlock(std::size_t width, std::size_t count, QStringView text,
-    const contract::FieldEnds& ends, std::span<const BlockValue> values)
-{
-    // Each item index's texts and starts are its own, so a big block's items
-    // are stored on several threads at once. The chunks a column makes meanwhile
-    // are seen by no other thread before run() has returned. A value of its
-    // own is a counted block that others may hold, so such a block is stored
-    // on this thread alone.
-    const std::size_t threads = values.empty() && count * width >= kParallelStoreFields
-        ? std::min<std::size_t>(width, defaultCollectorThreads())
-        : 1;
-    if (threads <= 1) {
-        for (std::size_t item = 0; item < width; ++item)
-            storeItem(item, width, count, text, ends, values);
-        return;
-    }
-    std::vector<std::exception_ptr> failures(threads);
-    m_collectorPool->run(threads, [&](std::size_t part) {
-        try {
-            for (std::size_t item = part; item < width; item += threads)
-                storeItem(item, width, count, text, ends, {});
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-}
-
-void ReportModel::storeItem(std::size_t item, std::size_t width, std::size_t count, QStringView text,
-    const contract::FieldEnds& ends, std::span<const BlockValue> values)
-{
-    ItemColumn& column = m_items[item];
-    const BlockValue* value = values.data();
-    const BlockValue* const lastValue = value + values.size();
-    const auto nextValue = [&] {
-        while (value != lastValue && value->field % width != item)
-            ++value;
-    };
-    nextValue();
-    for (std::size_t field = item; field < count * width; field += width) {
-        if (value != lastValue && value->field == field) {
-            column.starts.push_back(storeValue(column.texts, *value++->value));
-            nextValue();
-            continue;
-        }
-        const std::uint32_t begin = field == 0 ? 0 : ends.at(field - 1);
-        column.starts.push_back(column.texts.append(text.sliced(begin, ends.at(field) - begin)));
-    }
-}
-
-void ReportModel::reserveRecords(std::size_t count)
-{
-    m_reservedRecords = count;
-    m_visible.reserve(count);
-    for (ItemColumn& column : m_items)
-        column.starts.reserve(count);
-}
-
-std::size_t ReportModel::recordCapacity() const
-{
-    std::size_t capacity = m_visible.capacity();
-    for (const ItemColumn& column : m_items)
-        capacity = std::min(capacity, column.starts.capacity());
-    return capacity;
-}
-
 std::size_t ReportModel::itemCount(std::size_t record) const
 {
     assert(record < recordCount() && "record index out of range");
@@ -192,6 +72,8 @@ std::size_t ReportModel::addItem(std::size_t record, const automation::Variant& 
     const std::size_t item = record == m_lastFilled ? m_lastFilledCount : itemCount(record);
     assert(item == itemCount(record) && "the last record filled has gained items elsewhere");
     assert(item < std::numeric_limits<std::uint32_t>::max() && "too many items in one record");
+    // The kinds read in the background read the items' storage, which this may move.
+    stopBackgroundKinds();
     if (item == m_items.size()) {
         m_items.emplace_back();
         m_items.back().starts.reserve(m_reservedRecords);

@@ -37,6 +37,7 @@
 #include <cassert>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -87,12 +88,18 @@ public:
     static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
     /// addRecords() stores the items of a block of at least this many fields on several threads.
     static constexpr std::size_t kParallelStoreFields = std::size_t { 1 } << 12;
+    /// and cuts an item's records into slices of at least this many where there are more threads than items.
+    static constexpr std::size_t kSliceRecords = 1024;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
     /// Lowers the record limit below kMaxRecords, so that tests can reach it.
     void setRecordLimit(std::size_t limit) { m_recordLimit = limit; }
     [[nodiscard]] std::size_t recordLimit() const { return m_recordLimit; }
+    /// The threads addRecords() stores a big block on: defaultCollectorThreads()
+    /// unless a test sets another number (0 for the default again), so that
+    /// it may cut items into slices on any machine.
+    void setStoreThreads(std::size_t threads) { m_storeThreads = threads; }
     /// Reserves room for `count` records in all, for bulk loading.
     void reserveRecords(std::size_t count);
     /// The records the storage takes before it grows.
@@ -203,9 +210,27 @@ public:
     /// Has typeOf() look at every item, each in slices side by side on the
     /// kept threads, so that a view can show each column's kind from the start.
     void classifyItems() const;
+    /// Whether classifyItems() has so many values to read that the window
+    /// would wait for it: more than a few slices' worth.
+    [[nodiscard]] bool isClassifyingLong() const;
+    /// As classifyItems(), without waiting: the slices are read on the kept
+    /// threads, `done` is called on one of them once every slice is read, and
+    /// keepBackgroundKinds() then joins the verdicts. A change to the items,
+    /// another start, or the model's end stops the reading first, and drops it.
+    void classifyItemsInBackground(std::function<void()> done) const;
+    /// Joins what classifyItemsInBackground() read, on the calling thread,
+    /// and returns true; false, changing nothing, when it has not finished
+    /// or was stopped. A column whose kind has been read further meanwhile
+    /// (by a sort) keeps that.
+    bool keepBackgroundKinds() const;
+    /// Stops the reading classifyItemsInBackground() started, if any, and
+    /// waits for its threads, which look at their stop often.
+    void stopBackgroundKinds() const;
     /// What typeOf() found when it last looked, provided that no record has
     /// come since; nothing before the first sort by the item.
     [[nodiscard]] std::optional<ColumnType> knownTypeOf(std::int32_t item) const;
+    /// knownTypeOf()'s kind alone, which a wide grid asks of every column.
+    [[nodiscard]] std::optional<ColumnKind> knownKindOf(std::int32_t item) const;
     /// What a sort by `column` in `order` needs, for another thread to run,
     /// which also reads the column's kind where the grid has not.
     [[nodiscard]] std::unique_ptr<PreparedSort> prepareSort(int column, Qt::SortOrder order) const;
@@ -271,14 +296,40 @@ private:
     template <typename Event> void notify(Event event);
     [[noreturn]] void throwRecordLimit() const;
     static TextStart storeValue(TextColumn& texts, const automation::Variant& value);
-    /// addRecords()' storing of the block's `count` records, item by item.
-    void storeBlock(std::size_t width, std::size_t count, QStringView text, const contract::FieldEnds& ends,
-        std::span<const BlockValue> values);
-    /// Item `item` of each of the block's `count` records.
-    void storeItem(std::size_t item, std::size_t width, std::size_t count, QStringView text,
-        const contract::FieldEnds& ends, std::span<const BlockValue> values);
+    /// What addRecords() stores: `count` records of `width` items.
+    struct BlockFields {
+        std::size_t width;
+        std::size_t count;
+        QStringView text;
+        const contract::FieldEnds& ends;
+        std::span<const BlockValue> values;
+    };
+    /// Records `first` up to `end` of a block.
+    struct Records {
+        std::size_t first;
+        std::size_t end;
+    };
+    void storeBlock(const BlockFields& block);
+    void storeSlices(const BlockFields& block, std::size_t slices);
+    /// About the bytes the item's texts of `records` take in Latin-1.
+    [[nodiscard]] static qsizetype latin1Bytes(const BlockFields& block, std::size_t item, Records records);
+    /// The item of each of `records` into `texts`, its start onto `starts`.
+    static void storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
+        std::vector<TextStart>& starts);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
+    struct Classification;
+    // Stops a reading in the background before it is freed.
+    struct ClassificationEnd {
+        void operator()(Classification* plan) const;
+    };
+    using ClassificationPtr = std::unique_ptr<Classification, ClassificationEnd>;
+    [[nodiscard]] ClassificationPtr planClassification() const;
+    void classifyBlock(Classification& plan, std::size_t block) const;
+    /// Reads part `part` of `plan` into `kind`: false where a value is not a
+    /// string, or the plan was stopped.
+    bool classifyPart(const Classification& plan, std::size_t part, ColumnClassifier& kind) const;
+    void joinClassification(const Classification& plan) const;
     /// typeOf()'s look at records `first` up to `end` of `item` into `kind`,
     /// for any thread: false, having taken none, where one of them is not a string.
     bool classifyStrings(std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const;
@@ -294,6 +345,7 @@ private:
     std::size_t m_lastFilled = SIZE_MAX; // the record addItem() last added to, and its item count then
     std::size_t m_lastFilledCount = 0;
     std::size_t m_recordLimit = kMaxRecords;
+    std::size_t m_storeThreads = 0; // 0 for defaultCollectorThreads()
     // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
     std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();
     std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
@@ -310,6 +362,8 @@ private:
     automation::RefPtr<automation::Dispatch> m_matchMarker;
     std::int32_t m_currentRecord = -1;
     mutable std::vector<ColumnClassifier> m_kinds; // by item index
+    // Last, so that it stops before anything it reads goes.
+    mutable ClassificationPtr m_backgroundKinds;
 };
 
 } // namespace report

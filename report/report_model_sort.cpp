@@ -5,8 +5,10 @@
 #include "report/sort_source.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <new>
+#include <optional>
 
 // The sort of the rows and what columns hold, apart from the rest of the model.
 
@@ -126,54 +128,180 @@ ColumnType ReportModel::typeOf(std::int32_t item) const
     return kind.type();
 }
 
-void ReportModel::classifyItems() const
-{
-    if (m_kinds.size() < m_items.size())
-        m_kinds.resize(m_items.size());
-    // Each column's records not looked at yet go in slices to the threads,
-    // whose verdicts are joined in order: a column of ten million values is
-    // looked at by every thread, not by one while the window waits.
-    const std::size_t records = recordCount();
-    const std::size_t threadsEach
-        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
-    const std::size_t slices = std::clamp<std::size_t>(records / kClassifySliceRecords, 1, threadsEach);
+// Each column's records not looked at yet go in slices to the threads, whose
+// verdicts are joined in order: a column of ten million values is looked at
+// by every thread, not by one while the window waits.
+struct ReportModel::Classification {
     struct Slice {
         ColumnClassifier kind;
         bool strings = false; // every value a string, and taken
     };
-    std::vector<Slice> parts(m_items.size() * slices);
-    // A block reads only storage and its own classifier, which no other block touches.
-    const auto classifyPart = [&](std::size_t part) {
-        const std::size_t item = part / slices;
-        const std::size_t from = m_kinds[item].taken();
-        const std::size_t slice = part % slices;
-        const std::size_t first = from + (records - from) * slice / slices;
-        const std::size_t end = from + (records - from) * (slice + 1) / slices;
-        try {
-            parts[part].strings = classifyStrings(item, first, end, parts[part].kind);
-        } catch (const std::bad_alloc&) {
-            parts[part].strings = false;
-        }
-    };
+    std::size_t records = 0;
+    std::size_t slices = 1;
+    std::vector<std::size_t> from; // by item: the records its kind had taken
+    std::size_t parts = 0; // by item, then slice
+    std::size_t blocks = 0;
+    // Each block's parts, made by the block itself, so that a million
+    // columns' classifiers are not made on the calling thread.
+    std::vector<std::vector<Slice>> blockParts;
+    std::atomic<bool> stop = false;
+    std::atomic<std::size_t> blocksLeft = 0;
+    std::function<void(std::size_t)> block;
+    std::function<void()> done;
+    std::optional<CollectorPool::Started> started;
+
+    [[nodiscard]] std::size_t firstPart(std::size_t block) const { return parts * block / blocks; }
+};
+
+void ReportModel::ClassificationEnd::operator()(Classification* plan) const
+{
+    plan->stop = true;
+    plan->started.reset();
+    delete plan;
+}
+
+ReportModel::ClassificationPtr ReportModel::planClassification() const
+{
+    ClassificationPtr plan(new Classification);
+    plan->records = recordCount();
+    const std::size_t threadsEach
+        = std::max<std::size_t>(1, defaultCollectorThreads() / std::max<std::size_t>(1, m_items.size()));
+    plan->slices = std::clamp<std::size_t>(plan->records / kClassifySliceRecords, 1, threadsEach);
+    plan->from.resize(m_items.size(), 0);
+    for (std::size_t item = 0; item < std::min(m_items.size(), m_kinds.size()); ++item)
+        plan->from[item] = m_kinds[item].taken();
+    plan->parts = m_items.size() * plan->slices;
     // Many columns of few records go a run of them to a block, so that a
     // million columns cost a few blocks a thread, not a million.
-    const std::size_t blocks
-        = std::min<std::size_t>(parts.size(), std::size_t { 8 } * defaultCollectorThreads());
-    m_collectorPool->run(blocks, [&](std::size_t block) {
-        for (std::size_t part = parts.size() * block / blocks; part < parts.size() * (block + 1) / blocks;
-             ++part)
-            classifyPart(part);
-    });
-    for (std::size_t item = 0; item < m_items.size(); ++item) {
-        const auto first = parts.begin() + static_cast<std::ptrdiff_t>(item * slices);
-        const auto end = first + static_cast<std::ptrdiff_t>(slices);
-        if (std::all_of(first, end, [](const Slice& part) { return part.strings; })) {
-            for (auto part = first; part != end; ++part)
-                m_kinds[item].join(part->kind);
-        } else {
-            (void)typeOf(static_cast<std::int32_t>(item));
-        }
+    plan->blocks = std::min<std::size_t>(plan->parts, std::size_t { 8 } * defaultCollectorThreads());
+    plan->blockParts.resize(plan->blocks);
+    return plan;
+}
+
+void ReportModel::classifyBlock(Classification& plan, std::size_t block) const
+{
+    // A block that a stop leaves to the calling thread returns at once.
+    if (plan.stop.load(std::memory_order_relaxed))
+        return;
+    std::vector<Classification::Slice>& parts = plan.blockParts[block];
+    const std::size_t first = plan.firstPart(block);
+    try {
+        parts.resize(plan.firstPart(block + 1) - first);
+    } catch (const std::bad_alloc&) {
+        // Its columns are read on the calling thread when joined.
+        parts.clear();
+        return;
     }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i].strings = classifyPart(plan, first + i, parts[i].kind);
+}
+
+bool ReportModel::classifyPart(const Classification& plan, std::size_t part, ColumnClassifier& kind) const
+{
+    // A part reads only storage and its own classifier, which no other part touches.
+    const std::size_t item = part / plan.slices;
+    const std::size_t from = plan.from[item];
+    const std::size_t slice = part % plan.slices;
+    const std::size_t first = from + (plan.records - from) * slice / plan.slices;
+    const std::size_t end = from + (plan.records - from) * (slice + 1) / plan.slices;
+    // A stop is looked for between runs of records, so that a change to the
+    // items waits for no more than one run.
+    constexpr std::size_t kRun = std::size_t { 1 } << 14;
+    try {
+        for (std::size_t at = first; at < end; at += kRun) {
+            if (plan.stop.load(std::memory_order_relaxed)
+                || !classifyStrings(item, at, std::min(end, at + kRun), kind))
+                return false;
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void ReportModel::joinClassification(const Classification& plan) const
+{
+    if (m_kinds.size() < m_items.size())
+        m_kinds.resize(m_items.size());
+    std::size_t block = 0;
+    // The part's slice, or null where its block could not be read.
+    const auto sliceAt = [&](std::size_t part) -> const Classification::Slice* {
+        while (plan.firstPart(block + 1) <= part)
+            ++block;
+        const std::vector<Classification::Slice>& parts = plan.blockParts[block];
+        const std::size_t at = part - plan.firstPart(block);
+        return at < parts.size() ? &parts[at] : nullptr;
+    };
+    std::vector<const Classification::Slice*> slices(plan.slices);
+    for (std::size_t item = 0; item < plan.from.size(); ++item) {
+        bool strings = true;
+        for (std::size_t slice = 0; slice < plan.slices; ++slice) {
+            slices[slice] = sliceAt(item * plan.slices + slice);
+            strings = strings && slices[slice] && slices[slice]->strings;
+        }
+        // A sort may have read the column further meanwhile; its verdict stands.
+        if (m_kinds[item].taken() != plan.from[item])
+            continue;
+        if (!strings) {
+            (void)typeOf(static_cast<std::int32_t>(item));
+            continue;
+        }
+        for (const Classification::Slice* slice : slices)
+            m_kinds[item].join(slice->kind);
+    }
+}
+
+bool ReportModel::isClassifyingLong() const
+{
+    return recordCount() * m_items.size() >= 2 * kClassifySliceRecords;
+}
+
+void ReportModel::classifyItems() const
+{
+    stopBackgroundKinds();
+    const ClassificationPtr plan = planClassification();
+    Classification& work = *plan;
+    m_collectorPool->run(work.blocks, [&](std::size_t block) { classifyBlock(work, block); });
+    joinClassification(work);
+}
+
+void ReportModel::classifyItemsInBackground(std::function<void()> done) const
+{
+    stopBackgroundKinds();
+    ClassificationPtr plan = planClassification();
+    Classification& work = *plan;
+    work.done = std::move(done);
+    work.blocksLeft = work.blocks;
+    work.block = [this, &work](std::size_t block) {
+        classifyBlock(work, block);
+        if (work.blocksLeft.fetch_sub(1, std::memory_order_acq_rel) == 1 && !work.stop)
+            work.done();
+    };
+    m_backgroundKinds = std::move(plan);
+    if (work.blocks == 0) {
+        work.done();
+        return;
+    }
+    work.started.emplace(m_collectorPool->start(work.blocks, work.block));
+}
+
+bool ReportModel::keepBackgroundKinds() const
+{
+    if (!m_backgroundKinds || m_backgroundKinds->blocksLeft.load(std::memory_order_acquire) != 0)
+        return false;
+    const ClassificationPtr plan = std::move(m_backgroundKinds);
+    // Every block has counted itself done; waiting lets the last one, which
+    // called `done`, return.
+    plan->started.reset();
+    if (plan->stop)
+        return false;
+    joinClassification(*plan);
+    return true;
+}
+
+void ReportModel::stopBackgroundKinds() const
+{
+    m_backgroundKinds.reset();
 }
 
 bool ReportModel::classifyStrings(
@@ -196,11 +324,18 @@ bool ReportModel::classifyStrings(
 
 std::optional<ColumnType> ReportModel::knownTypeOf(std::int32_t item) const
 {
+    if (!knownKindOf(item))
+        return std::nullopt;
+    return m_kinds[static_cast<std::size_t>(item)].type();
+}
+
+std::optional<ColumnKind> ReportModel::knownKindOf(std::int32_t item) const
+{
     const auto index = static_cast<std::size_t>(item);
     if (item < 0 || index >= m_kinds.size() || m_kinds[index].taken() == 0
         || m_kinds[index].taken() < recordCount())
         return std::nullopt;
-    return m_kinds[index].type();
+    return m_kinds[index].kind();
 }
 
 } // namespace report

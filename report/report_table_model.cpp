@@ -34,6 +34,8 @@ ReportTableModel::ReportTableModel(automation::RefPtr<ReportModel> model, QObjec
 
 ReportTableModel::~ReportTableModel()
 {
+    // The reading in the background tells this model when it ends.
+    m_model->stopBackgroundKinds();
     m_model->removeListener(this);
 }
 
@@ -122,8 +124,25 @@ std::int32_t ReportTableModel::itemIndexOf(int column) const
 void ReportTableModel::setAlignNumbersRight(bool align)
 {
     m_alignNumbersRight = align;
-    if (align)
+    if (align && m_model->isClassifyingLong()) {
+        // Ten million values, or a million columns, would hold the window
+        // while every thread reads them; it goes on instead.
+        m_model->classifyItemsInBackground(
+            [this] { QMetaObject::invokeMethod(this, &ReportTableModel::kindsRead, Qt::QueuedConnection); });
+    } else if (align) {
         m_model->classifyItems();
+    }
+    showAlignment();
+}
+
+void ReportTableModel::kindsRead()
+{
+    if (m_alignNumbersRight && m_model->keepBackgroundKinds())
+        showAlignment();
+}
+
+void ReportTableModel::showAlignment()
+{
     findRightAligned();
     if (rowCount() > 0 && m_columnCount > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_columnCount - 1), { Qt::TextAlignmentRole });
@@ -133,8 +152,8 @@ void ReportTableModel::findRightAligned()
 {
     m_rightAligned.assign(m_alignNumbersRight ? static_cast<std::size_t>(m_columnCount) : 0, 0);
     for (std::size_t column = 0; column < m_rightAligned.size(); ++column) {
-        const std::optional<ColumnType> type = m_model->knownTypeOf(m_model->column(column).itemIndex);
-        m_rightAligned[column] = type && type->kind == ColumnKind::Number ? 1 : 0;
+        const std::optional<ColumnKind> kind = m_model->knownKindOf(m_model->column(column).itemIndex);
+        m_rightAligned[column] = kind == ColumnKind::Number ? 1 : 0;
     }
 }
 

@@ -48,7 +48,8 @@ public:
     [[nodiscard]] std::int32_t itemIndexOf(int column) const;
 
     /// Whether columns of numbers are right-aligned (TextAlignmentRole); turning
-    /// it on reads every column's kind.
+    /// it on reads every column's kind: at once for a small grid, and on the
+    /// kept threads for a large one, whose numbers move right once read.
     void setAlignNumbersRight(bool align);
 
     /// The record that row `row` shows; `row` must be a row of the table.
@@ -70,6 +71,9 @@ private:
     [[nodiscard]] std::int16_t shownMark(const QModelIndex& index) const;
 
     void findRightAligned();
+    void showAlignment();
+    /// The kinds read in the background are in: the numbers go right.
+    void kindsRead();
 
     automation::RefPtr<ReportModel> m_model;
     QList<std::int32_t> m_rows;

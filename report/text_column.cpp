@@ -2,6 +2,7 @@
 
 #include "automation/folded_scan.h"
 #include "automation/latin1_units.h"
+#include "threads/released_pages.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +19,27 @@ template <typename Unit> Unit* TextColumn::writeHeader(Unit* at, qsizetype lengt
     const auto value = static_cast<std::uint32_t>(length);
     std::memcpy(at + 1, &value, sizeof value);
     return at + kLongHeader<Unit>;
+}
+
+TextColumn::~TextColumn()
+{
+    // Unmapping a value of gigabytes holds its thread while the system takes
+    // back every page. A block that anyone else still sees, a string handed
+    // out say, stays as it is.
+    constexpr qsizetype kReleasedApartBytes = qsizetype { 32 } << 20;
+    std::vector<automation::RefPtr<automation::TextBlock>> big;
+    for (Chunk& chunk : m_chunks) {
+        if (chunk.block->byteSize() >= kReleasedApartBytes && !chunk.block->isShared())
+            big.push_back(std::move(chunk.block));
+    }
+    if (big.empty())
+        return;
+    threads::releaseInBackground([blocks = std::move(big)]() mutable {
+        for (automation::RefPtr<automation::TextBlock>& block : blocks) {
+            threads::releasePagesBeforeFree(block->bytes(), std::size_t(block->byteSize()));
+            block = nullptr;
+        }
+    });
 }
 
 TextStart TextColumn::append(QStringView text)
@@ -90,6 +112,41 @@ void* TextColumn::adoptableFront(const automation::SharedText& text)
     if (block.takeFront() != before)
         return nullptr;
     return reinterpret_cast<Unit*>(const_cast<char*>(bytes.data())) - headerOf<Unit>(bytes.size());
+}
+
+void TextColumn::expectLatin1(qsizetype bytes)
+{
+    OpenChunk& open = m_open[1];
+    if (open.index == SIZE_MAX)
+        open.nextCapacity = std::clamp(bytes, kFirstChunkUnits, kChunkUnits);
+}
+
+TextColumn::Rebase TextColumn::append(TextColumn&& part)
+{
+    Rebase rebase;
+    rebase.m_delta.resize(part.m_chunks.size());
+    for (std::size_t c = 0; c < part.m_chunks.size(); ++c) {
+        Chunk& chunk = part.m_chunks[c];
+        const OpenChunk& open = part.m_open[chunk.latin1 ? 1 : 0];
+        const auto from = static_cast<TextStart>(c << kChunkBits);
+        if (open.index == c && open.used <= kChunkUnits) {
+            if (open.used == 0)
+                continue; // no text to copy, and no start to rebase
+            // Part empty, most likely: copied after this column's texts.
+            const std::size_t unitBytes = chunk.latin1 ? 1 : sizeof(char16_t);
+            const TextStart to = reserve(chunk.latin1, open.used);
+            char* const at = static_cast<char*>(const_cast<void*>(chunkOf(to).bytes));
+            std::memcpy(at + (to & kOffsetMask) * unitBytes, chunk.bytes, std::size_t(open.used) * unitBytes);
+            rebase.m_delta[c] = to - from;
+            continue;
+        }
+        expectRoomForChunk();
+        m_chunks.push_back(std::move(chunk));
+        rebase.m_delta[c] = static_cast<TextStart>((m_chunks.size() - 1) << kChunkBits) - from;
+    }
+    part.m_chunks.clear();
+    part.m_open = {};
+    return rebase;
 }
 
 void TextColumn::expectRoomForChunk() const

@@ -62,6 +62,16 @@ class TextColumn {
     }
 
 public:
+    TextColumn() = default;
+    /// Lets a chunk of many megabytes that no one else holds go on a thread
+    /// of its own (threads::releaseInBackground()), so that freeing it costs
+    /// the caller, the GUI thread as a rule, nothing.
+    ~TextColumn();
+    TextColumn(TextColumn&&) noexcept = default;
+    TextColumn& operator=(TextColumn&&) noexcept = default;
+    TextColumn(const TextColumn&) = default;
+    TextColumn& operator=(const TextColumn&) = default;
+
     /// Offsets within a chunk take the low bits of a TextStart.
     static constexpr int kChunkBits = 16;
     /// Starts from here up are never handed out, so that callers may use them as marks.
@@ -78,6 +88,30 @@ public:
     /// alone in a block made by TextBlock::adoptUtf16(), with room for its
     /// length before it.
     TextStart appendShared(const automation::SharedText& text);
+
+    /// Makes the first Latin-1 chunk hold about `bytes` bytes, as much as a
+    /// kChunkUnits chunk, for a column that takes about that much Latin-1
+    /// text and then goes to the end of another (append(TextColumn&&)).
+    void expectLatin1(qsizetype bytes);
+
+    /// Turns a start of a column appended to another into one of the other.
+    class Rebase {
+    public:
+        [[nodiscard]] TextStart operator()(TextStart start) const
+        {
+            return start + m_delta[start >> kChunkBits];
+        }
+
+    private:
+        friend class TextColumn;
+        std::vector<TextStart> m_delta; // by chunk of the column appended
+    };
+    /// Moves `part`'s texts to the end of this column, a column filled on
+    /// another thread, say; its starts go through the result. The chunks
+    /// `part` was appending to are copied into this column's own, so that
+    /// chunks stay full however small the parts are; the others are taken as
+    /// they are. Raises std::length_error as append() does.
+    Rebase append(TextColumn&& part);
 
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
     /// into the storage, and returns what it returns.

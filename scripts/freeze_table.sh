@@ -6,6 +6,7 @@
 #   scripts/freeze_table.sh build/release/app/filterdemo            # full sizes
 #   scripts/freeze_table.sh --small build/release/app/filterdemo    # a quick run
 #   scripts/freeze_table.sh --items 1,3 --timeout 60 PROGRAM
+#   scripts/freeze_table.sh --items 5 --record-bytes 2000000000 --memory-gb 16 PROGRAM
 #
 # Prints a markdown table: item, hostile input, result seen, longest freeze
 # (and the 99th percentile of the pings' waits). The inputs are written once
@@ -23,13 +24,15 @@ set -f
 here=$(cd "$(dirname "$0")" && pwd)
 probe=$here/../build/release/tools/freeze_probe
 work=/tmp/freeze_table
-items=1,2,3,4,5,6,7,8,9,10,11,big
+items=1,2,3,4,5,6,7,8,9,10,11,big,empty
 small=0
 step_timeout=180
 memory_gb=8
+record_override=
 usage() {
-    echo "usage: $0 [--small] [--items LIST] [--timeout SECONDS] [--memory-gb N] [--probe PATH] [--work DIR] PROGRAM" >&2
-    echo "  LIST: comma-separated of 1..11 and big (the 300 MB load); all by default" >&2
+    echo "usage: $0 [--small] [--items LIST] [--timeout SECONDS] [--memory-gb N] [--record-bytes N] [--probe PATH] [--work DIR] PROGRAM" >&2
+    echo "  LIST: comma-separated of 1..11, big (the 300 MB load) and empty (Custom Code chosen over" >&2
+    echo "  one long cell, which refilters with an empty text); all by default" >&2
     exit 2
 }
 while [[ $# -gt 1 ]]; do
@@ -38,6 +41,7 @@ while [[ $# -gt 1 ]]; do
     --items) items=$2; shift ;;
     --timeout) step_timeout=$2; shift ;;
     --memory-gb) memory_gb=$2; shift ;;
+    --record-bytes) record_override=$2; shift ;;
     --probe) probe=$2; shift ;;
     --work) work=$2; shift ;;
     *) usage ;;
@@ -57,6 +61,8 @@ if [[ $small == 1 ]]; then
 else
     columns=1000000 records=10000000 generated=1000000 cell_bytes=100000000 record_bytes=200000000 caption_bytes=50000000
 fi
+# Item 5's one value, at another size than the run's.
+[[ -n $record_override ]] && record_bytes=$record_override
 mkdir -p "$work"
 run=$(mktemp -d "$work/run.XXXXXX")
 
@@ -278,6 +284,13 @@ press() { # KEY: a key to the window
 header_click() { # X: a click on the grid's header at that x in the window
     xdotool mousemove --window "$window" "$1" 60 click 1
 }
+# Esc while the file loads, SECONDS after its name is given.
+escape_during_load() { # FILE SECONDS
+    open_file "$1"
+    sleep "$2"
+    press Escape
+    action_end=$EPOCHREALTIME
+}
 # Four clicks on Name while the file loads, which end sorted ascending: a
 # window that queues them sorts four times over.
 clicks_during_load() { # FILE
@@ -478,6 +491,14 @@ if wants 3; then
     finish
 fi
 
+if wants empty; then
+    file=$(input long-cell "$cell_bytes")
+    launch "$file"
+    wait_idle
+    measure empty "choosing Custom Code, which refilters with an empty text, one cell of $(grouped "$cell_bytes") \`y\`" choose-custom custom_code
+    finish
+fi
+
 if wants 4; then
     file=$(input late-problem $((5 * 1024 * 1024)))
     launch
@@ -489,7 +510,14 @@ if wants 5; then
     file=$(input long-cell "$record_bytes")
     launch
     WAIT=outcome measure 5 "one record of one $(grouped "$record_bytes")-byte value, Ctrl+O" long-record open_file "$file"
+    printf 'Id,Note\n1,short\n' >"$run/small.csv"
+    WAIT=outcome measure 5 "then Ctrl+O of a small file, which lets the value go" after-long-record open_file "$run/small.csv"
     finish
+    for after in 0.5 2 4; do
+        launch
+        measure 5 "Esc ${after} s into the load of the same value" "long-record-esc-$after" escape_during_load "$file" "$after"
+        finish
+    done
     file=$(input long-caption "$caption_bytes")
     launch
     WAIT=outcome measure 5 "a caption of $(grouped "$caption_bytes") bytes, Ctrl+O" long-caption open_file "$file"

@@ -181,5 +181,22 @@ TEST_F(TakenObjectTest, AWrongTemporaryRaisesAndReleases)
     EXPECT_EQ(probe->referenceCount(), 1);
 }
 
+TEST(SharedText, AnAdoptedBlockIsSharedWhileAnyoneElseHoldsItsMemory)
+{
+    // Whoever frees a block's memory early, page by page, asks this first.
+    for (const bool utf16 : { false, true }) {
+        SCOPED_TRACE(utf16 ? "utf16" : "latin1");
+        QByteArray bytes(64, 'x');
+        QString units(64, u'x');
+        RefPtr<TextBlock> block = utf16 ? TextBlock::adoptUtf16(units, 8) : TextBlock::adoptLatin1(bytes, 8);
+        EXPECT_TRUE(block->isShared()) << "the memory is still held where it came from";
+        bytes = QByteArray();
+        units = QString();
+        EXPECT_FALSE(block->isShared()) << "no one else holds the memory";
+        const RefPtr<TextBlock> another = block;
+        EXPECT_TRUE(block->isShared()) << "a second reference holds it";
+    }
+}
+
 } // namespace
 } // namespace automation

@@ -234,6 +234,25 @@ void expectSameGrids(report::ReportModel& blocks, report::ReportModel& single, c
     }
 }
 
+// The records a block grid storing on `storeThreads` threads makes against
+// those Records.Add and AddItem make.
+void expectSameRecords(const GivenRows& given, std::size_t storeThreads)
+{
+    QWidget parent;
+    const auto blockGrid = report::createReportControl(&parent).second;
+    const auto singleGrid = report::createReportControl(&parent).second;
+    dynamic_cast<report::ReportGrid&>(*blockGrid).model()->setStoreThreads(storeThreads);
+    const std::int64_t baseline = automation::RefCounted::liveObjects();
+    auto blockCalls = std::make_shared<int>(0);
+    const qint64 records = qint64(given.rows.size());
+    EXPECT_EQ(feedAll(automation::makeRef<Relay>(blockGrid, Blocks::Counted, blockCalls), given), records);
+    EXPECT_EQ(*blockCalls, (records + given.blockRows - 1) / given.blockRows) << "a call a block";
+    EXPECT_EQ(feedAll(automation::makeRef<Relay>(singleGrid, Blocks::Hidden, blockCalls), given), records);
+    EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
+    expectSameGrids(*dynamic_cast<report::ReportGrid&>(*blockGrid).model(),
+        *dynamic_cast<report::ReportGrid&>(*singleGrid).model(), given);
+}
+
 TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
 {
     static_assert(
@@ -257,22 +276,12 @@ TEST(ReportFeeder, BlocksMakeTheRecordsThatAddAndAddItemMake)
             { { u"Amount"_qs, u"Age"_qs },
                 { { u"1,5"_qs, u"40"_qs }, { u"-2,25"_qs, u"7"_qs }, { u"10"_qs, u""_qs } } } },
     };
+    // One thread, a thread an item, and items cut into slices, whatever the machine has.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QWidget parent;
-        const auto blockGrid = report::createReportControl(&parent).second;
-        const auto singleGrid = report::createReportControl(&parent).second;
-        const std::int64_t baseline = automation::RefCounted::liveObjects();
-        auto blockCalls = std::make_shared<int>(0);
-        const qint64 records = qint64(c.given.rows.size());
-        EXPECT_EQ(
-            feedAll(automation::makeRef<Relay>(blockGrid, Blocks::Counted, blockCalls), c.given), records);
-        EXPECT_EQ(*blockCalls, (records + c.given.blockRows - 1) / c.given.blockRows) << "a call a block";
-        EXPECT_EQ(
-            feedAll(automation::makeRef<Relay>(singleGrid, Blocks::Hidden, blockCalls), c.given), records);
-        EXPECT_EQ(automation::RefCounted::liveObjects(), baseline);
-        expectSameGrids(*dynamic_cast<report::ReportGrid&>(*blockGrid).model(),
-            *dynamic_cast<report::ReportGrid&>(*singleGrid).model(), c.given);
+        for (const std::size_t threads : { 1, 2, 16 }) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << threads << " threads");
+            expectSameRecords(c.given, threads);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "automation/automation_error.h"
 #include "forms/control.h"
+#include "forms/entry_list_model.h"
 #include "tests/forms/form_fixture.h"
 
 #include <QComboBox>
@@ -105,6 +106,26 @@ TEST_F(EntriesInOneGoTest, ReadingTheListInsideShowsEveryEntrySoFar)
     EXPECT_EQ(list().text(), entries[1500]);
     list().addItem(u"After"_s);
     EXPECT_EQ(listWidget().count(), 3000);
+}
+
+// The list's model takes Qt's own calls on a combo box as well, should
+// anything but addItem() fill or empty it.
+TEST(EntryListModel, TakesTheComboBoxsOwnInsertsAndRemovals)
+{
+    QComboBox combo;
+    auto* entries = new EntryListModel(&combo);
+    combo.setModel(entries);
+    entries->append(u"Name"_s, {});
+    combo.addItem(u"Age"_s);
+    combo.insertItem(0, u"First"_s, u"the whole first"_s);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0) + combo.itemText(1) + combo.itemText(2), u"FirstNameAge"_s);
+    EXPECT_EQ(combo.itemData(0, Qt::UserRole).toString(), u"the whole first"_s);
+    EXPECT_FALSE(combo.itemData(1, Qt::UserRole).isValid());
+    combo.removeItem(1);
+    EXPECT_EQ(combo.itemText(0) + combo.itemText(1), u"FirstAge"_s);
+    combo.clear();
+    EXPECT_EQ(combo.count(), 0);
 }
 
 } // namespace

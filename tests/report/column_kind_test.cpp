@@ -91,6 +91,7 @@ TEST_P(ColumnForms, ReadInTheirFormAndSortWithMissingValuesLast)
         texts.emplace_back(value);
     }
     EXPECT_EQ(describe(classifier.type()).toStdString(), c.described);
+    EXPECT_EQ(classifier.kind(), classifier.type().kind);
     // The rows come in reverse of record order, as after a sort downwards,
     // so that an order taken from the rows rather than the records shows.
     std::reverse(texts.begin(), texts.end());

@@ -6,9 +6,14 @@
 #include "report/contract.h"
 #include "report/report_grid.h"
 #include "report/report_model.h"
+#include "report/text_column.h"
 #include "tests/support/printers.h"
+#include "threads/released_pages.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
 
 namespace report {
 namespace {
@@ -176,6 +181,42 @@ TEST(TextColumn, MixedFormsAndLengthsComeBackWhole)
 // A text found not to be Latin-1 gives back the Latin-1 room it was tried
 // in: after many of them, the next Latin-1 text still fits in the first
 // Latin-1 chunk, small as a column's first chunk is.
+TEST(TextColumn, AHugeTextStillHeldOutlivesItsColumnWhole)
+{
+    // A column lets a chunk of many megabytes go on a thread of its own,
+    // giving its pages back first; never one that anyone still reads.
+    constexpr qsizetype kUnits = qsizetype { 40 } << 20;
+    const struct {
+        const char* name;
+        QString text;
+        bool asString; // held as a QString sharing the chunk, else as a SharedText
+    } cases[] = {
+        { "latin1_shared_text", QString(kUnits, u'é'), false },
+        { "utf16_shared_text", QString(kUnits / 2, u'日'), false },
+        { "utf16_string", QString(kUnits / 2, u'日'), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<SharedText> held;
+        QString heldString;
+        {
+            TextColumn column;
+            const TextStart start = column.append(c.text);
+            if (c.asString)
+                heldString = column.string(start);
+            else
+                held = column.text(start);
+        }
+        threads::waitForBackgroundReleases();
+        if (c.asString)
+            EXPECT_TRUE(heldString == c.text) << "the text changed after its column went";
+        else if (held->isLatin1())
+            EXPECT_TRUE(held->latin1() == c.text) << "the text changed after its column went";
+        else
+            EXPECT_TRUE(held->view() == c.text) << "the text changed after its column went";
+    }
+}
+
 TEST(TextColumn, TextBeyondLatin1TakesNoLatin1Room)
 {
     TextColumn column;
@@ -211,6 +252,52 @@ TEST(TextColumn, StorageGrowsWithTheText)
         EXPECT_GE(many.allocatedBytes(), kTexts * c.bytesPerText);
         EXPECT_LE(many.allocatedBytes(), kTexts * c.bytesPerText + (std::size_t { 1 } << 18));
     }
+}
+
+// Columns filled apart, on other threads say, and appended in order: every
+// text comes back through its rebased start, in either form and of any
+// length, and small parts leave the chunks full rather than one each.
+TEST(TextColumn, PartsAppendedComeBackWholeAndKeepChunksFull)
+{
+    const QString texts[] = { u"Hollick, Brandt"_qs, u""_qs, u"Łukasz, Żółć"_qs, u"Ærø, ÿ"_qs,
+        QString(300, u'é'), QString(70'000, u'a'), QString(70'000, u'ł'), u"😀"_qs };
+    TextColumn column;
+    (void)column.append(u"before the parts");
+    std::vector<std::pair<TextStart, QString>> kept;
+    std::set<TextStart> chunksOfShortTexts;
+    // The same short texts appended one by one, as a column fills by itself.
+    TextColumn direct;
+    std::set<TextStart> directChunks;
+    for (int round = 0; round < 2'000; ++round) {
+        TextColumn part;
+        part.expectLatin1(64);
+        std::vector<std::pair<TextStart, QString>> inPart;
+        // Mostly a few short texts; now and then none, or long ones of either form.
+        const int count = round % 50 == 0 ? 0 : 3;
+        for (int i = 0; i < count; ++i) {
+            const QString& text = texts[(round + i) % (round % 7 == 0 ? std::size(texts) : 4)];
+            inPart.emplace_back(part.append(text), text);
+        }
+        const TextColumn::Rebase rebase = column.append(std::move(part));
+        const bool allShort = std::all_of(
+            inPart.begin(), inPart.end(), [](const auto& kept) { return kept.second.size() < 100; });
+        for (const auto& [start, text] : inPart) {
+            kept.emplace_back(rebase(start), text);
+            if (!allShort)
+                continue;
+            chunksOfShortTexts.insert(rebase(start) >> TextColumn::kChunkBits);
+            directChunks.insert(direct.append(text) >> TextColumn::kChunkBits);
+        }
+    }
+    (void)column.append(u"after the parts");
+    for (const auto& [start, text] : kept) {
+        ASSERT_LT(start, TextColumn::kFirstUnusedStart);
+        ASSERT_EQ(column.string(start), text) << "text " << text.left(20).toStdString();
+    }
+    // Some 5,000 short texts of both forms, in parts of their own, fill about
+    // the chunks they fill one by one, not one a part.
+    EXPECT_GT(directChunks.size(), 2u);
+    EXPECT_LE(chunksOfShortTexts.size(), directChunks.size() + 2);
 }
 
 // FilterText over many records of every kind the storage holds apart: first
