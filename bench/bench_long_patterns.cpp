@@ -6,8 +6,8 @@
 //   LongCellPeer/<method> the same method with a text of one character, one pass over the cell
 //   Walk1M/<case>         Custom Code over a million sample records, a pattern of 32,767 characters
 //   Walk1MPeer/<case>     the same walk with the pattern's one-character form
-//   MixedPiece/<case>     Like's search of a long mixed piece over a million units, 64 starts
-//                         at a time, on one thread
+//   MixedPiece/<case>     Like's search of a long mixed piece over a million units (a tenth
+//                         as many of emoji in turn), 64 starts at a time, on one thread
 //   MixedPieceShiftAnd/<case> the same by Shift-And, a word a step for every 64 tokens
 //
 //   bench_long_patterns --benchmark_filter=Walk1M
@@ -240,6 +240,13 @@ void LongCellPeer(benchmark::State& state, LongPatternRun& run)
 // searches run on this thread alone.
 constexpr qsizetype kPieceUnits = 1'000'000;
 
+// Shift-And over emoji in turn asks every token of the piece about each
+// emoji, so its value is a tenth as long, to keep the run short.
+qsizetype pieceUnits(const Case& c)
+{
+    return c.cell == Cell::YEmojis ? kPieceUnits / 10 : kPieceUnits;
+}
+
 void mixedPiece(benchmark::State& state, bool byShiftAnd)
 {
     const Case& c = longCellCases()[std::size_t(state.range(0))];
@@ -248,7 +255,7 @@ void mixedPiece(benchmark::State& state, bool byShiftAnd)
         for (forms::like::Segment& segment : program.segments)
             segment.blocks.reset();
     }
-    const QString value = cellText(c.cell, kPieceUnits).toUpper();
+    const QString value = cellText(c.cell, pieceUnits(c)).toUpper();
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
         const bool matched = forms::like::match(program, value);
@@ -343,8 +350,9 @@ void summarise(const MedianReporter& medians, LongPatternRun&)
         const double blocks = medians.median("MixedPiece/" + std::to_string(c)) * 1e-6;
         const double shiftAnd = medians.median("MixedPieceShiftAnd/" + std::to_string(c)) * 1e-6;
         std::printf(
-            "  over 1M units on one thread: %.1f ms in blocks of 64 starts, %.1f ms by Shift-And: %.3fx\n",
-            blocks, shiftAnd, blocks >= 0 && shiftAnd > 0 ? blocks / shiftAnd : -1);
+            "  over %lld units on one thread: %.1f ms in blocks of 64 starts, %.1f ms by Shift-And: %.3fx\n",
+            static_cast<long long>(pieceUnits(cell)), blocks, shiftAnd,
+            blocks >= 0 && shiftAnd > 0 ? blocks / shiftAnd : -1);
     }
     goals.print();
 }
