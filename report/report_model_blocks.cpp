@@ -103,8 +103,12 @@ void ReportModel::storeBlock(const BlockFields& block)
     const std::size_t slices
         = std::max<std::size_t>(1, std::min(cpus / block.width, block.count / kSliceRecords));
     if (slices == 1) {
-        runAll(*m_collectorPool, block.width, [&](std::size_t item) {
-            storeItem(block, item, { 0, block.count }, m_items[item].texts, m_items[item].starts);
+        // A run of items a thread, not a task an item: a block a million
+        // items wide would otherwise hand out a million tasks.
+        const std::size_t runs = std::min(block.width, cpus);
+        runAll(*m_collectorPool, runs, [&](std::size_t run) {
+            for (std::size_t item = run * block.width / runs; item < (run + 1) * block.width / runs; ++item)
+                storeItem(block, item, { 0, block.count }, m_items[item].texts, m_items[item].starts);
         });
         return;
     }
