@@ -26,6 +26,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ constexpr qsizetype kCellUnits = 100'000'000;
 constexpr qsizetype kBoxLimit = 32'767;
 
 enum class Method { CustomCode, FilterText };
-enum class Cell { Ys, YZs, SparseXs, YsOneEmoji, YEmojis };
+enum class Cell { Ys, YZs, SparseXs, YsOneEmoji, YEmojis, Letters };
 
 struct Case {
     const char* name;
@@ -86,6 +87,16 @@ QString distinctListsThenZ()
 {
     return distinctLists(6'000) + u'z';
 }
+// Thousands of lists, no two alike, each leaving out one letter of the
+// alphabet in turn: over letters in no order, a start outlives some two
+// dozen of them, and only the lists can end it.
+QString listsEachWithoutALetter()
+{
+    QString text;
+    for (qsizetype i = 0; i < 6'000; ++i)
+        text += u"[!"_s + QChar(char16_t(u'a' + i % 26)) + QChar(char16_t(0x4E00 + i)) + u']';
+    return text;
+}
 QString distinctListsAndDigits()
 {
     return distinctLists(5'000, u"#") + u'y';
@@ -127,6 +138,8 @@ const std::vector<Case>& longCellCases()
         { "custom_lists_then_z_over_y_emoji", Method::CustomCode, listsThenZ(), Cell::YEmojis },
         { "custom_distinct_lists_then_z", Method::CustomCode, distinctListsThenZ() },
         { "custom_distinct_lists_and_digits", Method::CustomCode, distinctListsAndDigits() },
+        { "custom_lists_each_without_a_letter_over_letters", Method::CustomCode, listsEachWithoutALetter(),
+            Cell::Letters },
         { "custom_distinct_lists_then_z_over_yz", Method::CustomCode, distinctListsThenZ(), Cell::YZs },
         { "custom_distinct_lists_then_z_over_y_emoji", Method::CustomCode, distinctListsThenZ(),
             Cell::YEmojis },
@@ -179,13 +192,23 @@ QString cellText(Cell cell, qsizetype units)
         return u"y\U0001F600"_s.repeated(units / 3);
     if (cell == Cell::YsOneEmoji)
         return QString(units / 2 - 1, u'y') + u"\U0001F600"_s + QString(units / 2 - 1, u'y');
+    if (cell == Cell::Letters) {
+        // The same letters in no order at every run, from a fixed linear congruence.
+        QString text(units, Qt::Uninitialized);
+        std::uint32_t state = 1;
+        for (QChar& unit : text) {
+            state = state * 1'664'525u + 1'013'904'223u;
+            unit = QChar(char16_t(u'a' + (state >> 16) % 26));
+        }
+        return text;
+    }
     QString text(units, u'y');
     for (qsizetype i = 998; cell == Cell::SparseXs && i < units; i += 999)
         text[i] = u'x';
     return text;
 }
 
-constexpr std::size_t kCells = 5;
+constexpr std::size_t kCells = 6;
 
 struct LongPatternRun {
     std::array<RefPtr<Dispatch>, kCells> cells; // by Cell
@@ -231,9 +254,9 @@ void LongCellPeer(benchmark::State& state, LongPatternRun& run)
 {
     const auto method = Method(state.range(0));
     const RefPtr<Dispatch>& grid = longCell(run, Cell(state.range(1)));
-    // A letter that no cell holds, so the search reads the whole cell.
+    // A character that no cell holds, so the search reads the whole cell.
     for (auto _ : state)
-        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("w")));
+        state.SetIterationTime(filterOnce(grid, method, QStringLiteral("0")));
 }
 
 // A million units: fewer starts than Like splits among threads, so both

@@ -73,7 +73,9 @@ private:
     /// Writes `bytes` to `out` a unit a byte and tells whether all were
     /// ASCII; when not, what `out` holds is of no use. Eight bytes a step
     /// with SSE2, and a field of eight or more ends with its last eight,
-    /// overlapping those before, so that nothing is read past its end.
+    /// overlapping those before, so that nothing is read past its end. It
+    /// stops at the first eight beyond ASCII: a long field's room for its
+    /// widest text is mostly never touched, and so never given pages.
     static bool widenAscii(QByteArrayView bytes, char16_t* out)
     {
         const char* const in = bytes.data();
@@ -81,13 +83,13 @@ private:
 #if defined(__SSE2__)
         if (size >= 8) {
             const __m128i zero = _mm_setzero_si128();
-            __m128i all = zero;
             for (qsizetype i = 0;; i = std::min(i + 8, size - 8)) {
                 const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + i));
-                all = _mm_or_si128(all, eight);
+                if (_mm_movemask_epi8(eight) != 0)
+                    return false;
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(eight, zero));
                 if (i == size - 8)
-                    return _mm_movemask_epi8(all) == 0;
+                    return true;
             }
         }
 #endif
