@@ -62,52 +62,54 @@ const ColumnCase kColumns[] = {
         ColumnKind::Text },
 };
 
-class ColumnClassification : public testing::TestWithParam<ColumnCase> { };
+// A grid of one column holding the case's values, read in the C locale.
+class ColumnClassification : public testing::TestWithParam<ColumnCase> {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        m_model->addColumn({ QStringLiteral("A"), 0, 100, true });
+        for (std::size_t r = 0; r < kRecords; ++r)
+            m_model->addItem(m_model->addRecord(), GetParam().value(r));
+    }
+    void TearDown() override { QLocale::setDefault(m_saved); }
+
+    const RefPtr<ReportModel> m_model = automation::makeRef<ReportModel>();
+
+private:
+    const QLocale m_saved;
+};
 
 TEST_P(ColumnClassification, ReadsAsEveryValueInTurnWould)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale::c());
     const ColumnCase& c = GetParam();
-    auto model = automation::makeRef<ReportModel>();
-    model->addColumn({ QStringLiteral("A"), 0, 100, true });
-    for (std::size_t r = 0; r < kRecords; ++r)
-        model->addItem(model->addRecord(), c.value(r));
-    model->classifyItems();
-    const std::optional<ColumnType> type = model->knownTypeOf(0);
+    m_model->classifyItems();
+    const std::optional<ColumnType> type = m_model->knownTypeOf(0);
     ASSERT_TRUE(type) << "not every record was looked at";
     EXPECT_EQ(type->kind, c.kind);
     // Records added later are looked at too, and only they.
-    model->addItem(model->addRecord(), Variant(QStringLiteral("later words")));
-    EXPECT_FALSE(model->knownTypeOf(0));
-    model->classifyItems();
-    ASSERT_TRUE(model->knownTypeOf(0));
-    EXPECT_EQ(model->knownTypeOf(0)->kind, ColumnKind::Text);
-    QLocale::setDefault(saved);
+    m_model->addItem(m_model->addRecord(), Variant(QStringLiteral("later words")));
+    EXPECT_FALSE(m_model->knownTypeOf(0));
+    m_model->classifyItems();
+    ASSERT_TRUE(m_model->knownTypeOf(0));
+    EXPECT_EQ(m_model->knownTypeOf(0)->kind, ColumnKind::Text);
 }
 
 // Read in the background, the slices give the same verdicts once kept, and
 // nothing before: a view goes on meanwhile.
 TEST_P(ColumnClassification, ReadInTheBackgroundAsEveryValueInTurnWould)
 {
-    const QLocale saved;
-    QLocale::setDefault(QLocale::c());
     const ColumnCase& c = GetParam();
-    auto model = automation::makeRef<ReportModel>();
-    model->addColumn({ QStringLiteral("A"), 0, 100, true });
-    for (std::size_t r = 0; r < kRecords; ++r)
-        model->addItem(model->addRecord(), c.value(r));
-    ASSERT_TRUE(model->isClassifyingLong());
+    ASSERT_TRUE(m_model->isClassifyingLong());
     std::promise<void> read;
-    model->classifyItemsInBackground([&] { read.set_value(); });
+    m_model->classifyItemsInBackground([&] { read.set_value(); });
     read.get_future().wait();
-    EXPECT_FALSE(model->knownTypeOf(0)) << "kept before it was asked to be";
-    ASSERT_TRUE(model->keepBackgroundKinds());
-    const std::optional<ColumnType> type = model->knownTypeOf(0);
+    EXPECT_FALSE(m_model->knownTypeOf(0)) << "kept before it was asked to be";
+    ASSERT_TRUE(m_model->keepBackgroundKinds());
+    const std::optional<ColumnType> type = m_model->knownTypeOf(0);
     ASSERT_TRUE(type) << "not every record was looked at";
     EXPECT_EQ(type->kind, c.kind);
-    EXPECT_FALSE(model->keepBackgroundKinds()) << "kept twice";
-    QLocale::setDefault(saved);
+    EXPECT_FALSE(m_model->keepBackgroundKinds()) << "kept twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, ColumnClassification, testing::ValuesIn(kColumns),
