@@ -291,44 +291,36 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FullDiskTest,
         FullDiskCase { "other", ENOLINK, u"link has been severed" }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A 64 KB tmpfs mounted on a folder while it lives, where the suite may
-// mount one: a file system that a few writes fill.
-class TinyFileSystem {
-public:
-    explicit TinyFileSystem(const QString& folder)
-        : m_folder(QFile::encodeName(folder))
+// A 64 KB tmpfs mounted on a folder while the test lives, where the suite
+// may mount one: a file system that a few writes fill, holding keep.csv.
+class TinyFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        if (::mount("tmpfs", m_folder.constData(), "tmpfs", 0, "size=64k") != 0)
-            m_refusal = std::strerror(errno);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+        m_mounted = true;
+        path = fixture.write(u"tiny/keep.csv"_qs, old);
     }
-    ~TinyFileSystem()
+    void TearDown() override
     {
-        if (mounted())
-            ::umount(m_folder.constData());
+        if (m_mounted)
+            ::umount(QFile::encodeName(folder).constData());
     }
-    TinyFileSystem(const TinyFileSystem&) = delete;
-    TinyFileSystem& operator=(const TinyFileSystem&) = delete;
 
-    [[nodiscard]] bool mounted() const { return m_refusal.empty(); }
-    [[nodiscard]] const std::string& refusal() const { return m_refusal; }
-
-private:
-    QByteArray m_folder;
-    std::string m_refusal;
-};
-
-// The same on a real file system that is full: a small tmpfs, where the
-// suite may mount one.
-TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
-{
     LoadFixture fixture;
     const QString folder = fixture.path(u"tiny"_qs);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const TinyFileSystem disk(folder);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.refusal();
     const QByteArray old = "Name\nkept\n";
-    const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
+    QString path;
+
+private:
+    bool m_mounted = false;
+};
+
+// The same on a real file system that is full.
+TEST_F(TinyFileSystemTest, ASaveOntoAFullFileSystemSaysItIsFull)
+{
     fixture.window().generateRecords(20000);
     fixture.window().waitForLoad();
     EXPECT_FALSE(fixture.window().saveCommands().save(path));
@@ -342,16 +334,8 @@ TEST(SaveTest, ASaveOntoAFullFileSystemSaysItIsFull)
 // while they are written: the full disk shows only when the buffer is
 // flushed, and that must fail the save too, not replace the old file with an
 // empty one.
-TEST(SaveTest, ASaveSmallerThanItsBufferOntoAFullFileSystemKeepsTheOldFile)
+TEST_F(TinyFileSystemTest, ASaveSmallerThanItsBufferOntoAFullFileSystemKeepsTheOldFile)
 {
-    LoadFixture fixture;
-    const QString folder = fixture.path(u"tiny"_qs);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const TinyFileSystem disk(folder);
-    if (!disk.mounted())
-        GTEST_SKIP() << "no tmpfs can be mounted here: " << disk.refusal();
-    const QByteArray old = "Name\nkept\n";
-    const QString path = fixture.write(u"tiny/keep.csv"_qs, old);
     QFile filler(folder + u"/filler"_qs);
     ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QByteArray block(4096, 'x');
