@@ -1,11 +1,12 @@
 // A driver for profilers: the load of a CSV file, whole or in its parts.
-// Writes a file of a million generated records first when FILE is missing,
-// then repeats one of these R times and prints the median:
+// Writes a file of RECORDS generated records (a million unless given) first
+// when FILE is missing, then repeats one of these R times and prints the median:
 //   window  Form1 opens FILE through its loader until the new grid has painted;
 //   reader  the window's reader alone, on this thread, into a sink that counts;
 //   feed    the feeder alone: the file's blocks, read beforehand, into a new grid.
 //
 //   perf record -g build/release/bench/profile_load window /tmp/people.csv 20
+//   build/release/bench/profile_load window /tmp/people-10m.csv 5 10000000
 //   valgrind --tool=callgrind --toggle-collect='form1::feedAll*'
 //       build/release/bench/profile_load feed /tmp/people.csv 1     (one command line)
 
@@ -83,7 +84,8 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "window";
     const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("/tmp/people.csv");
     const int repetitions = argc > 3 ? std::max(1, std::stoi(argv[3])) : 10;
-    if (!QFileInfo::exists(path) && !bench::writeSampleCsv(path, 1'000'000)) {
+    const std::int64_t records = argc > 4 ? std::max(1LL, std::stoll(argv[4])) : 1'000'000;
+    if (!QFileInfo::exists(path) && !bench::writeSampleCsv(path, records)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return 1;
     }

@@ -65,8 +65,12 @@ bool parseSplitWithLibcsv(const QString& path, std::int64_t& records)
     // Each thread takes the next segment, in order, as the reader's threads do.
     threads::WorkerPool::shared()->run(data::splitThreads(), [&](std::size_t) {
         for (std::size_t k = next++; k < ranges.size(); k = next++) {
-            if (!parseRange(file, ranges[k].begin, ranges[k].end, counts[k]))
+            // Counted on this thread's stack: threads counting into neighbouring
+            // slots of one vector would share its cache lines on every record.
+            std::int64_t count = 0;
+            if (!parseRange(file, ranges[k].begin, ranges[k].end, count))
                 ok = false;
+            counts[k] = count;
         }
     });
     for (const std::int64_t count : counts)
