@@ -25,8 +25,9 @@ constexpr char kEndOfFileMark = '\x1A';
 constexpr std::size_t kMostSegments = std::size_t { 1 } << 14;
 // A segment's blocks are this many of the blocks asked for in one: a grid
 // stores the items of a big block on several threads, which pays only where
-// each thread gets thousands of fields, and a file is split only when it is big.
-constexpr qsizetype kBlocksInOne = 4;
+// each thread gets thousands of fields and costs a wake-up of every thread a
+// block, and a file is split only when it is big.
+constexpr qsizetype kBlocksInOne = 32;
 // How often the hand-on asks its sink whether to stop while it waits for a segment.
 constexpr std::chrono::milliseconds kStopPoll { 20 };
 

@@ -90,6 +90,9 @@ public:
     static constexpr std::size_t kParallelStoreFields = std::size_t { 1 } << 12;
     /// and cuts an item's records into slices of at least this many where there are more threads than items.
     static constexpr std::size_t kSliceRecords = 1024;
+    /// and stores an item's texts one by one from its next block on once more
+    /// than one in this many of a block's were beyond Latin-1.
+    static constexpr std::size_t kLatin1MissRatio = 16;
     /// Appends an empty, visible record and returns its index. Raises
     /// std::length_error when the grid already holds its limit of records.
     std::size_t addRecord();
@@ -104,6 +107,8 @@ public:
     void reserveRecords(std::size_t count);
     /// The records the storage takes before it grows.
     [[nodiscard]] std::size_t recordCapacity() const;
+    /// Bytes allocated for the items' texts, for memory accounting.
+    [[nodiscard]] std::size_t allocatedTextBytes() const;
 
     [[nodiscard]] std::size_t itemCount(std::size_t record) const;
     /// Whether `record` has an item `item`; false for any index out of range.
@@ -270,6 +275,9 @@ private:
     struct ItemColumn {
         TextColumn texts;
         std::vector<TextStart> starts; // by record
+        // Whether a big block's texts go into room laid out for them as
+        // Latin-1; no longer once many of a block's were not.
+        bool placesLatin1 = true;
     };
     using ItemKey = quint64; // record << 32 | item
 
@@ -310,9 +318,10 @@ private:
         std::size_t end;
     };
     void storeBlock(const BlockFields& block);
-    void storeSlices(const BlockFields& block, std::size_t slices);
-    /// About the bytes the item's texts of `records` take in Latin-1.
-    [[nodiscard]] static qsizetype latin1Bytes(const BlockFields& block, std::size_t item, Records records);
+    void storePlaced(const BlockFields& block, std::size_t slices);
+    /// The item's text of the block's record `record`.
+    [[nodiscard]] static QStringView fieldText(
+        const BlockFields& block, std::size_t item, std::size_t record);
     /// The item of each of `records` into `texts`, its start onto `starts`.
     static void storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
         std::vector<TextStart>& starts);

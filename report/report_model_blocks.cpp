@@ -112,53 +112,60 @@ void ReportModel::storeBlock(const BlockFields& block)
         });
         return;
     }
-    storeSlices(block, slices);
+    storePlaced(block, slices);
 }
 
-void ReportModel::storeSlices(const BlockFields& block, std::size_t slices)
+void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
 {
-    // Fewer items than threads: each item's records are cut into slices,
-    // each stored into a column of its own, and the last slice of an item
-    // to be done puts them all at the end of the item's column in order,
-    // so that the threads meet only once.
-    struct Slice {
-        TextColumn texts;
-        std::vector<TextStart> starts;
-    };
-    std::vector<Slice> parts(block.width * slices);
-    std::vector<std::atomic<std::size_t>> slicesLeft(block.width);
-    for (std::atomic<std::size_t>& left : slicesLeft)
-        left.store(slices, std::memory_order_relaxed);
-    runAll(*m_collectorPool, parts.size(), [&](std::size_t k) {
+    // Fewer items than threads: each item's room is laid out first, on a
+    // thread an item, just where its texts would go one by one; then the
+    // texts are written into it with every thread at work on slices of the
+    // records, straight into the item's own chunks and starts, with nothing
+    // to copy or join after. The few texts beyond Latin-1 are appended last.
+    const std::size_t first = m_items.front().starts.size();
+    runAll(*m_collectorPool, block.width, [&](std::size_t item) {
+        ItemColumn& column = m_items[item];
+        if (!column.placesLatin1)
+            return storeItem(block, item, { 0, block.count }, column.texts, column.starts);
+        column.starts.resize(first + block.count);
+        column.texts.placeLatin1(
+            block.count, [&](std::size_t record) { return fieldText(block, item, record).size(); },
+            column.starts.data() + first);
+    });
+    std::vector<std::vector<std::size_t>> beyondLatin1(block.width * slices); // records, by slice
+    runAll(*m_collectorPool, beyondLatin1.size(), [&](std::size_t k) {
         const std::size_t item = k / slices;
         const std::size_t slice = k % slices;
-        const Records records { block.count * slice / slices, block.count * (slice + 1) / slices };
-        Slice& part = parts[k];
-        part.texts.expectLatin1(latin1Bytes(block, item, records));
-        part.starts.reserve(records.end - records.first);
-        storeItem(block, item, records, part.texts, part.starts);
-        // Acquire and release: the last one sees what every other slice stored.
-        if (slicesLeft[item].fetch_sub(1, std::memory_order_acq_rel) != 1)
+        const ItemColumn& column = m_items[item];
+        if (!column.placesLatin1)
             return;
-        ItemColumn& column = m_items[item];
-        for (std::size_t each = 0; each < slices; ++each) {
-            Slice& done = parts[item * slices + each];
-            const TextColumn::Rebase rebase = column.texts.append(std::move(done.texts));
-            for (const TextStart start : done.starts)
-                column.starts.push_back(rebase(start));
+        for (std::size_t record = block.count * slice / slices; record < block.count * (slice + 1) / slices;
+             ++record) {
+            if (!column.texts.writeLatin1(column.starts[first + record], fieldText(block, item, record)))
+                beyondLatin1[k].push_back(record);
         }
     });
+    for (std::size_t item = 0; item < block.width; ++item) {
+        ItemColumn& column = m_items[item];
+        std::size_t appended = 0;
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            for (const std::size_t record : beyondLatin1[item * slices + slice]) {
+                column.starts[first + record] = column.texts.append(fieldText(block, item, record));
+                ++appended;
+            }
+        }
+        // Room laid out in vain is memory lost, so a column mostly beyond
+        // Latin-1 goes one text at a time from its next block on.
+        if (appended * kLatin1MissRatio > block.count)
+            column.placesLatin1 = false;
+    }
 }
 
-qsizetype ReportModel::latin1Bytes(const BlockFields& block, std::size_t item, Records records)
+QStringView ReportModel::fieldText(const BlockFields& block, std::size_t item, std::size_t record)
 {
-    // A length of 255 and more takes a longer header; a few more bytes
-    // than this only cost the column a second chunk.
-    qsizetype bytes = 0;
-    for (std::size_t field = records.first * block.width + item; field < records.end * block.width;
-         field += block.width)
-        bytes += 1 + qsizetype(block.ends.at(field) - (field == 0 ? 0 : block.ends.at(field - 1)));
-    return bytes;
+    const std::size_t field = record * block.width + item;
+    const std::uint32_t begin = field == 0 ? 0 : block.ends.at(field - 1);
+    return block.text.sliced(begin, block.ends.at(field) - begin);
 }
 
 void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
@@ -178,8 +185,7 @@ void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records 
             nextValue();
             continue;
         }
-        const std::uint32_t begin = field == 0 ? 0 : block.ends.at(field - 1);
-        starts.push_back(texts.append(block.text.sliced(begin, block.ends.at(field) - begin)));
+        starts.push_back(texts.append(fieldText(block, item, field / width)));
     }
 }
 
@@ -198,6 +204,14 @@ std::size_t ReportModel::recordCapacity() const
     for (const ItemColumn& column : m_items)
         capacity = std::min(capacity, column.starts.capacity());
     return capacity;
+}
+
+std::size_t ReportModel::allocatedTextBytes() const
+{
+    std::size_t bytes = 0;
+    for (const ItemColumn& column : m_items)
+        bytes += column.texts.allocatedBytes();
+    return bytes;
 }
 
 } // namespace report

@@ -114,39 +114,18 @@ void* TextColumn::adoptableFront(const automation::SharedText& text)
     return reinterpret_cast<Unit*>(const_cast<char*>(bytes.data())) - headerOf<Unit>(bytes.size());
 }
 
-void TextColumn::expectLatin1(qsizetype bytes)
+bool TextColumn::writeLatin1(TextStart start, QStringView text) const
 {
-    OpenChunk& open = m_open[1];
-    if (open.index == SIZE_MAX)
-        open.nextCapacity = std::clamp(bytes, kFirstChunkUnits, kChunkUnits);
-}
-
-TextColumn::Rebase TextColumn::append(TextColumn&& part)
-{
-    Rebase rebase;
-    rebase.m_delta.resize(part.m_chunks.size());
-    for (std::size_t c = 0; c < part.m_chunks.size(); ++c) {
-        Chunk& chunk = part.m_chunks[c];
-        const OpenChunk& open = part.m_open[chunk.latin1 ? 1 : 0];
-        const auto from = static_cast<TextStart>(c << kChunkBits);
-        if (open.index == c && open.used <= kChunkUnits) {
-            if (open.used == 0)
-                continue; // no text to copy, and no start to rebase
-            // Part empty, most likely: copied after this column's texts.
-            const std::size_t unitBytes = chunk.latin1 ? 1 : sizeof(char16_t);
-            const TextStart to = reserve(chunk.latin1, open.used);
-            char* const at = static_cast<char*>(const_cast<void*>(chunkOf(to).bytes));
-            std::memcpy(at + (to & kOffsetMask) * unitBytes, chunk.bytes, std::size_t(open.used) * unitBytes);
-            rebase.m_delta[c] = to - from;
-            continue;
-        }
-        expectRoomForChunk();
-        m_chunks.push_back(std::move(chunk));
-        rebase.m_delta[c] = static_cast<TextStart>((m_chunks.size() - 1) << kChunkBits) - from;
-    }
-    part.m_chunks.clear();
-    part.m_open = {};
-    return rebase;
+    using Unit = unsigned char;
+    if (start >= kFirstUnusedStart)
+        return false;
+    Unit* at = static_cast<Unit*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
+    Unit* bytes = writeHeader(at, text.size());
+    if (automation::narrowLatin1(text, reinterpret_cast<char*>(bytes)))
+        return true;
+    // Zeroed again, as memory ahead of the texts is.
+    std::memset(at, 0, std::size_t(headerOf<Unit>(text.size()) + text.size()));
+    return false;
 }
 
 void TextColumn::expectRoomForChunk() const

@@ -89,29 +89,27 @@ public:
     /// length before it.
     TextStart appendShared(const automation::SharedText& text);
 
-    /// Makes the first Latin-1 chunk hold about `bytes` bytes, as much as a
-    /// kChunkUnits chunk, for a column that takes about that much Latin-1
-    /// text and then goes to the end of another (append(TextColumn&&)).
-    void expectLatin1(qsizetype bytes);
-
-    /// Turns a start of a column appended to another into one of the other.
-    class Rebase {
-    public:
-        [[nodiscard]] TextStart operator()(TextStart start) const
-        {
-            return start + m_delta[start >> kChunkBits];
+    /// Lays out room for `count` Latin-1 texts in order, the i-th of
+    /// lengthOf(i) units, just where append() would put them were they
+    /// Latin-1, and writes each one's start to starts[i]. A text too long for
+    /// a chunk gets kFirstUnusedStart, to be appended alone. Raises
+    /// std::length_error as append() does.
+    template <typename LengthOf>
+    void placeLatin1(std::size_t count, const LengthOf& lengthOf, TextStart* starts)
+    {
+        using Unit = unsigned char;
+        for (std::size_t i = 0; i < count; ++i) {
+            const qsizetype length = lengthOf(i);
+            const qsizetype units = headerOf<Unit>(length) + length;
+            starts[i] = units <= kChunkUnits ? reserve(true, units) : kFirstUnusedStart;
         }
-
-    private:
-        friend class TextColumn;
-        std::vector<TextStart> m_delta; // by chunk of the column appended
-    };
-    /// Moves `part`'s texts to the end of this column, a column filled on
-    /// another thread, say; its starts go through the result. The chunks
-    /// `part` was appending to are copied into this column's own, so that
-    /// chunks stay full however small the parts are; the others are taken as
-    /// they are. Raises std::length_error as append() does.
-    Rebase append(TextColumn&& part);
+    }
+    /// Writes `text` into the room placeLatin1() gave `start`, and says
+    /// whether it could: a text beyond Latin-1 leaves the room zeroed and
+    /// unused, to be appended after. Rooms of different texts may be written
+    /// on several threads at once, so long as nothing else changes the
+    /// column meanwhile.
+    [[nodiscard]] bool writeLatin1(TextStart start, QStringView text) const;
 
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
     /// into the storage, and returns what it returns.

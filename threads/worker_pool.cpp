@@ -65,7 +65,12 @@ void WorkerPool::enqueue(Job& job, std::size_t threads)
         grow(threads);
         m_jobs.push_back(&job);
     }
-    m_work.notify_all();
+    // Only as many threads as the job can use: waking every kept thread for
+    // a job of three blocks costs more than the blocks on a busy machine.
+    // A thread woken for nothing goes back to sleep; one that is busy now
+    // looks for blocks before it sleeps again.
+    for (std::size_t k = 0; k < std::min(threads, m_maxThreads); ++k)
+        m_work.notify_one();
 }
 
 void WorkerPool::run(std::size_t blocks, const Block& block)

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
+#include <thread>
 
 namespace report {
 namespace {
@@ -254,50 +254,95 @@ TEST(TextColumn, StorageGrowsWithTheText)
     }
 }
 
-// Columns filled apart, on other threads say, and appended in order: every
-// text comes back through its rebased start, in either form and of any
-// length, and small parts leave the chunks full rather than one each.
-TEST(TextColumn, PartsAppendedComeBackWholeAndKeepChunksFull)
+// Room laid out for many texts at once and written on two threads: texts of
+// Latin-1 take just the starts they would take one by one, any other is
+// refused, leaves its room as it was and is appended after, one too long for
+// a chunk is left to be appended alone, and every text comes back.
+TEST(TextColumn, RoomLaidOutAheadTakesLatin1AndLeavesTheRestToAppend)
 {
     const QString texts[] = { u"Hollick, Brandt"_qs, u""_qs, u"Łukasz, Żółć"_qs, u"Ærø, ÿ"_qs,
         QString(300, u'é'), QString(70'000, u'a'), QString(70'000, u'ł'), u"😀"_qs };
+    constexpr std::size_t kTexts = 20'000;
+    const auto textOf = [&](std::size_t i) -> const QString& {
+        return texts[i % 97 == 0 ? (i / 97) % std::size(texts) : i % 2 == 0 ? 0 : 3];
+    };
     TextColumn column;
-    (void)column.append(u"before the parts");
-    std::vector<std::pair<TextStart, QString>> kept;
-    std::set<TextStart> chunksOfShortTexts;
-    // The same short texts appended one by one, as a column fills by itself.
+    (void)column.append(u"before the room");
+    std::vector<TextStart> starts(kTexts);
+    column.placeLatin1(
+        kTexts, [&](std::size_t i) { return textOf(i).size(); }, starts.data());
+    std::vector<char> written(kTexts);
+    {
+        std::thread other([&] {
+            for (std::size_t i = 1; i < kTexts; i += 2)
+                written[i] = column.writeLatin1(starts[i], textOf(i));
+        });
+        for (std::size_t i = 0; i < kTexts; i += 2)
+            written[i] = column.writeLatin1(starts[i], textOf(i));
+        other.join();
+    }
+    for (std::size_t i = 0; i < kTexts; ++i) {
+        const bool latin1 = textOf(i).size() < 65'000
+            && std::all_of(textOf(i).begin(), textOf(i).end(), [](QChar c) { return c.unicode() < 256; });
+        ASSERT_EQ(bool(written[i]), latin1) << "text " << i;
+        ASSERT_EQ(starts[i] == TextColumn::kFirstUnusedStart, textOf(i).size() >= 65'000) << "text " << i;
+        if (!latin1)
+            starts[i] = column.append(textOf(i));
+    }
+    (void)column.append(u"after the room");
+    for (std::size_t i = 0; i < kTexts; ++i)
+        ASSERT_EQ(column.string(starts[i]), textOf(i)) << "text " << i;
+
+    // Latin-1 alone: the very starts that appending one by one gives.
+    TextColumn placed;
     TextColumn direct;
-    std::set<TextStart> directChunks;
-    for (int round = 0; round < 2'000; ++round) {
-        TextColumn part;
-        part.expectLatin1(64);
-        std::vector<std::pair<TextStart, QString>> inPart;
-        // Mostly a few short texts; now and then none, or long ones of either form.
-        const int count = round % 50 == 0 ? 0 : 3;
-        for (int i = 0; i < count; ++i) {
-            const QString& text = texts[(round + i) % (round % 7 == 0 ? std::size(texts) : 4)];
-            inPart.emplace_back(part.append(text), text);
-        }
-        const TextColumn::Rebase rebase = column.append(std::move(part));
-        const bool allShort = std::all_of(
-            inPart.begin(), inPart.end(), [](const auto& kept) { return kept.second.size() < 100; });
-        for (const auto& [start, text] : inPart) {
-            kept.emplace_back(rebase(start), text);
-            if (!allShort)
-                continue;
-            chunksOfShortTexts.insert(rebase(start) >> TextColumn::kChunkBits);
-            directChunks.insert(direct.append(text) >> TextColumn::kChunkBits);
-        }
+    const auto latin1Of = [&](std::size_t i) -> const QString& {
+        return texts[i % 5 == 0 ? 4 : i % 2 == 0 ? 0 : 3];
+    };
+    std::vector<TextStart> placedStarts(kTexts);
+    placed.placeLatin1(
+        kTexts, [&](std::size_t i) { return latin1Of(i).size(); }, placedStarts.data());
+    for (std::size_t i = 0; i < kTexts; ++i) {
+        ASSERT_TRUE(placed.writeLatin1(placedStarts[i], latin1Of(i)));
+        ASSERT_EQ(placedStarts[i], direct.append(latin1Of(i))) << "text " << i;
     }
-    (void)column.append(u"after the parts");
-    for (const auto& [start, text] : kept) {
-        ASSERT_LT(start, TextColumn::kFirstUnusedStart);
-        ASSERT_EQ(column.string(start), text) << "text " << text.left(20).toStdString();
+    EXPECT_EQ(placed.allocatedBytes(), direct.allocatedBytes());
+}
+
+// Big blocks on many threads: a column of text beyond Latin-1 costs about
+// the memory it costs one text at a time, the room laid out as Latin-1 for
+// its first block lost but no more, and its texts come back whole.
+TEST(ReportModelBlocks, ColumnBeyondLatin1LaysOutNoRoomAfterItsFirstBlock)
+{
+    constexpr std::size_t kRecords = 3'000;
+    static_assert(
+        2 * kRecords >= ReportModel::kParallelStoreFields && kRecords >= 2 * ReportModel::kSliceRecords,
+        "a block for two slices an item");
+    constexpr int kBlocks = 8;
+    QString text;
+    std::vector<std::uint32_t> ends;
+    for (std::size_t record = 0; record < kRecords; ++record) {
+        text += u"東京都千代田区"_qs + QString::number(record);
+        ends.push_back(std::uint32_t(text.size()));
+        text += u"Hollick, Brandt";
+        ends.push_back(std::uint32_t(text.size()));
     }
-    // Some 5,000 short texts of both forms, in parts of their own, fill about
-    // the chunks they fill one by one, not one a part.
-    EXPECT_GT(directChunks.size(), 2u);
-    EXPECT_LE(chunksOfShortTexts.size(), directChunks.size() + 2);
+    const contract::FieldEnds fieldEnds = contract::FieldEnds::of(ends.data(), ends.size());
+    const auto fill = [&](std::size_t threads) {
+        auto model = automation::makeRef<ReportModel>();
+        model->setStoreThreads(threads);
+        for (int block = 0; block < kBlocks; ++block)
+            model->addRecords(2, text, fieldEnds, {});
+        return model;
+    };
+    const auto alone = fill(1);
+    const auto placed = fill(16);
+    EXPECT_LE(double(placed->allocatedTextBytes()), 1.15 * double(alone->allocatedTextBytes()));
+    ASSERT_EQ(placed->recordCount(), kRecords * kBlocks);
+    for (std::size_t record = 0; record < placed->recordCount(); record += 997) {
+        ASSERT_EQ(placed->displayText(record, 0), u"東京都千代田区"_qs + QString::number(record % kRecords));
+        ASSERT_EQ(placed->displayText(record, 1), u"Hollick, Brandt");
+    }
 }
 
 // FilterText over many records of every kind the storage holds apart: first
