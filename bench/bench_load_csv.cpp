@@ -18,6 +18,7 @@
 #include "form1/form1.h"
 #include "form1/report_feeder.h"
 #include "report/report_control.h"
+#include "threads/usable_cpus.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -93,9 +94,14 @@ void readAlone(benchmark::State& state, LoadRun& run, std::int64_t records, bool
     data::setSplitSizes(before);
 }
 
+// The peer parses on every CPU the process may use, where the window's
+// reader leaves some to the grid's store of its records.
 void libcsvSplit(benchmark::State& state, LoadRun& run, std::int64_t records)
 {
     const QString& path = csvFile(run, records);
+    data::SplitSizes sizes = data::splitSizes();
+    sizes.threads = threads::usableCpusAtStart();
+    const data::SplitSizes before = data::setSplitSizes(sizes);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -105,6 +111,7 @@ void libcsvSplit(benchmark::State& state, LoadRun& run, std::int64_t records)
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
         rowsOf(run, records).libcsvSplit = found - 1; // the header is a record to libcsv
     }
+    data::setSplitSizes(before);
 }
 
 void BM_LoadCsvForm1(benchmark::State& state, LoadRun& run)

@@ -49,11 +49,15 @@ double windowLoad(ShownWindow& shown, const QString& path)
     clock.start();
     shown.watch.forget();
     shown.window.openFile(path);
-    shown.window.waitForLoad();
+    shown.window.loader().waitForFinished();
     auto* view
         = qobject_cast<QAbstractItemView*>(shown.window.form().control(u"wndReportControlFiles").widget());
     shown.watch.waitFor(view->viewport());
-    return double(clock.nsecsElapsed()) * 1e-6;
+    const double elapsed = double(clock.nsecsElapsed()) * 1e-6;
+    // As the benchmark does: the grid this load replaced goes after the new
+    // one's first frame, outside the time measured.
+    shown.window.waitForLoad();
+    return elapsed;
 }
 
 double readerAlone(const QString& path)

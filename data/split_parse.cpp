@@ -28,6 +28,8 @@ constexpr std::size_t kMostSegments = std::size_t { 1 } << 14;
 // each thread gets thousands of fields and costs a wake-up of every thread a
 // block, and a file is split only when it is big.
 constexpr qsizetype kBlocksInOne = 32;
+// A split leaves one CPU in this many to the window's store of its records.
+constexpr unsigned kCpusForEachLeftToStore = 5;
 // How often the hand-on asks its sink whether to stop while it waits for a segment.
 constexpr std::chrono::milliseconds kStopPoll { 20 };
 
@@ -417,7 +419,13 @@ qsizetype lineEndOutsideQuotes(QByteArrayView bytes, bool& insideQuotes)
 std::size_t splitThreads()
 {
     const unsigned threads = splitSizes().threads;
-    return threads > 0 ? threads : threads::usableCpusAtStart();
+    if (threads > 0)
+        return threads;
+    // The window stores the records a split hands on while the split goes
+    // on, on the same kept threads; with every CPU parsing, that store had
+    // the GUI thread alone until the parse was done.
+    const unsigned cpus = threads::usableCpusAtStart();
+    return cpus - cpus / kCpusForEachLeftToStore;
 }
 
 std::vector<SplitRange> splitRanges(const FileSource& file, qint64 start)

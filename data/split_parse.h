@@ -36,7 +36,7 @@ struct SplitSizes {
     qint64 segmentBytes = qint64 { 4 } << 20;
     /// The bytes a one-thread read reads before it splits the rest.
     qint64 firstBytes = qint64 { 1 } << 20;
-    /// The threads the segments are parsed on; 0 for every CPU the process may use.
+    /// The threads the segments are parsed on; 0 for splitThreads()'s own choice.
     unsigned threads = 0;
     /// The first segment's bytes, where the even ones are at least twice as
     /// long; each next one is twice the one before, up to half the even size.
@@ -88,7 +88,9 @@ struct SplitEnd {
 /// Parses the file from `start` to its end into `sink`, as SplitEnd says.
 [[nodiscard]] SplitEnd parseSplit(const SplitParse& parse, const SplitStart& start, RowSink& sink);
 
-/// The threads a split read parses on with the sizes of now.
+/// The threads a split read parses on with the sizes of now: unless the sizes
+/// say, every CPU the process may use but one in five, which the window's
+/// store of the records takes meanwhile.
 [[nodiscard]] std::size_t splitThreads();
 
 /// The bytes of one segment, which starts a record and ends one.
