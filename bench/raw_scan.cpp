@@ -115,8 +115,7 @@ QList<std::int32_t> rawRows(std::span<const RawColumn> columns, QStringView need
         return scanBlock<Sse2Bytes, Sse2>(views.data(), views.size(), begin, end, folded, out);
     };
     // On the grid's own kept threads, so that neither pays for starting any.
-    std::vector<std::int32_t> scratch;
-    return report::collectBlocks(columns.front().records(), scan, scratch, threads);
+    return report::collectBlocks(columns.front().records(), scan, threads);
 }
 
 const char* rawScanVectors()

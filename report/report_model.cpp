@@ -159,10 +159,8 @@ QString ReportModel::displayText(std::size_t record, std::int64_t item, qsizetyp
 void ReportModel::rebuildRows()
 {
     const TextFilter filter(m_filterText);
-    QList<std::int32_t> rows = collectRows(
-        recordCount(),
-        [&](std::size_t r) { return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter)); },
-        m_rebuildScratch);
+    QList<std::int32_t> rows = collectRows(recordCount(),
+        [&](std::size_t r) { return m_visible[r] != 0 && (filter.isEmpty() || matches(r, filter)); });
     sortRows(rows);
     // Whoever still holds the old list (an enumeration of Rows, the view)
     // keeps its snapshot.

@@ -357,7 +357,6 @@ private:
     std::size_t m_storeThreads = 0; // 0 for defaultCollectorThreads()
     // Held for the grid's life, so that the rebuild's threads are kept between rebuilds.
     std::shared_ptr<CollectorPool> m_collectorPool = CollectorPool::shared();
-    std::vector<std::int32_t> m_rebuildScratch; // rebuildRows()'s working memory, kept between rebuilds
     QList<std::int32_t> m_rows;
     QString m_filterText;
     AppearanceSettings m_appearance;

@@ -23,6 +23,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -38,30 +39,45 @@ using threads::usableCpus;
 /// Below this many records per thread, starting a thread costs more than it saves.
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
 
+/// Room for `count` rows in a list's own memory, none of them written yet.
+/// Throws std::bad_alloc where the memory cannot be had.
+[[nodiscard]] QArrayDataPointer<std::int32_t> allocateRows(std::size_t count);
+
+/// The list of the rows the blocks wrote into `rows`: block b's kept[b]
+/// rows from starts[b] on, moved down, in block order, to follow the rows of
+/// the blocks before it; its capacity is then cut to what they fill.
+[[nodiscard]] QList<std::int32_t> joinBlocks(QArrayDataPointer<std::int32_t> rows,
+    std::span<const std::size_t> starts, std::span<const std::size_t> kept);
+
 /// The rows of [0, count) cut into one contiguous block per thread, up to
 /// `threads`: scanBlock(begin, end, out) writes the kept indices of [begin,
 /// end) from `out` on and returns how many it kept, and the blocks' rows are
 /// joined in block order. The blocks run on CollectorPool, the caller's
 /// thread taking part; the first exception a block throws is rethrown once
-/// every block has finished. `scratch` is working memory, as below.
+/// every block has finished.
 template <typename ScanBlock>
 [[nodiscard]] QList<std::int32_t> collectBlocks(
-    std::size_t count, const ScanBlock& scanBlock, std::vector<std::int32_t>& scratch, unsigned threads)
+    std::size_t count, const ScanBlock& scanBlock, unsigned threads)
 {
     // Rows are 32-bit record indices.
     if (count > std::size_t { std::numeric_limits<std::int32_t>::max() })
         throw std::length_error("more records than rows can index");
+    if (count == 0)
+        return {};
     const std::size_t blocks
         = std::clamp<std::size_t>(count / kRecordsPerCollectorThread, 1, std::max(threads, 1u));
-    scratch.resize(count);
-    // Each block writes its rows from its own start in `scratch`, and counts them.
+    // Each block writes its rows straight into the result's memory, from its
+    // own start, so that each thread faults in the pages it fills and a
+    // block that keeps every record is already where it belongs.
+    QArrayDataPointer<std::int32_t> rows = allocateRows(count);
+    std::vector<std::size_t> starts(blocks + 1);
+    for (std::size_t block = 0; block <= blocks; ++block)
+        starts[block] = count * block / blocks;
     std::vector<std::size_t> kept(blocks, 0);
     std::vector<std::exception_ptr> errors(blocks);
-    const auto blockStart = [&](std::size_t block) { return count * block / blocks; };
     const auto runBlock = [&](std::size_t block) {
         try {
-            const std::size_t begin = blockStart(block);
-            kept[block] = scanBlock(begin, blockStart(block + 1), scratch.data() + begin);
+            kept[block] = scanBlock(starts[block], starts[block + 1], rows.data() + starts[block]);
         } catch (...) {
             errors[block] = std::current_exception();
         }
@@ -74,22 +90,14 @@ template <typename ScanBlock>
         if (error)
             std::rethrow_exception(error);
     }
-    std::size_t total = 0;
-    for (const std::size_t n : kept)
-        total += n;
-    QList<std::int32_t> rows(static_cast<qsizetype>(total));
-    std::int32_t* at = rows.data();
-    for (std::size_t block = 0; block < blocks; ++block)
-        at = std::copy_n(scratch.data() + blockStart(block), kept[block], at);
-    return rows;
+    return joinBlocks(std::move(rows), starts, kept);
 }
 
 /// The indices r in [0, count) for which keep(r) is true, in order, using up
-/// to `threads` threads. `scratch` is working memory that a caller may keep
-/// from one call to the next, so that its pages are not faulted in afresh.
+/// to `threads` threads.
 template <typename Keep>
-[[nodiscard]] QList<std::int32_t> collectRows(std::size_t count, const Keep& keep,
-    std::vector<std::int32_t>& scratch, unsigned threads = defaultCollectorThreads())
+[[nodiscard]] QList<std::int32_t> collectRows(
+    std::size_t count, const Keep& keep, unsigned threads = defaultCollectorThreads())
 {
     return collectBlocks(
         count,
@@ -101,16 +109,7 @@ template <typename Keep>
             }
             return n;
         },
-        scratch, threads);
-}
-
-/// As above, with working memory of its own.
-template <typename Keep>
-[[nodiscard]] QList<std::int32_t> collectRows(
-    std::size_t count, const Keep& keep, unsigned threads = defaultCollectorThreads())
-{
-    std::vector<std::int32_t> scratch;
-    return collectRows(count, keep, scratch, threads);
+        threads);
 }
 
 } // namespace report

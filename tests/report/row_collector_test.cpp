@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sched.h>
@@ -14,24 +15,40 @@
 namespace report {
 namespace {
 
+// Each block writes its rows where its records start, so what a block drops
+// moves every later block down; the cases drop at the ends of blocks and of
+// the whole range as well as all through it.
 TEST(RowCollector, AnyThreadCountGivesTheRowsOfOneLoopInOrder)
 {
     constexpr std::size_t kCount = 100'003; // not a multiple of any block count
-    std::vector<std::uint8_t> keep(kCount);
     std::mt19937 random(7);
-    for (std::uint8_t& k : keep)
+    std::vector<std::uint8_t> third(kCount);
+    for (std::uint8_t& k : third)
         k = random() % 3 == 0 ? 1 : 0;
-    QList<std::int32_t> expected;
-    for (std::size_t r = 0; r < kCount; ++r) {
-        if (keep[r])
-            expected.append(std::int32_t(r));
-    }
-    std::vector<std::int32_t> scratch;
-    for (const unsigned threads : { 1u, 2u, 3u, 7u, 64u }) {
-        SCOPED_TRACE(threads);
-        EXPECT_EQ(collectRows(
-                      kCount, [&](std::size_t r) { return keep[r] != 0; }, scratch, threads),
-            expected);
+    const struct {
+        const char* name;
+        std::function<bool(std::size_t)> keep;
+    } cases[] = {
+        { "every_record", [](std::size_t) { return true; } },
+        { "none", [](std::size_t) { return false; } },
+        { "a_third_at_random", [&](std::size_t r) { return third[r] != 0; } },
+        { "all_but_the_first", [](std::size_t r) { return r != 0; } },
+        { "all_but_the_last", [](std::size_t r) { return r != kCount - 1; } },
+        { "the_first_half", [](std::size_t r) { return r < kCount / 2; } },
+        { "the_last_record", [](std::size_t r) { return r == kCount - 1; } },
+    };
+    for (const auto& c : cases) {
+        QList<std::int32_t> expected;
+        for (std::size_t r = 0; r < kCount; ++r) {
+            if (c.keep(r))
+                expected.append(std::int32_t(r));
+        }
+        for (const unsigned threads : { 1u, 2u, 3u, 7u, 64u }) {
+            SCOPED_TRACE(testing::Message() << c.name << " on " << threads << " threads");
+            const QList<std::int32_t> rows = collectRows(kCount, c.keep, threads);
+            EXPECT_EQ(rows, expected);
+            EXPECT_EQ(rows.capacity(), rows.size()) << "the rows keep room they do not fill";
+        }
     }
     EXPECT_EQ(collectRows(
                   0, [](std::size_t) { return true; }, 4),
