@@ -192,8 +192,7 @@ void BM_HugeValueLoad(benchmark::State& state, HugeLoad& load)
         StallWatch stalls;
         window->openFile(load.path);
         window->waitForLoad();
-        watch.waitFor(gridView(*window)->viewport());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        state.SetIterationTime(double(watch.waitFor(gridView(*window)->viewport(), clock)) * 1e-9);
         load.longestStallMs = stalls.longestMs();
         load.peakRatio = double(peakResidentBytes() - before) / double(load.fileBytes);
         load.rows = shownRows(*window);

@@ -50,8 +50,7 @@ template <typename Action> double toPaint(PaintWatch& watch, QAbstractItemView* 
     QElapsedTimer clock;
     clock.start();
     action();
-    watch.waitFor(view->viewport());
-    return double(clock.nsecsElapsed()) * 1e-9;
+    return double(watch.waitFor(view->viewport(), clock)) * 1e-9;
 }
 
 // Clears Text1 key by key, as a user would, then Reset: every record shows.

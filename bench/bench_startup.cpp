@@ -68,8 +68,7 @@ double startForm1(StartupRun& run)
     run.watch.forget();
     auto window = std::make_unique<form1::Form1>(reportRegistry());
     window->show();
-    run.watch.waitFor(gridView(*window)->viewport());
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    const double seconds = double(run.watch.waitFor(gridView(*window)->viewport(), clock)) * 1e-9;
     run.rows[0] = shownRows(*window);
     window.reset();
     QCoreApplication::processEvents();
@@ -82,8 +81,7 @@ double startBare(StartupRun& run, const QStandardItemModel& sample)
     clock.start();
     run.watch.forget();
     auto window = std::make_unique<BareWindow>(sample, run.sampleWindowSize);
-    run.watch.waitFor(window->view()->viewport());
-    const double seconds = double(clock.nsecsElapsed()) * 1e-9;
+    const double seconds = double(run.watch.waitFor(window->view()->viewport(), clock)) * 1e-9;
     run.rows[1] = window->view()->model()->rowCount();
     window.reset();
     QCoreApplication::processEvents();

@@ -52,8 +52,7 @@ double windowLoad(ShownWindow& shown, const QString& path)
     shown.window.loader().waitForFinished();
     auto* view
         = qobject_cast<QAbstractItemView*>(shown.window.form().control(u"wndReportControlFiles").widget());
-    shown.watch.waitFor(view->viewport());
-    const double elapsed = double(clock.nsecsElapsed()) * 1e-6;
+    const double elapsed = double(shown.watch.waitFor(view->viewport(), clock)) * 1e-6;
     // As the benchmark does: the grid this load replaced goes after the new
     // one's first frame, outside the time measured.
     shown.window.waitForLoad();

@@ -58,8 +58,7 @@ int timeFileLoads(benchmark::State& state, PaintWatch& watch, const QString& pat
         watch.forget();
         window.openFile(path);
         window.loader().waitForFinished();
-        watch.waitFor(gridView(window)->viewport());
-        state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
+        state.SetIterationTime(double(watch.waitFor(gridView(window)->viewport(), clock)) * 1e-9);
         rows = shownRows(window);
         // The grid this load replaced goes after the new one's first frame,
         // outside the time measured, and before the next load starts.
@@ -87,16 +86,31 @@ PaintWatch::~PaintWatch()
     qApp->removeEventFilter(this);
 }
 
-void PaintWatch::waitFor(const QWidget* widget)
+qint64 PaintWatch::waitFor(const QWidget* widget, const QElapsedTimer& clock)
 {
+    m_awaited = widget;
+    m_clock = &clock;
+    m_framedAt = -1;
+    // One pass of the event loop at a time: given a time, processEvents
+    // would go on with what the frame set off, and its caller would count it.
     while (!m_painted.contains(widget))
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    m_awaited = nullptr;
+    m_clock = nullptr;
+    return m_framedAt >= 0 ? m_framedAt : clock.nsecsElapsed();
 }
 
 bool PaintWatch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint) {
         m_painted.insert(watched);
+        return false;
+    }
+    // A frame's widgets paint one after another and then it is flushed, so
+    // the first other event after the awaited paint marks the frame's end,
+    // even when it comes in the same pass, such as a timer the frame started.
+    if (m_awaited && m_framedAt < 0 && m_painted.contains(m_awaited))
+        m_framedAt = m_clock->nsecsElapsed();
     return false;
 }
 

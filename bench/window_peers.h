@@ -5,14 +5,17 @@
 // the CSV file, libcsv's bare parse and the reference row counts.
 //
 //   bench::PaintWatch watch;
+//   QElapsedTimer clock;
+//   clock.start();
 //   watch.forget();
 //   view->update();
-//   watch.waitFor(view->viewport());   // returns once that frame is painted
+//   const qint64 ns = watch.waitFor(view->viewport(), clock);   // when that frame was painted
 
 #include "data/row_block.h"
 #include "form1/form1.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QObject>
 #include <QStandardItemModel>
@@ -64,14 +67,19 @@ public:
     ~PaintWatch() override;
 
     void forget() { m_painted.clear(); }
-    /// Runs the event loop until `widget` has painted since forget().
-    void waitFor(const QWidget* widget);
+    /// Runs the event loop until `widget` has painted since forget(), and
+    /// returns `clock`'s nanoseconds when that frame ended, before whatever
+    /// the frame set off (a replaced grid's release, say) has run.
+    qint64 waitFor(const QWidget* widget, const QElapsedTimer& clock);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::set<const QObject*> m_painted;
+    const QWidget* m_awaited = nullptr;
+    const QElapsedTimer* m_clock = nullptr;
+    qint64 m_framedAt = -1;
 };
 
 /// The bare peer of start-up: the window's seven controls in a plain
