@@ -319,9 +319,6 @@ private:
     };
     void storeBlock(const BlockFields& block);
     void storePlaced(const BlockFields& block, std::size_t slices);
-    /// The item's text of the block's record `record`.
-    [[nodiscard]] static QStringView fieldText(
-        const BlockFields& block, std::size_t item, std::size_t record);
     /// The item of each of `records` into `texts`, its start onto `starts`.
     static void storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
         std::vector<TextStart>& starts);
