@@ -167,8 +167,8 @@ void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
     }
 }
 
-void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
-    std::vector<TextStart>& starts)
+void ReportModel::storeItem(
+    const BlockFields& block, std::size_t item, Records records, TextColumn& texts, TextStarts& starts)
 {
     const std::size_t width = block.width;
     const BlockValue* value = block.values.data();

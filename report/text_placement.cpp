@@ -36,8 +36,8 @@ Latin1Placement::Chunks Latin1Placement::place(TextColumn& column, const ItemTex
     return chunks;
 }
 
-void Latin1Placement::write(const TextColumn& column, const Chunks& chunks, Range range, const ItemTexts& texts,
-    TextStart* starts, std::vector<std::size_t>& refused)
+void Latin1Placement::write(const TextColumn& column, const Chunks& chunks, Range range,
+    const ItemTexts& texts, TextStart* starts, std::vector<std::size_t>& refused)
 {
     for (std::size_t k = range.from; k < range.to; ++k) {
         const Chunk& chunk = chunks[k];
@@ -57,7 +57,8 @@ void Latin1Placement::write(const TextColumn& column, const Chunks& chunks, Rang
                 continue;
             }
             Unit* const at = bytes + offset;
-            if (automation::narrowLatin1(text, reinterpret_cast<char*>(TextColumn::writeHeader(at, text.size()))))
+            if (automation::narrowLatin1(
+                    text, reinterpret_cast<char*>(TextColumn::writeHeader(at, text.size()))))
                 starts[i] = static_cast<TextStart>(chunk.index << TextColumn::kChunkBits) | TextStart(offset);
             else {
                 // Zeroed again, as memory ahead of the texts is.
@@ -73,7 +74,8 @@ void Latin1Placement::abandon(const TextColumn& column, const Chunks& chunks)
 {
     for (const Chunk& chunk : chunks) {
         if (chunk.zeroBytes > 0)
-            std::memset(const_cast<void*>(column.m_chunks[chunk.index].bytes), 0, std::size_t(chunk.zeroBytes));
+            std::memset(
+                const_cast<void*>(column.m_chunks[chunk.index].bytes), 0, std::size_t(chunk.zeroBytes));
     }
 }
 
