@@ -34,8 +34,10 @@ struct SplitSizes {
     qint64 minBytes = qint64 { 8 } << 20;
     /// The most bytes of one segment; there is at least one segment a thread.
     qint64 segmentBytes = qint64 { 4 } << 20;
-    /// The bytes a one-thread read reads before it splits the rest.
-    qint64 firstBytes = qint64 { 1 } << 20;
+    /// The bytes a one-thread read reads before it splits the rest: few, as
+    /// every thread but one waits meanwhile, and the split's own first
+    /// segments are small enough for the first rows to come soon.
+    qint64 firstBytes = qint64 { 64 } << 10;
     /// The threads the segments are parsed on; 0 for splitThreads()'s own choice.
     unsigned threads = 0;
     /// The first segment's bytes, where the even ones are at least twice as

@@ -178,7 +178,7 @@ void ReportModel::rowsChanged()
 bool ReportModel::matches(std::size_t record, const TextFilter& filter) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const std::vector<TextStart>& starts = m_items[i].starts;
+        const TextStarts& starts = m_items[i].starts;
         if (record >= starts.size() || starts[record] == kNoItem)
             return false;
         if (itemMatches(record, i, filter))
@@ -191,7 +191,7 @@ bool ReportModel::itemMatches(std::size_t record, std::size_t item, const TextFi
 {
     // Strings are read in place; only the rare item of another kind is
     // converted. Null and empty items hold no text.
-    const std::vector<TextStart>& starts = m_items[item].starts;
+    const TextStarts& starts = m_items[item].starts;
     if (record >= starts.size() || starts[record] == kNoItem)
         return false;
     const TextStart start = starts[record];

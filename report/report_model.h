@@ -29,6 +29,7 @@
 #include "report/prepared_sort.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
+#include "report/text_starts.h"
 
 #include <QHash>
 #include <QList>
@@ -116,7 +117,7 @@ public:
     {
         if (record >= recordCount() || item < 0 || static_cast<std::uint64_t>(item) >= m_items.size())
             return false;
-        const std::vector<TextStart>& starts = m_items[static_cast<std::size_t>(item)].starts;
+        const TextStarts& starts = m_items[static_cast<std::size_t>(item)].starts;
         return record < starts.size() && starts[record] != kNoItem;
     }
     /// Appends an item holding `value` to `record` and returns its index.
@@ -274,7 +275,7 @@ private:
     static constexpr TextStart kNoItem = kNoItemStart;
     struct ItemColumn {
         TextColumn texts;
-        std::vector<TextStart> starts; // by record
+        TextStarts starts; // by record
         // Whether a big block's texts go into room laid out for them as
         // Latin-1; no longer once many of a block's were not.
         bool placesLatin1 = true;
@@ -319,12 +320,9 @@ private:
     };
     void storeBlock(const BlockFields& block);
     void storePlaced(const BlockFields& block, std::size_t slices);
-    /// The item's text of the block's record `record`.
-    [[nodiscard]] static QStringView fieldText(
-        const BlockFields& block, std::size_t item, std::size_t record);
     /// The item of each of `records` into `texts`, its start onto `starts`.
-    static void storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
-        std::vector<TextStart>& starts);
+    static void storeItem(
+        const BlockFields& block, std::size_t item, Records records, TextColumn& texts, TextStarts& starts);
     /// Tells the listeners that the rows have changed, and counts the change.
     void rowsChanged();
     struct Classification;

@@ -4,6 +4,7 @@
 #include "report/report_model.h"
 
 #include "report/row_collector.h"
+#include "report/text_placement.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,39 +119,44 @@ void ReportModel::storeBlock(const BlockFields& block)
 void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
 {
     // Fewer items than threads: each item's room is laid out first, on a
-    // thread an item, just where its texts would go one by one; then the
-    // texts are written into it with every thread at work on slices of the
-    // records, straight into the item's own chunks and starts, with nothing
-    // to copy or join after. The few texts beyond Latin-1 are appended last.
+    // thread an item, just where its texts would go one by one; then every
+    // thread writes whole chunks of it, straight into the item's own column
+    // and starts, with nothing to copy or join after. The few texts beyond
+    // Latin-1 are appended last.
     const std::size_t first = m_items.front().starts.size();
-    runAll(*m_collectorPool, block.width, [&](std::size_t item) {
-        ItemColumn& column = m_items[item];
-        if (!column.placesLatin1)
-            return storeItem(block, item, { 0, block.count }, column.texts, column.starts);
-        column.starts.resize(first + block.count);
-        column.texts.placeLatin1(
-            block.count, [&](std::size_t record) { return fieldText(block, item, record).size(); },
-            column.starts.data() + first);
-    });
-    std::vector<std::vector<std::size_t>> beyondLatin1(block.width * slices); // records, by slice
-    runAll(*m_collectorPool, beyondLatin1.size(), [&](std::size_t k) {
+    const auto textsOf = [&](std::size_t item) {
+        return ItemTexts { block.text, block.ends, block.width, item, block.count };
+    };
+    std::vector<Latin1Placement::Chunks> placed(block.width);
+    try {
+        runAll(*m_collectorPool, block.width, [&](std::size_t item) {
+            ItemColumn& column = m_items[item];
+            if (!column.placesLatin1)
+                return storeItem(block, item, { 0, block.count }, column.texts, column.starts);
+            column.starts.resize(first + block.count);
+            placed[item] = Latin1Placement::place(column.texts, textsOf(item));
+        });
+    } catch (...) {
+        // Memory no text will be written to is zeroed, as a chunk's is ahead of its texts.
+        for (std::size_t item = 0; item < block.width; ++item)
+            Latin1Placement::abandon(m_items[item].texts, placed[item]);
+        throw;
+    }
+    std::vector<std::vector<std::size_t>> refused(block.width * slices); // texts, by slice
+    runAll(*m_collectorPool, refused.size(), [&](std::size_t k) {
         const std::size_t item = k / slices;
-        const std::size_t slice = k % slices;
-        const ItemColumn& column = m_items[item];
-        if (!column.placesLatin1)
-            return;
-        for (std::size_t record = block.count * slice / slices; record < block.count * (slice + 1) / slices;
-             ++record) {
-            if (!column.texts.writeLatin1(column.starts[first + record], fieldText(block, item, record)))
-                beyondLatin1[k].push_back(record);
-        }
+        const std::size_t chunks = placed[item].size();
+        ItemColumn& column = m_items[item];
+        Latin1Placement::write(column.texts, placed[item],
+            { chunks * (k % slices) / slices, chunks * (k % slices + 1) / slices }, textsOf(item),
+            column.starts.data() + first, refused[k]);
     });
     for (std::size_t item = 0; item < block.width; ++item) {
         ItemColumn& column = m_items[item];
         std::size_t appended = 0;
         for (std::size_t slice = 0; slice < slices; ++slice) {
-            for (const std::size_t record : beyondLatin1[item * slices + slice]) {
-                column.starts[first + record] = column.texts.append(fieldText(block, item, record));
+            for (const std::size_t record : refused[item * slices + slice]) {
+                column.starts[first + record] = column.texts.append(textsOf(item).at(record));
                 ++appended;
             }
         }
@@ -161,15 +167,8 @@ void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
     }
 }
 
-QStringView ReportModel::fieldText(const BlockFields& block, std::size_t item, std::size_t record)
-{
-    const std::size_t field = record * block.width + item;
-    const std::uint32_t begin = field == 0 ? 0 : block.ends.at(field - 1);
-    return block.text.sliced(begin, block.ends.at(field) - begin);
-}
-
-void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records records, TextColumn& texts,
-    std::vector<TextStart>& starts)
+void ReportModel::storeItem(
+    const BlockFields& block, std::size_t item, Records records, TextColumn& texts, TextStarts& starts)
 {
     const std::size_t width = block.width;
     const BlockValue* value = block.values.data();
@@ -185,7 +184,8 @@ void ReportModel::storeItem(const BlockFields& block, std::size_t item, Records 
             nextValue();
             continue;
         }
-        starts.push_back(texts.append(fieldText(block, item, field / width)));
+        starts.push_back(
+            texts.append(ItemTexts { block.text, block.ends, width, item, block.count }.at(field / width)));
     }
 }
 

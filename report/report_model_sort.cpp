@@ -56,7 +56,7 @@ SortSource ReportModel::sortSource(std::size_t item, SortOn thread) const
 {
     if (item >= m_items.size())
         return SortSource({}, std::vector<TextStart>(), {}, recordCount());
-    const std::vector<TextStart>& starts = m_items[item].starts;
+    const TextStarts& starts = m_items[item].starts;
     const std::size_t taken = std::min(starts.size(), recordCount());
     // Values that are not strings are few and kept apart; their texts are
     // made here, where they may be read.
@@ -307,7 +307,7 @@ void ReportModel::stopBackgroundKinds() const
 bool ReportModel::classifyStrings(
     std::size_t item, std::size_t first, std::size_t end, ColumnClassifier& kind) const
 {
-    const std::vector<TextStart>& starts = m_items[item].starts;
+    const TextStarts& starts = m_items[item].starts;
     for (std::size_t r = first; r < end; ++r) {
         if (r < starts.size() && starts[r] == kNotText)
             return false;

@@ -9,18 +9,6 @@
 
 namespace report {
 
-template <typename Unit> Unit* TextColumn::writeHeader(Unit* at, qsizetype length)
-{
-    if (headerOf<Unit>(length) == 1) {
-        at[0] = static_cast<Unit>(length);
-        return at + 1;
-    }
-    at[0] = kLongLength<Unit>;
-    const auto value = static_cast<std::uint32_t>(length);
-    std::memcpy(at + 1, &value, sizeof value);
-    return at + kLongHeader<Unit>;
-}
-
 TextColumn::~TextColumn()
 {
     // Unmapping a value of gigabytes holds its thread while the system takes
@@ -114,20 +102,6 @@ void* TextColumn::adoptableFront(const automation::SharedText& text)
     return reinterpret_cast<Unit*>(const_cast<char*>(bytes.data())) - headerOf<Unit>(bytes.size());
 }
 
-bool TextColumn::writeLatin1(TextStart start, QStringView text) const
-{
-    using Unit = unsigned char;
-    if (start >= kFirstUnusedStart)
-        return false;
-    Unit* at = static_cast<Unit*>(const_cast<void*>(chunkOf(start).bytes)) + (start & kOffsetMask);
-    Unit* bytes = writeHeader(at, text.size());
-    if (automation::narrowLatin1(text, reinterpret_cast<char*>(bytes)))
-        return true;
-    // Zeroed again, as memory ahead of the texts is.
-    std::memset(at, 0, std::size_t(headerOf<Unit>(text.size()) + text.size()));
-    return false;
-}
-
 void TextColumn::expectRoomForChunk() const
 {
     // The last chunk index is left out, so that no start reaches kFirstUnusedStart.
@@ -135,7 +109,7 @@ void TextColumn::expectRoomForChunk() const
         throw std::length_error("a grid column holds too much text");
 }
 
-void TextColumn::openChunk(bool latin1, qsizetype units)
+void TextColumn::openChunk(bool latin1, qsizetype units, Zeroed zeroed)
 {
     expectRoomForChunk();
     // A text longer than a chunk gets a chunk of its own, so offsets in a
@@ -145,7 +119,7 @@ void TextColumn::openChunk(bool latin1, qsizetype units)
     automation::RefPtr<automation::TextBlock> block = latin1
         ? automation::TextBlock::makeBytes(capacity + automation::kLatin1ReadAhead)
         : automation::TextBlock::make(capacity);
-    if (latin1)
+    if (latin1 && zeroed == Zeroed::Now)
         std::memset(block->bytes(), 0, std::size_t(capacity + automation::kLatin1ReadAhead));
     const void* bytes = block->data();
     m_chunks.push_back({ bytes, latin1, std::move(block) });

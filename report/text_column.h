@@ -89,28 +89,6 @@ public:
     /// length before it.
     TextStart appendShared(const automation::SharedText& text);
 
-    /// Lays out room for `count` Latin-1 texts in order, the i-th of
-    /// lengthOf(i) units, just where append() would put them were they
-    /// Latin-1, and writes each one's start to starts[i]. A text too long for
-    /// a chunk gets kFirstUnusedStart, to be appended alone. Raises
-    /// std::length_error as append() does.
-    template <typename LengthOf>
-    void placeLatin1(std::size_t count, const LengthOf& lengthOf, TextStart* starts)
-    {
-        using Unit = unsigned char;
-        for (std::size_t i = 0; i < count; ++i) {
-            const qsizetype length = lengthOf(i);
-            const qsizetype units = headerOf<Unit>(length) + length;
-            starts[i] = units <= kChunkUnits ? reserve(true, units) : kFirstUnusedStart;
-        }
-    }
-    /// Writes `text` into the room placeLatin1() gave `start`, and says
-    /// whether it could: a text beyond Latin-1 leaves the room zeroed and
-    /// unused, to be appended after. Rooms of different texts may be written
-    /// on several threads at once, so long as nothing else changes the
-    /// column meanwhile.
-    [[nodiscard]] bool writeLatin1(TextStart start, QStringView text) const;
-
     /// Calls `visit` with the text, as a QLatin1StringView or a QStringView
     /// into the storage, and returns what it returns.
     template <typename Visit> decltype(auto) visit(TextStart start, Visit&& visit) const
@@ -203,7 +181,17 @@ private:
     {
         return length < kLongLength<Unit> ? 1 : kLongHeader<Unit>;
     }
-    template <typename Unit> static Unit* writeHeader(Unit* at, qsizetype length);
+    template <typename Unit> static Unit* writeHeader(Unit* at, qsizetype length)
+    {
+        if (headerOf<Unit>(length) == 1) {
+            at[0] = static_cast<Unit>(length);
+            return at + 1;
+        }
+        at[0] = kLongLength<Unit>;
+        const auto value = static_cast<std::uint32_t>(length);
+        std::memcpy(at + 1, &value, sizeof value);
+        return at + kLongHeader<Unit>;
+    }
 
     [[nodiscard]] const Chunk& chunkOf(TextStart start) const { return m_chunks[start >> kChunkBits]; }
     /// Room for `units` more units of the form, at the returned start.
@@ -217,8 +205,12 @@ private:
         open.used += units;
         return start;
     }
-    /// Makes a new chunk of the form the one it appends to, with room for `units` at least.
-    void openChunk(bool latin1, qsizetype units);
+    /// Makes a new chunk of the form the one it appends to, with room for
+    /// `units` at least; a Latin-1 chunk's memory is zeroed unless the caller
+    /// zeroes it before anyone reads it.
+    enum class Zeroed { Now, ByCaller };
+    void openChunk(bool latin1, qsizetype units, Zeroed zeroed = Zeroed::Now);
+    friend class Latin1Placement;
     /// Raises std::length_error when no more chunks can be told apart.
     void expectRoomForChunk() const;
     /// Where `text` would lie as a chunk of its own, its length before it; null when it cannot.

@@ -2,16 +2,20 @@
 // an item holds comes back as it was put, strings handed out stay valid, the
 // counts follow every change, and a mark shows from the next RebuildRows.
 
+#include "automation/folded_scan.h"
 #include "automation/late_bound.h"
 #include "report/contract.h"
 #include "report/report_grid.h"
 #include "report/report_model.h"
 #include "report/text_column.h"
+#include "report/text_placement.h"
 #include "tests/support/printers.h"
 #include "threads/released_pages.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -254,58 +258,134 @@ TEST(TextColumn, StorageGrowsWithTheText)
     }
 }
 
-// Room laid out for many texts at once and written on two threads: texts of
-// Latin-1 take just the starts they would take one by one, any other is
-// refused, leaves its room as it was and is appended after, one too long for
-// a chunk is left to be appended alone, and every text comes back.
+// Room laid out for many texts at once and written on two threads, a
+// range of chunks each: texts of Latin-1 take just the starts they would
+// take one by one, any other is refused and leaves its room as it was, one
+// too long for a chunk is refused too, and after the refused are appended
+// every text comes back, with the memory beyond the texts zero.
 TEST(TextColumn, RoomLaidOutAheadTakesLatin1AndLeavesTheRestToAppend)
 {
     const QString texts[] = { u"Hollick, Brandt"_qs, u""_qs, u"Łukasz, Żółć"_qs, u"Ærø, ÿ"_qs,
         QString(300, u'é'), QString(70'000, u'a'), QString(70'000, u'ł'), u"😀"_qs };
-    constexpr std::size_t kTexts = 20'000;
-    const auto textOf = [&](std::size_t i) -> const QString& {
-        return texts[i % 97 == 0 ? (i / 97) % std::size(texts) : i % 2 == 0 ? 0 : 3];
+    const struct {
+        const char* name;
+        std::size_t firstLong; // a text too long for a chunk first, before any chunk is open
+        std::function<const QString&(std::size_t)> textOf;
+    } cases[] = {
+        { "mixed", 0,
+            [&](std::size_t i) -> const QString& {
+                return texts[i % 97 == 0 ? (i / 97) % std::size(texts) : i % 2 == 0 ? 0 : 3];
+            } },
+        { "long_first", 1,
+            [&](std::size_t i) -> const QString& {
+                return texts[i < 3 ? 5 : i % 5 == 0 ? 4 : 0];
+            } },
     };
-    TextColumn column;
-    (void)column.append(u"before the room");
-    std::vector<TextStart> starts(kTexts);
-    column.placeLatin1(
-        kTexts, [&](std::size_t i) { return textOf(i).size(); }, starts.data());
-    std::vector<char> written(kTexts);
-    {
-        std::thread other([&] {
-            for (std::size_t i = 1; i < kTexts; i += 2)
-                written[i] = column.writeLatin1(starts[i], textOf(i));
-        });
-        for (std::size_t i = 0; i < kTexts; i += 2)
-            written[i] = column.writeLatin1(starts[i], textOf(i));
-        other.join();
+    constexpr std::size_t kTexts = 20'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // Memory given back full of 0xFF, for the new chunks to be made from.
+            TextColumn dirty;
+            for (int i = 0; i < 2'000; ++i)
+                (void)dirty.append(QString(1'000, QChar(0xFF)));
+        }
+        TextColumn column;
+        if (c.firstLong == 0)
+            (void)column.append(u"before the room");
+        const QString joined = [&] {
+            QString all;
+            for (std::size_t i = 0; i < kTexts; ++i)
+                all += c.textOf(i);
+            return all;
+        }();
+        std::vector<std::uint32_t> endsOf;
+        for (std::size_t i = 0, end = 0; i < kTexts; ++i)
+            endsOf.push_back(std::uint32_t(end += std::size_t(c.textOf(i).size())));
+        const contract::FieldEnds ends = contract::FieldEnds::of(endsOf.data(), endsOf.size());
+        const ItemTexts items { joined, ends, 1, 0, kTexts };
+        const Latin1Placement::Chunks chunks = Latin1Placement::place(column, items);
+        ASSERT_GT(chunks.size(), 4u);
+        std::vector<TextStart> starts(kTexts, TextColumn::kFirstUnusedStart);
+        std::vector<std::size_t> refused[2];
+        {
+            const std::size_t half = chunks.size() / 2;
+            std::thread other([&] {
+                Latin1Placement::write(
+                    column, chunks, { half, chunks.size() }, items, starts.data(), refused[1]);
+            });
+            Latin1Placement::write(column, chunks, { 0, half }, items, starts.data(), refused[0]);
+            other.join();
+        }
+        std::vector<char> wasRefused(kTexts, 0);
+        for (const auto& each : refused) {
+            for (const std::size_t i : each) {
+                wasRefused[i] = 1;
+                starts[i] = column.append(c.textOf(i));
+            }
+        }
+        for (std::size_t i = 0; i < kTexts; ++i) {
+            const QString& text = c.textOf(i);
+            const bool latin1 = text.size() < 65'000
+                && std::all_of(text.begin(), text.end(), [](QChar u) { return u.unicode() < 256; });
+            ASSERT_EQ(bool(wasRefused[i]), !latin1) << "text " << i;
+            ASSERT_EQ(column.string(starts[i]), text) << "text " << i;
+            if (latin1) {
+                column.visit(starts[i], [&](auto stored) {
+                    if constexpr (std::is_same_v<decltype(stored), QLatin1StringView>) {
+                        const char* after = stored.data() + stored.size();
+                        // A refused text's room after it reads as zero, not as the bytes it was refused on.
+                        const bool roomOfRefusedNext
+                            = i + 1 < kTexts && wasRefused[i + 1] && c.textOf(i + 1).size() < 65'000;
+                        EXPECT_TRUE(!roomOfRefusedNext || after[0] == 0) << "text " << i;
+                    }
+                });
+            }
+        }
+        // The last text laid out in each chunk ends it: what a scan reads past it is zero.
+        std::map<TextStart, std::size_t> lastInChunk; // by chunk
+        for (std::size_t i = 0; i < kTexts; ++i) {
+            if (wasRefused[i])
+                continue;
+            auto [at, added] = lastInChunk.emplace(starts[i] >> TextColumn::kChunkBits, i);
+            if (!added && starts[at->second] < starts[i])
+                at->second = i;
+        }
+        ASSERT_GT(lastInChunk.size(), 2u);
+        for (const auto& [chunk, last] : lastInChunk) {
+            column.visit(starts[last], [&](auto stored) {
+                if constexpr (std::is_same_v<decltype(stored), QLatin1StringView>) {
+                    const char* after = stored.data() + stored.size();
+                    EXPECT_TRUE(std::all_of(
+                        after, after + automation::kLatin1ReadAhead, [](char b) { return b == 0; }))
+                        << "chunk " << chunk << ", text " << last;
+                }
+            });
+        }
     }
-    for (std::size_t i = 0; i < kTexts; ++i) {
-        const bool latin1 = textOf(i).size() < 65'000
-            && std::all_of(textOf(i).begin(), textOf(i).end(), [](QChar c) { return c.unicode() < 256; });
-        ASSERT_EQ(bool(written[i]), latin1) << "text " << i;
-        ASSERT_EQ(starts[i] == TextColumn::kFirstUnusedStart, textOf(i).size() >= 65'000) << "text " << i;
-        if (!latin1)
-            starts[i] = column.append(textOf(i));
-    }
-    (void)column.append(u"after the room");
-    for (std::size_t i = 0; i < kTexts; ++i)
-        ASSERT_EQ(column.string(starts[i]), textOf(i)) << "text " << i;
 
-    // Latin-1 alone: the very starts that appending one by one gives.
-    TextColumn placed;
-    TextColumn direct;
+    // Latin-1 alone: the very starts and memory that appending one by one gives.
     const auto latin1Of = [&](std::size_t i) -> const QString& {
         return texts[i % 5 == 0 ? 4 : i % 2 == 0 ? 0 : 3];
     };
-    std::vector<TextStart> placedStarts(kTexts);
-    placed.placeLatin1(
-        kTexts, [&](std::size_t i) { return latin1Of(i).size(); }, placedStarts.data());
+    QString joined;
+    std::vector<std::uint32_t> endsOf;
+    TextColumn direct;
+    std::vector<TextStart> directStarts;
     for (std::size_t i = 0; i < kTexts; ++i) {
-        ASSERT_TRUE(placed.writeLatin1(placedStarts[i], latin1Of(i)));
-        ASSERT_EQ(placedStarts[i], direct.append(latin1Of(i))) << "text " << i;
+        joined += latin1Of(i);
+        endsOf.push_back(std::uint32_t(joined.size()));
+        directStarts.push_back(direct.append(latin1Of(i)));
     }
+    const contract::FieldEnds ends = contract::FieldEnds::of(endsOf.data(), endsOf.size());
+    const ItemTexts items { joined, ends, 1, 0, kTexts };
+    TextColumn placed;
+    const Latin1Placement::Chunks chunks = Latin1Placement::place(placed, items);
+    std::vector<TextStart> placedStarts(kTexts);
+    std::vector<std::size_t> refused;
+    Latin1Placement::write(placed, chunks, { 0, chunks.size() }, items, placedStarts.data(), refused);
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(placedStarts, directStarts);
     EXPECT_EQ(placed.allocatedBytes(), direct.allocatedBytes());
 }
 
