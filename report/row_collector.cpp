@@ -10,6 +10,22 @@ unsigned defaultCollectorThreads()
     return threads::usableCpusAtStart();
 }
 
+std::vector<std::size_t> blockStarts(std::size_t count, std::size_t blocks)
+{
+    std::vector<std::size_t> starts(blocks + 1);
+    for (std::size_t block = 0; block <= blocks; ++block)
+        starts[block] = count * block / blocks;
+    return starts;
+}
+
+void rethrowFirst(std::span<const std::exception_ptr> errors)
+{
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+}
+
 QArrayDataPointer<std::int32_t> allocateRows(std::size_t count)
 {
     // The rows are left as they come: each block writes its own, and a

@@ -39,6 +39,12 @@ using threads::usableCpus;
 /// Below this many records per thread, starting a thread costs more than it saves.
 inline constexpr std::size_t kRecordsPerCollectorThread = 16384;
 
+/// Where each of `blocks` even blocks of [0, count) starts, and `count` last.
+[[nodiscard]] std::vector<std::size_t> blockStarts(std::size_t count, std::size_t blocks);
+
+/// Rethrows the first of `errors` that holds one.
+void rethrowFirst(std::span<const std::exception_ptr> errors);
+
 /// Room for `count` rows in a list's own memory, none of them written yet.
 /// Throws std::bad_alloc where the memory cannot be had.
 [[nodiscard]] QArrayDataPointer<std::int32_t> allocateRows(std::size_t count);
@@ -70,9 +76,7 @@ template <typename ScanBlock>
     // own start, so that each thread faults in the pages it fills and a
     // block that keeps every record is already where it belongs.
     QArrayDataPointer<std::int32_t> rows = allocateRows(count);
-    std::vector<std::size_t> starts(blocks + 1);
-    for (std::size_t block = 0; block <= blocks; ++block)
-        starts[block] = count * block / blocks;
+    const std::vector<std::size_t> starts = blockStarts(count, blocks);
     std::vector<std::size_t> kept(blocks, 0);
     std::vector<std::exception_ptr> errors(blocks);
     const auto runBlock = [&](std::size_t block) {
@@ -86,10 +90,7 @@ template <typename ScanBlock>
         runBlock(0);
     else
         CollectorPool::shared()->run(blocks, runBlock);
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    rethrowFirst(errors);
     return joinBlocks(std::move(rows), starts, kept);
 }
 
