@@ -36,11 +36,8 @@ Variant Form1::FilterReport(
         const RefPtr<Dispatch> item = automation::getObject(
             *record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { ColumnIndex } });
         const Variant value = automation::get(*item, contract::item::kValue);
-        // A null value gives a null match, which leaves the record alone. An
-        // empty text's stars match every value as it stands, so a long value
-        // is not upper-cased only to be matched by them.
-        const Variant matched
-            = forms::Like(compiled.matchesEveryText() ? value : forms::UCase(value), compiled);
+        // A null value gives a null match, which leaves the record alone.
+        const Variant matched = forms::LikeUpperCased(value, compiled);
         if (!matched.isNull() && !automation::isTrue(matched.toBoolean()))
             automation::put(*record, contract::record::kVisible, Boolean::False);
     }

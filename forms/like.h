@@ -33,10 +33,12 @@
 #include "automation/folded_scan_short.h"
 #include "automation/variant.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -63,22 +65,34 @@ public:
     [[nodiscard]] std::optional<std::size_t> longestMatch() const;
     /// Whether every text matches: a valid pattern of stars alone, which
     /// needs no look at a value, nor its upper-casing first.
-    [[nodiscard]] bool matchesEveryText() const;
+    [[nodiscard]] bool matchesEveryText() const { return m_matchesEveryText; }
 
 private:
     friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
+    friend automation::Variant LikeUpperCased(const automation::Variant& value, const LikePattern& pattern);
+    enum class Answer : std::uint8_t { Matches, Fails, Unknown };
     [[nodiscard]] bool matchValue(QStringView value) const;
+    [[nodiscard]] Answer answerUpperCased(const automation::Variant& value) const;
 
     std::shared_ptr<const like::Program> m_program;
     QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
+    QByteArray m_containedLatin1; // the same a byte a unit
     automation::ShortNeedle m_short; // m_contained when it is one or two units long
     bool m_asciiDecides; // the search for m_contained is the answer for every value
+    // Asked for every value a walk matches, and the same for each, so it is
+    // worked out once here.
+    bool m_matchesEveryText;
 };
 
 /// Boolean True or False for a match of `value` against `pattern`, and null
 /// for a null value (without looking at the pattern). Any other kind is first
 /// converted to its string; an object raises 13. Raises 93 for an invalid pattern.
 [[nodiscard]] automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
+/// Like(UCase(value), pattern), the filter walk's test of every row. Where
+/// upper-casing cannot change the answer, `value` is matched as it stands,
+/// so that no upper-cased copy is made for it.
+[[nodiscard]] automation::Variant LikeUpperCased(
+    const automation::Variant& value, const LikePattern& pattern);
 /// As above, compiling `pattern` for this one call.
 [[nodiscard]] automation::Variant Like(const automation::Variant& value, const QString& pattern);
 
