@@ -181,42 +181,21 @@ automation::Variant Like(const automation::Variant& value, const LikePattern& pa
     }
 }
 
-// A "*text*" of ASCII found in the value as it stands lies in a run of ASCII,
-// which upper-casing keeps whole and in place, letters in capitals that the
-// search folds anyway; and a value that is all ASCII changes only in its
-// letters' case. Only a value beyond ASCII, where the search finds nothing,
-// needs upper-casing to be sure.
-[[gnu::always_inline]] inline LikePattern::Answer LikePattern::answerUpperCased(
-    const automation::Variant& value) const
+bool LikePattern::isAsciiText(QStringView value)
 {
-    if (m_contained.isEmpty() || !value.isString())
-        return Answer::Unknown;
-    if (const automation::SharedText* shared = value.sharedTextOrNull(); shared && shared->isLatin1()) {
-        const QLatin1StringView text = shared->latin1();
-        if (m_short.length != 0 ? automation::containsFoldedShort(text, m_short)
-                                : automation::containsFoldedAscii(text, QLatin1StringView(m_containedLatin1)))
-            return Answer::Matches;
-        return isAscii(text) ? Answer::Fails : Answer::Unknown;
-    }
-    const QStringView text = value.stringRef();
-    if (m_short.length != 0 ? automation::containsFoldedShort(text, m_short)
-                            : automation::containsFoldedAscii(text, m_contained))
-        return Answer::Matches;
-    return isAscii(text) ? Answer::Fails : Answer::Unknown;
+    return isAscii(value);
 }
 
-automation::Variant LikeUpperCased(const automation::Variant& value, const LikePattern& pattern)
+bool LikePattern::isAsciiText(QLatin1StringView value)
+{
+    return isAscii(value);
+}
+
+automation::Variant LikePattern::likeUpperCasedFirst(const automation::Variant& value) const
 {
     // Stars alone match every value as it stands, so a long value is not
     // upper-cased only to be matched by them.
-    if (pattern.matchesEveryText())
-        return Like(value, pattern);
-    switch (pattern.answerUpperCased(value)) {
-    case LikePattern::Answer::Matches: return automation::toBoolean(true);
-    case LikePattern::Answer::Fails: return automation::toBoolean(false);
-    case LikePattern::Answer::Unknown: break;
-    }
-    return Like(UCase(value), pattern);
+    return Like(m_matchesEveryText ? value : UCase(value), *this);
 }
 
 automation::Variant Like(const automation::Variant& value, const QString& pattern)

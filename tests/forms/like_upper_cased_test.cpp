@@ -63,11 +63,10 @@ void expectAsUpperCasedFirst(const Variant& value, const QString& pattern)
 
 TEST(LikeUpperCased, GivesWhatUpperCasingFirstGives)
 {
-    const QString patterns[] = { u"*A*"_s, u"*AN*"_s, u"*SS*"_s, u"*K*"_s, u"*I*"_s, u"*BRANDT*"_s,
-        u"*E*"_s, u"*"_s, u"**"_s, u"*A?*"_s, u"H*"_s, u"*[*"_s };
-    const QString texts[] = { u""_s, u"Hollick, Brandt"_s, u"Pendry, Tobin"_s, u"an"_s,
-        u"stra\u00DFe"_s, u"\u00E9t\u00E9"_s, u"caf\u00C9"_s, u"\u00FF\u00B5"_s,
-        u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx brandt"_s };
+    const QString patterns[] = { u"*A*"_s, u"*AN*"_s, u"*SS*"_s, u"*K*"_s, u"*I*"_s, u"*BRANDT*"_s, u"*E*"_s,
+        u"*"_s, u"**"_s, u"*A?*"_s, u"H*"_s, u"*[*"_s };
+    const QString texts[] = { u""_s, u"Hollick, Brandt"_s, u"Pendry, Tobin"_s, u"an"_s, u"stra\u00DFe"_s,
+        u"\u00E9t\u00E9"_s, u"caf\u00C9"_s, u"\u00FF\u00B5"_s, u"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx brandt"_s };
     for (const QString& pattern : patterns) {
         SCOPED_TRACE(pattern.toStdString());
         for (const QString& text : texts) {
@@ -94,8 +93,10 @@ TEST(LikeUpperCased, SeesABeyondAsciiCharacterAnywhere)
             QString text(length, u'x');
             text[at] = u'\u00DF';
             SCOPED_TRACE(text.toStdString());
-            EXPECT_EQ(LikeUpperCased(latin1Value(text), LikePattern(u"*SS*")), Variant(automation::Boolean::True));
-            EXPECT_EQ(LikeUpperCased(Variant(text), LikePattern(u"*SS*")), Variant(automation::Boolean::True));
+            EXPECT_EQ(
+                LikeUpperCased(latin1Value(text), LikePattern(u"*SS*")), Variant(automation::Boolean::True));
+            EXPECT_EQ(
+                LikeUpperCased(Variant(text), LikePattern(u"*SS*")), Variant(automation::Boolean::True));
         }
     }
 }
