@@ -17,6 +17,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <iterator>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -30,6 +31,11 @@ struct ShortNeedle {
     qsizetype length = 0;
     char16_t units[2] {};
     char16_t caseBits[2] {};
+    // The two units and their case bits, in that order, each in every lane of
+    // a vector of UTF-16 units and of one of bytes: a search of a short text
+    // loads them rather than spreading each over its lanes again.
+    alignas(16) char16_t unitLanes[4][8] {};
+    alignas(16) unsigned char byteLanes[4][16] {};
 };
 
 [[nodiscard]] inline ShortNeedle shortNeedle(QStringView needle)
@@ -43,8 +49,30 @@ struct ShortNeedle {
         made.units[k] = c;
         made.caseBits[k] = (c >= u'a' && c <= u'z') ? 0x20 : 0;
     }
+    const char16_t spread[4] = { made.units[0], made.caseBits[0], made.units[1], made.caseBits[1] };
+    for (int v = 0; v < 4; ++v) {
+        std::fill(std::begin(made.unitLanes[v]), std::end(made.unitLanes[v]), spread[v]);
+        std::fill(std::begin(made.byteLanes[v]), std::end(made.byteLanes[v]),
+            static_cast<unsigned char>(spread[v]));
+    }
     return made;
 }
+
+#if defined(__SSE2__)
+namespace detail {
+
+inline __m128i lanes(const char16_t (&units)[8])
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(units));
+}
+
+inline __m128i lanes(const unsigned char (&bytes)[16])
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+} // namespace detail
+#endif
 
 /// containsFoldedAscii(text, needle) for a needle that shortNeedle made.
 [[nodiscard]] inline bool containsFoldedShort(QStringView text, const ShortNeedle& needle)
@@ -54,10 +82,10 @@ struct ShortNeedle {
     const bool pair = needle.length == 2;
 #if defined(__SSE2__)
     if (size >= 8 + needle.length - 1) {
-        const __m128i first = _mm_set1_epi16(static_cast<short>(needle.units[0]));
-        const __m128i firstCase = _mm_set1_epi16(static_cast<short>(needle.caseBits[0]));
-        const __m128i second = _mm_set1_epi16(static_cast<short>(needle.units[1]));
-        const __m128i secondCase = _mm_set1_epi16(static_cast<short>(needle.caseBits[1]));
+        const __m128i first = detail::lanes(needle.unitLanes[0]);
+        const __m128i firstCase = detail::lanes(needle.unitLanes[1]);
+        const __m128i second = detail::lanes(needle.unitLanes[2]);
+        const __m128i secondCase = detail::lanes(needle.unitLanes[3]);
         const qsizetype last = size - 8 - (needle.length - 1);
         for (qsizetype p = 0;; p = std::min(p + 8, last)) {
             const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + p));
@@ -88,12 +116,12 @@ namespace detail {
 // same bytes one further on, as a mask of one bit a start.
 inline int foldedShortHits(__m128i at, __m128i next, const ShortNeedle& needle)
 {
-    const __m128i first = _mm_set1_epi8(static_cast<char>(needle.units[0]));
-    const __m128i firstCase = _mm_set1_epi8(static_cast<char>(needle.caseBits[0]));
+    const __m128i first = lanes(needle.byteLanes[0]);
+    const __m128i firstCase = lanes(needle.byteLanes[1]);
     __m128i hit = _mm_cmpeq_epi8(_mm_or_si128(at, firstCase), first);
     if (needle.length == 2) {
-        const __m128i second = _mm_set1_epi8(static_cast<char>(needle.units[1]));
-        const __m128i secondCase = _mm_set1_epi8(static_cast<char>(needle.caseBits[1]));
+        const __m128i second = lanes(needle.byteLanes[2]);
+        const __m128i secondCase = lanes(needle.byteLanes[3]);
         hit = _mm_and_si128(hit, _mm_cmpeq_epi8(_mm_or_si128(next, secondCase), second));
     }
     return _mm_movemask_epi8(hit);
