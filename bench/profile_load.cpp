@@ -105,7 +105,7 @@ int main(int argc, char** argv)
         data::readCsvFile(path, blocks);
         run = [&] { return feedAlone(blocks); };
     } else {
-        std::fprintf(stderr, "usage: profile_load window|reader|feed [FILE] [REPETITIONS]\n");
+        std::fprintf(stderr, "usage: profile_load window|reader|feed [FILE] [REPETITIONS] [RECORDS]\n");
         return 2;
     }
     std::vector<double> times;

@@ -13,6 +13,7 @@
 // block costs two allocations however many fields it holds, and the thread
 // that takes it frees two.
 
+#include "data/field_end_list.h"
 #include "data/long_field.h"
 
 #include <QByteArray>
@@ -136,7 +137,7 @@ struct RowBlock {
     qsizetype textLimit = kMaxTextUnits;
     // Every field's characters, in order, and maybe room for more after them (usedUnits()).
     QString text;
-    std::vector<std::uint32_t> ends; // where each field ends in `text`
+    FieldEndList ends; // where each field ends in `text`
     std::vector<LongField> longFields; // in field order; empty in `text`
     qint64 longBytes = 0; // the bytes of the long fields' text
     // How far the reader had got when it closed the block, in the unit of

@@ -135,7 +135,7 @@ void ReportFeeder::addBlock(const data::RowBlock& block)
     args.reserve(3 + 2 * block.longFields.size());
     args.emplace_back(static_cast<std::int32_t>(block.width));
     args.emplace_back(block.text);
-    args.emplace_back(contract::FieldEnds::of(block.ends.data(), block.ends.size()).units());
+    args.emplace_back(block.ends.units());
     for (const data::LongField& held : block.longFields) {
         args.emplace_back(static_cast<std::int32_t>(held.field));
         args.push_back(longValue(held));

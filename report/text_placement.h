@@ -47,6 +47,7 @@ public:
         std::size_t firstText;
         qsizetype offset; // where the first text goes
         qsizetype zeroBytes; // opened by the placement: bytes to zero before any text goes in
+        qsizetype end = 0; // where the last text in it ends
     };
     /// The chunks of one placement in order, the one open before it first.
     using Chunks = std::vector<Chunk>;
@@ -67,6 +68,11 @@ public:
         TextStart* starts, std::vector<std::size_t>& refused);
     /// Zeroes the chunks a placement opened, for one whose texts will never be written.
     static void abandon(const TextColumn& column, const Chunks& chunks);
+
+private:
+    /// write() for one chunk, whose memory is `bytes`, up to the text `end`.
+    static void writeChunk(unsigned char* bytes, const Chunk& chunk, std::size_t end, const ItemTexts& texts,
+        TextStart* starts, std::vector<std::size_t>& refused);
 };
 
 } // namespace report

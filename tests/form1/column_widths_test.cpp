@@ -46,7 +46,7 @@ TEST(ColumnWidths, AValueIsReadNoFurtherThanCanWidenItsColumn)
     ASSERT_EQ(mprotect(static_cast<char*>(memory) + page, page, PROT_NONE), 0);
     data::RowBlock block(1);
     block.text = QString::fromRawData(reinterpret_cast<const QChar*>(units), 2 * readable);
-    block.ends = { std::uint32_t(2 * readable) };
+    block.ends.push_back(std::uint32_t(2 * readable));
     EXPECT_EQ(columnWidths({ u"Value"_qs }, &block), std::vector<std::int32_t> { 1250 });
 }
 

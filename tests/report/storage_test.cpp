@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -341,17 +342,26 @@ TEST(TextColumn, RoomLaidOutAheadTakesLatin1AndLeavesTheRestToAppend)
                 });
             }
         }
-        // The last text laid out ends its chunk: what a scan reads past it is zero.
-        std::size_t last = kTexts - 1;
-        while (wasRefused[last])
-            --last;
-        column.visit(starts[last], [&](auto stored) {
-            if constexpr (std::is_same_v<decltype(stored), QLatin1StringView>) {
-                const char* after = stored.data() + stored.size();
-                EXPECT_TRUE(
-                    std::all_of(after, after + automation::kLatin1ReadAhead, [](char b) { return b == 0; }));
-            }
-        });
+        // The last text laid out in each chunk ends it: what a scan reads past it is zero.
+        std::map<TextStart, std::size_t> lastInChunk; // by chunk
+        for (std::size_t i = 0; i < kTexts; ++i) {
+            if (wasRefused[i])
+                continue;
+            auto [at, added] = lastInChunk.emplace(starts[i] >> TextColumn::kChunkBits, i);
+            if (!added && starts[at->second] < starts[i])
+                at->second = i;
+        }
+        ASSERT_GT(lastInChunk.size(), 2u);
+        for (const auto& [chunk, last] : lastInChunk) {
+            column.visit(starts[last], [&](auto stored) {
+                if constexpr (std::is_same_v<decltype(stored), QLatin1StringView>) {
+                    const char* after = stored.data() + stored.size();
+                    EXPECT_TRUE(std::all_of(
+                        after, after + automation::kLatin1ReadAhead, [](char b) { return b == 0; }))
+                        << "chunk " << chunk << ", text " << last;
+                }
+            });
+        }
     }
 
     // Latin-1 alone: the very starts and memory that appending one by one gives.
