@@ -68,6 +68,14 @@ inline Variant call(Dispatch& object, DispId id, std::initializer_list<Variant> 
     return queryResult(get(object, id, args), iid);
 }
 
+/// As getObject, with arguments that the caller holds: one made once for a
+/// whole walk, say, rather than again for every call.
+[[gnu::always_inline]] inline RefPtr<Dispatch> getObjectWith(
+    Dispatch& object, DispId id, const InterfaceId& iid, Arguments args)
+{
+    return queryResult(object.invoke(id, InvokeKind::Get, args), iid);
+}
+
 /// As getObject, for a method call.
 inline RefPtr<Dispatch> callObject(
     Dispatch& object, DispId id, const InterfaceId& iid, std::initializer_list<Variant> args = {})

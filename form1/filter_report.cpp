@@ -21,28 +21,31 @@ Variant Form1::FilterReport(
     // invalid one raises at its first match, so a walk over no rows raises nothing.
     const QString pattern = u'*' + forms::UCase(Variant(FilterValue)).toString() + u'*';
     const forms::LikePattern compiled(pattern);
+    // Nothing the walk calls can change the column asked for, so its
+    // argument, like the value that hides a record, is made once rather than
+    // for every row.
+    const std::int32_t column = ColumnIndex;
+    const Variant columnArgument(column);
+    const Variant hidden(Boolean::False);
 
     const RefPtr<Dispatch> rows = automation::getObject(*Grid, contract::grid::kRows, contract::kIidRows);
     for (const Variant& element : automation::each(*rows)) {
         const RefPtr<Dispatch> row = automation::queryResult(element, contract::kIidRow);
         const RefPtr<Dispatch> columns
             = automation::getObject(*Grid, contract::grid::kColumns, contract::kIidColumns);
-        if (!(std::int32_t { ColumnIndex } < automation::get(*columns, contract::columns::kCount).toInt32()))
+        if (!(column < automation::get(*columns, contract::columns::kCount).toInt32()))
             continue;
         if (automation::isTrue(automation::get(*row, contract::row::kIsGroupRow).toBoolean()))
             continue;
         const RefPtr<Dispatch> record
             = automation::getObject(*row, contract::row::kRecord, contract::kIidRecord);
-        const RefPtr<Dispatch> item = automation::getObject(
-            *record, contract::record::kItem, contract::kIidRecordItem, { std::int32_t { ColumnIndex } });
+        const RefPtr<Dispatch> item = automation::getObjectWith(*record, contract::record::kItem,
+            contract::kIidRecordItem, automation::Arguments(&columnArgument, 1));
         const Variant value = automation::get(*item, contract::item::kValue);
-        // A null value gives a null match, which leaves the record alone. An
-        // empty text's stars match every value as it stands, so a long value
-        // is not upper-cased only to be matched by them.
-        const Variant matched
-            = forms::Like(compiled.matchesEveryText() ? value : forms::UCase(value), compiled);
+        // A null value gives a null match, which leaves the record alone.
+        const Variant matched = forms::LikeUpperCased(value, compiled);
         if (!matched.isNull() && !automation::isTrue(matched.toBoolean()))
-            automation::put(*record, contract::record::kVisible, Boolean::False);
+            automation::put(*record, contract::record::kVisible, hidden);
     }
     automation::call(*Grid, contract::grid::kRebuildRows);
     return {};

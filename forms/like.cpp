@@ -3,6 +3,7 @@
 #include "automation/automation_error.h"
 #include "automation/folded_scan.h"
 #include "forms/like_program.h"
+#include "forms/text_functions.h"
 
 #include <QLocale>
 
@@ -81,13 +82,51 @@ bool isAscii(QStringView value)
     return isAsciiTail(units, size);
 }
 
+// Stars are no tokens, and an empty list takes none, so a star with no
+// token beside it lets a match take any value, however long.
+bool takesEveryText(const like::Program& program)
+{
+    return !program.invalid && program.tokens.empty() && !program.longestMatch();
+}
+
+// isAscii for Latin-1 bytes: sixteen a step, or two overlapping halves of
+// eight for a text shorter than that.
+bool isAscii(QLatin1StringView value)
+{
+    const char* bytes = value.data();
+    const qsizetype size = value.size();
+#if defined(__SSE2__)
+    const auto load
+        = [bytes](qsizetype at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)); };
+    const auto loadHalf
+        = [bytes](qsizetype at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + at)); };
+    if (size >= 16) {
+        __m128i all = _mm_setzero_si128();
+        for (qsizetype i = 0;; i = std::min(i + 16, size - 16)) {
+            all = _mm_or_si128(all, load(i));
+            if (i == size - 16)
+                break;
+        }
+        return _mm_movemask_epi8(all) == 0;
+    }
+    if (size >= 8)
+        return _mm_movemask_epi8(_mm_or_si128(loadHalf(0), loadHalf(size - 8))) == 0;
+#endif
+    unsigned char all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= static_cast<unsigned char>(bytes[i]);
+    return all < 0x80;
+}
+
 } // namespace
 
 LikePattern::LikePattern(QStringView pattern)
     : m_program(std::make_shared<const like::Program>(like::compile(pattern, QLocale())))
     , m_contained(containedText(pattern))
+    , m_containedLatin1(m_contained.toLatin1())
     , m_short(automation::shortNeedle(m_contained))
     , m_asciiDecides(!m_contained.isEmpty() && !keyReachedBeyondAscii(m_contained))
+    , m_matchesEveryText(takesEveryText(*m_program))
 {
 }
 
@@ -124,13 +163,6 @@ std::optional<std::size_t> LikePattern::longestMatch() const
     return m_program->longestMatch();
 }
 
-bool LikePattern::matchesEveryText() const
-{
-    // Stars are no tokens, and an empty list takes none, so a star with no
-    // token beside it lets a match take any value, however long.
-    return !m_program->invalid && m_program->tokens.empty() && !longestMatch();
-}
-
 bool LikePattern::matches(QStringView value, std::size_t& steps) const
 {
     return like::match(validProgram(*m_program), value, steps);
@@ -147,6 +179,23 @@ automation::Variant Like(const automation::Variant& value, const LikePattern& pa
         return automation::toBoolean(pattern.matchValue(value.stringRef()));
     default: return automation::toBoolean(pattern.matches(value.toString()));
     }
+}
+
+bool LikePattern::isAsciiText(QStringView value)
+{
+    return isAscii(value);
+}
+
+bool LikePattern::isAsciiText(QLatin1StringView value)
+{
+    return isAscii(value);
+}
+
+automation::Variant LikePattern::likeUpperCasedFirst(const automation::Variant& value) const
+{
+    // Stars alone match every value as it stands, so a long value is not
+    // upper-cased only to be matched by them.
+    return Like(m_matchesEveryText ? value : UCase(value), *this);
 }
 
 automation::Variant Like(const automation::Variant& value, const QString& pattern)

@@ -30,13 +30,17 @@
 // "*text*" with plain ASCII text, is a folded vector search over an ASCII value; any other value or pattern
 // goes to the general matcher.
 
+#include "automation/folded_scan.h"
 #include "automation/folded_scan_short.h"
 #include "automation/variant.h"
 
+#include <QByteArray>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -63,16 +67,26 @@ public:
     [[nodiscard]] std::optional<std::size_t> longestMatch() const;
     /// Whether every text matches: a valid pattern of stars alone, which
     /// needs no look at a value, nor its upper-casing first.
-    [[nodiscard]] bool matchesEveryText() const;
+    [[nodiscard]] bool matchesEveryText() const { return m_matchesEveryText; }
 
 private:
     friend automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
+    friend automation::Variant LikeUpperCased(const automation::Variant& value, const LikePattern& pattern);
+    enum class Answer : std::uint8_t { Matches, Fails, Unknown };
     [[nodiscard]] bool matchValue(QStringView value) const;
+    [[nodiscard]] Answer answerUpperCased(const automation::Variant& value) const;
+    [[nodiscard]] automation::Variant likeUpperCasedFirst(const automation::Variant& value) const;
+    [[nodiscard]] static bool isAsciiText(QStringView value);
+    [[nodiscard]] static bool isAsciiText(QLatin1StringView value);
 
     std::shared_ptr<const like::Program> m_program;
     QString m_contained; // for "*text*" of plain ASCII text: the text in lower case; else empty
+    QByteArray m_containedLatin1; // the same a byte a unit
     automation::ShortNeedle m_short; // m_contained when it is one or two units long
     bool m_asciiDecides; // the search for m_contained is the answer for every value
+    // Asked for every value a walk matches, and the same for each, so it is
+    // worked out once here.
+    bool m_matchesEveryText;
 };
 
 /// Boolean True or False for a match of `value` against `pattern`, and null
@@ -81,5 +95,43 @@ private:
 [[nodiscard]] automation::Variant Like(const automation::Variant& value, const LikePattern& pattern);
 /// As above, compiling `pattern` for this one call.
 [[nodiscard]] automation::Variant Like(const automation::Variant& value, const QString& pattern);
+
+// A "*text*" of ASCII found in the value as it stands lies in a run of ASCII,
+// which upper-casing keeps whole and in place, letters in capitals that the
+// search folds anyway; and a value that is all ASCII changes only in its
+// letters' case. Only a value beyond ASCII, where the search finds nothing,
+// needs upper-casing to be sure.
+inline LikePattern::Answer LikePattern::answerUpperCased(const automation::Variant& value) const
+{
+    if (m_contained.isEmpty() || m_matchesEveryText || !value.isString())
+        return Answer::Unknown;
+    if (const automation::SharedText* shared = value.sharedTextOrNull(); shared && shared->isLatin1()) {
+        const QLatin1StringView text = shared->latin1();
+        if (m_short.length != 0 ? automation::containsFoldedShort(text, m_short)
+                                : automation::containsFoldedAscii(text, QLatin1StringView(m_containedLatin1)))
+            return Answer::Matches;
+        return isAsciiText(text) ? Answer::Fails : Answer::Unknown;
+    }
+    const QStringView text = value.stringRef();
+    if (m_short.length != 0 ? automation::containsFoldedShort(text, m_short)
+                            : automation::containsFoldedAscii(text, m_contained))
+        return Answer::Matches;
+    return isAsciiText(text) ? Answer::Fails : Answer::Unknown;
+}
+
+/// Like(UCase(value), pattern), the filter walk's test of every row. Where
+/// upper-casing cannot change the answer, `value` is matched as it stands,
+/// so that no upper-cased copy is made for it. Inline, so that the walk's
+/// common answer is neither a call nor a variant in memory.
+[[nodiscard]] inline automation::Variant LikeUpperCased(
+    const automation::Variant& value, const LikePattern& pattern)
+{
+    switch (pattern.answerUpperCased(value)) {
+    case LikePattern::Answer::Matches: return automation::toBoolean(true);
+    case LikePattern::Answer::Fails: return automation::toBoolean(false);
+    case LikePattern::Answer::Unknown: break;
+    }
+    return pattern.likeUpperCasedFirst(value);
+}
 
 } // namespace forms

@@ -27,8 +27,11 @@ ReportGrid::ReportGrid()
 
 Variant ReportGrid::invoke(DispId id, InvokeKind kind, Arguments args)
 {
+    // The filter walk asks for the columns every row: ahead of the table
+    // that the switch jumps through.
+    if (id == ids::kColumns)
+        return columns(kind, args);
     switch (id) {
-    case ids::kColumns: return columns(kind, args);
     case ids::kRecords: return getObject(kind, args, &makeRecordsObject);
     case ids::kRebuildRows: return rebuildRows(kind, args);
     case ids::kAppearance: return getObject(kind, args, &makeAppearanceObject);

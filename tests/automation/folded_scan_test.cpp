@@ -62,8 +62,9 @@ TEST(FoldedScan, NearMissesAgreeWithQtWhereverTheMatchLies)
 }
 
 // The inline search for needles of one or two units reads eight starts at a
-// time, the last eight overlapping: every length and every place of the
-// match, in either case, agrees with Qt. The text lies in memory of exactly
+// time, the last eight overlapping, and over Latin-1 bytes sixteen or two
+// halves of eight: every length and every place of the match, in either
+// case, agrees with Qt. The text lies in memory of exactly
 // its size, so that the sanitizer build sees any read past its end.
 TEST(FoldedScan, ShortNeedlesAgreeWithQtAtEveryLengthAndPlace)
 {
@@ -74,14 +75,23 @@ TEST(FoldedScan, ShortNeedlesAgreeWithQtAtEveryLengthAndPlace)
         for (qsizetype length = 0; length <= 40; ++length) {
             for (qsizetype at = -1; at < length; ++at) {
                 // The needle's first unit as filler makes every start a near miss.
-                for (const char16_t filler : { u'b', u'\u00E1', u'\u0161', needle[0].unicode() }) {
+                for (const char16_t filler : { u'b', u'\u00E1', u'\u00C1', u'\u0161', needle[0].unicode() }) {
                     std::vector<char16_t> text(std::size_t(length), filler);
                     for (qsizetype k = 0; at >= 0 && k < needle.size() && at + k < length; ++k)
                         text[std::size_t(at + k)]
                             = (at + k) % 2 ? needle[k].toUpper().unicode() : needle[k].unicode();
                     const QStringView view(text.data(), length);
-                    ASSERT_EQ(containsFoldedShort(view, made), view.contains(needle, Qt::CaseInsensitive))
+                    const bool expected = view.contains(needle, Qt::CaseInsensitive);
+                    ASSERT_EQ(containsFoldedShort(view, made), expected)
                         << "needle " << needle.toStdString() << ", length " << length << ", at " << at;
+                    if (filler >= 0x100)
+                        continue;
+                    // The same text a byte a unit, which a capital beyond ASCII
+                    // such as U+00C1 must not fold into the needle's letter.
+                    std::vector<char> bytes(text.begin(), text.end());
+                    ASSERT_EQ(containsFoldedShort(QLatin1StringView(bytes.data(), length), made), expected)
+                        << "Latin-1, needle " << needle.toStdString() << ", length " << length << ", at "
+                        << at;
                 }
             }
         }
