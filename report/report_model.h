@@ -29,6 +29,7 @@
 #include "report/prepared_sort.h"
 #include "report/report_settings.h"
 #include "report/text_column.h"
+#include "report/text_placement.h"
 #include "report/text_starts.h"
 
 #include <QHash>
@@ -320,6 +321,14 @@ private:
     };
     void storeBlock(const BlockFields& block);
     void storePlaced(const BlockFields& block, std::size_t slices);
+    /// Lays out each item's room for the block, or stores the item there and
+    /// then where it no longer places Latin-1; the records start at `first`.
+    [[nodiscard]] std::vector<Latin1Placement::Chunks> layOutRoom(
+        const BlockFields& block, std::size_t first);
+    /// Appends the item's texts that the room refused, the block's records starting at `first`.
+    void appendRefused(const BlockFields& block, std::size_t item, std::size_t first,
+        std::span<const std::vector<std::size_t>> refused);
+    [[nodiscard]] static ItemTexts itemTexts(const BlockFields& block, std::size_t item);
     /// The item of each of `records` into `texts`, its start onto `starts`.
     static void storeItem(
         const BlockFields& block, std::size_t item, Records records, TextColumn& texts, TextStarts& starts);

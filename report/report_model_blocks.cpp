@@ -124,9 +124,22 @@ void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
     // and starts, with nothing to copy or join after. The few texts beyond
     // Latin-1 are appended last.
     const std::size_t first = m_items.front().starts.size();
-    const auto textsOf = [&](std::size_t item) {
-        return ItemTexts { block.text, block.ends, block.width, item, block.count };
-    };
+    const std::vector<Latin1Placement::Chunks> placed = layOutRoom(block, first);
+    std::vector<std::vector<std::size_t>> refused(block.width * slices); // texts, by slice
+    runAll(*m_collectorPool, refused.size(), [&](std::size_t k) {
+        const std::size_t item = k / slices;
+        const std::size_t chunks = placed[item].size();
+        ItemColumn& column = m_items[item];
+        Latin1Placement::write(column.texts, placed[item],
+            { chunks * (k % slices) / slices, chunks * (k % slices + 1) / slices }, itemTexts(block, item),
+            column.starts.data() + first, refused[k]);
+    });
+    for (std::size_t item = 0; item < block.width; ++item)
+        appendRefused(block, item, first, std::span(refused).subspan(item * slices, slices));
+}
+
+std::vector<Latin1Placement::Chunks> ReportModel::layOutRoom(const BlockFields& block, std::size_t first)
+{
     std::vector<Latin1Placement::Chunks> placed(block.width);
     try {
         runAll(*m_collectorPool, block.width, [&](std::size_t item) {
@@ -134,7 +147,7 @@ void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
             if (!column.placesLatin1)
                 return storeItem(block, item, { 0, block.count }, column.texts, column.starts);
             column.starts.resize(first + block.count);
-            placed[item] = Latin1Placement::place(column.texts, textsOf(item));
+            placed[item] = Latin1Placement::place(column.texts, itemTexts(block, item));
         });
     } catch (...) {
         // Memory no text will be written to is zeroed, as a chunk's is ahead of its texts.
@@ -142,29 +155,29 @@ void ReportModel::storePlaced(const BlockFields& block, std::size_t slices)
             Latin1Placement::abandon(m_items[item].texts, placed[item]);
         throw;
     }
-    std::vector<std::vector<std::size_t>> refused(block.width * slices); // texts, by slice
-    runAll(*m_collectorPool, refused.size(), [&](std::size_t k) {
-        const std::size_t item = k / slices;
-        const std::size_t chunks = placed[item].size();
-        ItemColumn& column = m_items[item];
-        Latin1Placement::write(column.texts, placed[item],
-            { chunks * (k % slices) / slices, chunks * (k % slices + 1) / slices }, textsOf(item),
-            column.starts.data() + first, refused[k]);
-    });
-    for (std::size_t item = 0; item < block.width; ++item) {
-        ItemColumn& column = m_items[item];
-        std::size_t appended = 0;
-        for (std::size_t slice = 0; slice < slices; ++slice) {
-            for (const std::size_t record : refused[item * slices + slice]) {
-                column.starts[first + record] = column.texts.append(textsOf(item).at(record));
-                ++appended;
-            }
+    return placed;
+}
+
+void ReportModel::appendRefused(const BlockFields& block, std::size_t item, std::size_t first,
+    std::span<const std::vector<std::size_t>> refused)
+{
+    ItemColumn& column = m_items[item];
+    std::size_t appended = 0;
+    for (const std::vector<std::size_t>& slice : refused) {
+        for (const std::size_t record : slice) {
+            column.starts[first + record] = column.texts.append(itemTexts(block, item).at(record));
+            ++appended;
         }
-        // Room laid out in vain is memory lost, so a column mostly beyond
-        // Latin-1 goes one text at a time from its next block on.
-        if (appended * kLatin1MissRatio > block.count)
-            column.placesLatin1 = false;
     }
+    // Room laid out in vain is memory lost, so a column mostly beyond
+    // Latin-1 goes one text at a time from its next block on.
+    if (appended * kLatin1MissRatio > block.count)
+        column.placesLatin1 = false;
+}
+
+ItemTexts ReportModel::itemTexts(const BlockFields& block, std::size_t item)
+{
+    return ItemTexts { block.text, block.ends, block.width, item, block.count };
 }
 
 void ReportModel::storeItem(
@@ -184,8 +197,7 @@ void ReportModel::storeItem(
             nextValue();
             continue;
         }
-        starts.push_back(
-            texts.append(ItemTexts { block.text, block.ends, width, item, block.count }.at(field / width)));
+        starts.push_back(texts.append(itemTexts(block, item).at(field / width)));
     }
 }
 
