@@ -8,8 +8,10 @@
 
 #include <QString>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace report::contract {
@@ -232,8 +234,20 @@ public:
     [[nodiscard]] std::size_t count() const { return static_cast<std::size_t>(m_units.size() / 2); }
     [[nodiscard]] std::uint32_t at(std::size_t field) const
     {
-        const auto* units = reinterpret_cast<const char16_t*>(m_units.constData());
-        return std::uint32_t { units[2 * field] } | std::uint32_t { units[2 * field + 1] } << 16;
+        return at(reinterpret_cast<const char16_t*>(m_units.constData()), field);
+    }
+    /// The end of `field` in `units`, the units() of a FieldEnds: for a loop
+    /// that keeps them in a local of its own.
+    [[nodiscard]] static std::uint32_t at(const char16_t* units, std::size_t field)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            // One load where the two halves lie as a 32-bit value does.
+            std::uint32_t end = 0;
+            std::memcpy(&end, units + 2 * field, sizeof end);
+            return end;
+        } else {
+            return std::uint32_t { units[2 * field] } | std::uint32_t { units[2 * field + 1] } << 16;
+        }
     }
     [[nodiscard]] const QString& units() const { return m_units; }
 

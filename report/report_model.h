@@ -90,7 +90,8 @@ public:
     static constexpr std::size_t kClassifySliceRecords = std::size_t { 1 } << 16;
     /// addRecords() stores the items of a block of at least this many fields on several threads.
     static constexpr std::size_t kParallelStoreFields = std::size_t { 1 } << 12;
-    /// and cuts an item's records into slices of at least this many where there are more threads than items.
+    /// and, where there are more threads than items, writes each item's texts
+    /// on as many threads as the block has slices of at least this many records.
     static constexpr std::size_t kSliceRecords = 1024;
     /// and stores an item's texts one by one from its next block on once more
     /// than one in this many of a block's were beyond Latin-1.

@@ -7,7 +7,6 @@
 #include "report/text_placement.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <exception>
 #include <limits>
@@ -80,10 +79,7 @@ template <typename Task> void runAll(threads::WorkerPool& pool, std::size_t task
             failures[k] = std::current_exception();
         }
     });
-    for (const std::exception_ptr& failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
+    rethrowFirst(failures);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "automation/folded_scan.h"
 #include "automation/latin1_units.h"
 
-#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -48,15 +47,6 @@ inline bool narrowText(
         return narrowShort(from, size, out);
 #endif
     return automation::narrowLatin1(QStringView(from, size), reinterpret_cast<char*>(out));
-}
-
-// A field's end, kept as two units, low half first.
-inline std::uint32_t endAt(const char16_t* ends, std::size_t field)
-{
-    static_assert(std::endian::native == std::endian::little, "an end's low half comes first");
-    std::uint32_t end = 0;
-    std::memcpy(&end, ends + 2 * field, sizeof end);
-    return end;
 }
 
 } // namespace
@@ -115,8 +105,8 @@ void Latin1Placement::writeChunk(Unit* bytes, const Chunk& chunk, std::size_t en
     qsizetype offset = chunk.offset;
     std::size_t field = chunk.firstText * width + texts.item;
     for (std::size_t i = chunk.firstText; i < end; ++i, field += width) {
-        const std::uint32_t begin = field == 0 ? 0 : endAt(ends, field - 1);
-        const auto size = qsizetype(endAt(ends, field) - begin);
+        const std::uint32_t begin = field == 0 ? 0 : contract::FieldEnds::at(ends, field - 1);
+        const auto size = qsizetype(contract::FieldEnds::at(ends, field) - begin);
         const qsizetype units = TextColumn::headerOf<Unit>(size) + size;
         if (units > TextColumn::kChunkUnits) {
             refused.push_back(i);
